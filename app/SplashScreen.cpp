@@ -1,0 +1,58 @@
+#include "app/SplashScreen.h"
+
+#include "platform/system/Clock.h"
+#include "platform/system/SystemFacts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+SplashScreen::SplashScreen(SystemFacts& system, Clock& clock)
+    : m_system(system)
+    , m_clock(clock)
+{
+}
+
+QString SplashScreen::programFileName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("loading.exe");
+#else
+    return QStringLiteral("loading");
+#endif
+}
+
+QString SplashScreen::programPath() const
+{
+    return QFileInfo(m_system.programFilePath()).absoluteDir().filePath(programFileName());
+}
+
+bool SplashScreen::isRunning() const
+{
+    const QString path = programPath();
+    const uint me = m_system.currentUserId();
+    for (const ProcessInfo& p : m_system.processes()) {
+        if (p.ownerId == me && p.executablePath == path)
+            return true;
+    }
+    return false;
+}
+
+int SplashScreen::end()
+{
+    const QString path = programPath();
+    const uint me = m_system.currentUserId();
+    int ended = 0;
+    for (const ProcessInfo& p : m_system.processes()) {
+        if (p.ownerId == me && p.executablePath == path && m_system.terminate(p.pid))
+            ++ended;
+    }
+    return ended;
+}
+
+void SplashScreen::killAtStartup()
+{
+    if (!isRunning())
+        return;
+    m_clock.wait(2500);
+    end();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Clock;
+class Connection;
+class Settings;
+class SystemFacts;
+
+// What the windows of one program run share: the settings, the operating
+// system, the clock, the user's name and the shared local connection.
+class Session {
+public:
+    Session(Settings& settings, SystemFacts& system, Clock& clock);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The session of this program run; set by whoever made it (the program, a test).
+    static Session& current();
+    static bool exists();
+
+    Settings& settings() const { return m_settings; }
+    SystemFacts& system() const { return m_system; }
+    Clock& clock() const { return m_clock; }
+
+    // The user's name as the main window read it at start-up.
+    QString user() const { return m_user; }
+    void setUser(const QString& user) { m_user = user; }
+
+    // The shared local connection, opened at its first use.
+    Connection& localConnection();
+    // Drops the shared connection (its file may be replaced in tests).
+    void closeLocalConnection();
+
+private:
+    Settings& m_settings;
+    SystemFacts& m_system;
+    Clock& m_clock;
+    QString m_user;
+    std::unique_ptr<Connection> m_local;
+    Session* m_previous = nullptr;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// The installation's settings: tendrel.ini in the user's configuration folder,
+// and beside it tendrel.secrets for passwords, which must be readable by its
+// owner only. Secrets have no built-in value and are never logged or shown.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct AgencyDatabase {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString caFile;
+    int connectTimeoutSeconds = 15;
+};
+
+struct AgencyWebService {
+    QUrl baseUrl;            // scheme, host and port of the service; the path is fixed by the client
+    QString targetNamespace;
+    double agencyId = 0;
+    bool allowPlainHttpOnLoopback = false;  // test installations only
+};
+
+class Settings {
+public:
+    static constexpr auto kLocalAlias = "mlocDB";
+    static constexpr auto kReferenceAlias = "mRefDB";
+
+    // Reads the files in the given folder; an empty folder means the user's
+    // configuration folder.
+    explicit Settings(const QString& configDir = {});
+
+    QString configDir() const { return m_dir; }
+    QString iniPath() const;
+    QString secretsPath() const;
+
+    // File path of a database alias ("mlocDB", "mRefDB").
+    QString databasePath(const QString& alias) const;
+    void setDatabasePath(const QString& alias, const QString& path);
+
+    AgencyDatabase agencyDatabase() const;
+    AgencyWebService agencyWebService() const;
+
+    // A secret from the secrets file, or nothing when it is not set.
+    // Throws SettingsError when the file may be read by anyone but its owner.
+    std::optional<QString> secret(const QString& key) const;
+
+    // Generic access for settings that later windows add.
+    QVariant value(const QString& key, const QVariant& fallback = {}) const;
+    void setValue(const QString& key, const QVariant& value);
+    void sync();
+
+    static QString defaultDataDir();
+
+private:
+    void checkSecretsFileIsPrivate() const;
+
+    QString m_dir;
+    std::unique_ptr<QSettings> m_ini;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box and question of the program goes through here, so tests
+// can answer them from a script instead of a person.
+namespace Dialogs {
+
+enum class Kind { Plain, Information, Warning, Confirmation, Error };
+
+enum class Button { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+struct Request {
+    Kind kind = Kind::Plain;
+    QString text;
+    QList<Button> buttons;
+    QWidget* parent = nullptr;
+};
+
+class Provider {
+public:
+    virtual ~Provider() = default;
+    // Shows the box and returns the button that closed it.
+    virtual Button show(const Request& request) = 0;
+};
+
+// Replaces the provider (tests); returns the previous one. nullptr restores the real boxes.
+Provider* setProvider(Provider* provider);
+
+Button show(const Request& request);
+
+// A plain box with OK, like a bare message.
+void message(const QString& text, QWidget* parent = nullptr);
+void information(const QString& text, QWidget* parent = nullptr);
+void warning(const QString& text, QWidget* parent = nullptr);
+void error(const QString& text, QWidget* parent = nullptr);
+// A question; returns the button the user chose.
+Button confirm(const QString& text, QList<Button> buttons = {Button::Yes, Button::No}, QWidget* parent = nullptr);
+Button ask(Kind kind, const QString& text, QList<Button> buttons, QWidget* parent = nullptr);
+
+QString kindName(Kind kind);
+QString buttonName(Button button);
+
+}  // namespace Dialogs

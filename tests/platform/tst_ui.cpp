@@ -1,0 +1,84 @@
+#include "TestMain.h"
+
+#include "ScriptedDialogs.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/StyleManager.h"
+
+#include <QGuiApplication>
+
+#include <stdexcept>
+
+class TestUi : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void guardEndsTheActionAtTheFailingStepAndShowsTheError()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Error, QStringLiteral("disk full"));
+        QStringList steps;
+        const bool ok = guarded([&] {
+            steps << QStringLiteral("first");
+            throw std::runtime_error("disk full");
+            steps << QStringLiteral("second");
+        });
+        QVERIFY(!ok);
+        QCOMPARE(steps, QStringList {QStringLiteral("first")});
+        VERIFY_DIALOGS(dialogs);
+    }
+
+    void guardedHandlersServeSignalsWithArguments()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Error, QStringLiteral("refused"));
+        QObject sender;
+        int calls = 0;
+        QObject::connect(&sender, &QObject::objectNameChanged, &sender, guard(nullptr, [&] {
+            ++calls;
+            throw std::runtime_error("refused");
+        }));
+        sender.setObjectName(QStringLiteral("x"));
+        QCOMPARE(calls, 1);
+        VERIFY_DIALOGS(dialogs);
+    }
+
+    void scriptReportsMissingAndUnexpectedBoxes()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Sure?"), Dialogs::Button::No);
+        QVERIFY(!dialogs.verify());
+        QCOMPARE(Dialogs::confirm(QStringLiteral("Sure?")), Dialogs::Button::No);
+        QVERIFY(dialogs.verify());
+        Dialogs::information(QStringLiteral("surprise"));
+        QVERIFY(dialogs.problems().contains(QStringLiteral("unexpected box: information \"surprise\"")));
+        dialogs.clear();
+    }
+
+    void busyCursorIsRestoredWhenAnErrorLeavesTheScope()
+    {
+        QVERIFY(!QGuiApplication::overrideCursor());
+        try {
+            BusyCursor busy;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            throw std::runtime_error("failed");
+        } catch (const std::exception&) {
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void startupEndsInCyanDusk()
+    {
+        ScriptedDialogs dialogs;
+        StyleManager::instance().selectStartupStyle();
+        QCOMPARE(StyleManager::instance().current(), QStringLiteral("Auric"));
+        StyleManager::instance().applyStyle();
+        QCOMPARE(StyleManager::instance().current(), QStringLiteral("Cyan Dusk"));
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        QVERIFY(!StyleManager::instance().trySelect(QStringLiteral("No Such Style")));
+        VERIFY_DIALOGS(dialogs);
+    }
+};
+
+TENDREL_TEST_MAIN(TestUi)
+#include "tst_ui.moc"

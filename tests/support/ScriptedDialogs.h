@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Answers the program's message boxes from a script. Each expected box names
+// its kind, its exact text and the answer; a box that was not expected, or an
+// expected one that did not come, is a failure that verify() reports.
+class ScriptedDialogs final : public Dialogs::Provider {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs& expect(Dialogs::Kind kind, const QString& text, Dialogs::Button answer = Dialogs::Button::Ok);
+    // Runs an action while the box is open (e.g. to look at the window behind it).
+    ScriptedDialogs& expect(Dialogs::Kind kind, const QString& text, Dialogs::Button answer, std::function<void()> whileOpen);
+    // An error box whose text contains the fragment.
+    ScriptedDialogs& expectErrorContaining(const QString& fragment);
+
+    Dialogs::Button show(const Dialogs::Request& request) override;
+
+    // Empty when every expected box came and no other; otherwise what went wrong.
+    QString problems() const;
+    bool verify() const { return problems().isEmpty(); }
+    QStringList shown() const { return m_shown; }
+    void clear();
+
+private:
+    struct Expected {
+        Dialogs::Kind kind;
+        QString text;
+        bool containing = false;
+        Dialogs::Button answer;
+        std::function<void()> whileOpen;
+    };
+    QList<Expected> m_expected;
+    QStringList m_unexpected;
+    QStringList m_shown;
+    Dialogs::Provider* m_previous = nullptr;
+};
+
+// QVERIFY2 with the dialog script's report.
+#define VERIFY_DIALOGS(dialogs) QVERIFY2((dialogs).verify(), qPrintable((dialogs).problems()))
