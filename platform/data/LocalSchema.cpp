@@ -17,7 +17,11 @@ QString mnloc30Statement(const QSet<QString>& leaveOut)
     for (const Column& c : ColumnCatalog::mnloc30().columns()) {
         if (leaveOut.contains(c.name.toUpper()))
             continue;
-        lines.append(QStringLiteral("    \"%1\" %2").arg(c.name, c.sqlType()));
+        QString line = QStringLiteral("    \"%1\" %2").arg(c.name, c.sqlType());
+        // A new assessment carries the day it was begun.
+        if (c.name == QLatin1String("DATECREATED"))
+            line += QStringLiteral(" DEFAULT (date('now', 'localtime'))");
+        lines.append(line);
     }
     return QStringLiteral("CREATE TABLE mnloc30 (\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
 }

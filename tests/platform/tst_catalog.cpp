@@ -89,7 +89,10 @@ private Q_SLOTS:
         db.insertAssessment({{QStringLiteral("A0500A"), QStringLiteral("Jane")}});
         const qint64 highest = db.insertAssessment({{QStringLiteral("A0500A"), QStringLiteral("John")}});
         db.run(QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), {highest});
-        QVERIFY(db.insertAssessment({}) > highest);
+        const qint64 next = db.insertAssessment({});
+        QVERIFY(next > highest);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DATECREATED FROM mnloc30 WHERE FORMID = ?"), {next}).toString(),
+                 QDate::currentDate().toString(Qt::ISODate));
     }
 
     void programCreatesAMissingLocalDatabaseAndOpensAnExistingOne()
