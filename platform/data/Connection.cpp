@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -15,6 +16,21 @@ QString nextConnectionName(const QString& alias)
 {
     static QAtomicInt counter;
     return QStringLiteral("tendrel-%1-%2").arg(alias.isEmpty() ? QStringLiteral("db") : alias).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The local database holds clients' identities: only its owner may read it.
+void preparePrivateFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 }
 
@@ -30,7 +46,7 @@ Connection::Connection(const Settings& settings, const QString& alias)
     if (!isLocal && !QFileInfo::exists(m_filePath))
         throw DbError(QStringLiteral("The database \"%1\" was not found at %2.").arg(alias, QDir::toNativeSeparators(m_filePath)));
     if (create)
-        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        preparePrivateFile(m_filePath);
     open(isLocal ? Mode::ReadWrite : Mode::ReadOnly);
     if (create) {
         try {

@@ -103,6 +103,7 @@ private Q_SLOTS:
         {
             Connection created(settings, QStringLiteral("mlocDB"));
             QCOMPARE(created.columnNames(QStringLiteral("mnloc30")).size(), 652);
+            QCOMPARE(QFile::permissions(created.filePath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
             Query::run(created, QStringLiteral("INSERT INTO mnloc30 (A0500A) VALUES (?)"), {QStringLiteral("Kept")});
         }
         Connection reopened(settings, QStringLiteral("mlocDB"));
