@@ -3,6 +3,7 @@
 #include "app/AssessmentCounts.h"
 #include "app/ColumnUpgrade.h"
 #include "app/SplashScreen.h"
+#include "app/TransactionLog.h"
 #include "app/frminfo.h"
 #include "isp/ServicePlanRecord.h"
 #include "lists/Registration.h"
@@ -162,6 +163,8 @@ void TTendrel::buildWindow()
     connect(Image1, &ClickableImage::clicked, this, guard(this, [this] { Image1Click(); }));
     connect(Image2, &ClickableImage::clicked, this, guard(this, [this] { Image2Click(); }));
     connect(Image4, &ClickableImage::clicked, this, guard(this, [this] { Button5Click(); }));
+    connect(Image3, &ClickableImage::clicked, this, guard(this, [this] { Transaction_LogClick(); }));
+    connect(Transaction_Log, &QAction::triggered, this, guard(this, [this] { Transaction_LogClick(); }));
 }
 
 void TTendrel::FormCreate() { StyleManager::instance().applyStyle(); }
@@ -263,6 +266,12 @@ void TTendrel::Image2Click()
 }
 
 void TTendrel::Button3Click() { close(); }
+
+void TTendrel::Transaction_LogClick()
+{
+    TransLog = new TTransLog(this);
+    TransLog->exec();
+}
 
 void TTendrel::Button5Click()
 {

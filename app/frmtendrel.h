@@ -63,6 +63,7 @@ private:
     void Image2Click();
     void Button3Click();
     void Button5Click();
+    void Transaction_LogClick();
 
     Session& m_session;
     bool m_startupQueued = false;

@@ -4,6 +4,7 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "app/TransactionLog.h"
 #include "app/frminfo.h"
 #include "app/frmtendrel.h"
 #include "lists/credChange.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 const QString kQuestion = QStringLiteral("No saved RN credentials found, would you like to enter them now? ");
@@ -180,7 +182,16 @@ private Q_SLOTS:
         QVERIFY(!run.window->menuBar()->isVisible() || run.window->menuBar()->actions().isEmpty());
         QSignalSpy log(run.window->Transaction_Log, &QAction::triggered);
         QSignalSpy server(run.window->estServerConnection1, &QAction::triggered);
+        bool logShown = false;
+        QTimer::singleShot(0, [&] {
+            logShown = TransLog && TransLog->isVisible() && TransLog->isModal();
+            if (TransLog)
+                TransLog->close();
+        });
         QTest::keyClick(run.window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(logShown);
+        run.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.window));
         QTest::keyClick(run.window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(log.count(), 1);
         QCOMPARE(server.count(), 1);

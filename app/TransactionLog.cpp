@@ -1,0 +1,62 @@
+#include "app/TransactionLog.h"
+
+#include "app/TransactionLogRows.h"
+#include "platform/session/Session.h"
+#include "platform/system/LocaleFormats.h"
+#include "platform/ui/ErrorGuard.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TTransLog::TTransLog(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("TransLog"));
+    setWindowTitle(QStringLiteral("Transaction Log"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(596, 176);
+
+    m_model = new QStandardItemModel(0, TransactionLogRows::columns().size(), this);
+    m_model->setHorizontalHeaderLabels(TransactionLogRows::columns());
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(m_model);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid1->verticalHeader()->setFixedWidth(12);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int widths[] = {95, 69, 69, 70, 125, 65, 65};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBGrid1);
+}
+
+void TTransLog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    guarded([this] { FormShow(); }, this);
+}
+
+void TTransLog::FormShow()
+{
+    const auto rows = TransactionLogRows::readNewestFirst(Session::current().localConnection(), LocaleFormats());
+    for (const QStringList& values : rows) {
+        QList<QStandardItem*> items;
+        for (const QString& v : values)
+            items.append(new QStandardItem(v));
+        m_model->appendRow(items);
+    }
+}
