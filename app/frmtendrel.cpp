@@ -8,6 +8,8 @@
 #include "isp/ServicePlanRecord.h"
 #include "lists/Registration.h"
 #include "lists/credChange.h"
+#include "lists/frmbeforemnloc.h"
+#include "lists/frmincompletedforms.h"
 #include "platform/controls/ClickableImage.h"
 #include "platform/data/Connection.h"
 #include "platform/session/Session.h"
@@ -159,6 +161,8 @@ void TTendrel::buildWindow()
     Transaction_Log->setShortcutContext(Qt::WindowShortcut);
     addAction(Transaction_Log);
 
+    connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guard(this, [this] { Button4Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
     connect(Image1, &ClickableImage::clicked, this, guard(this, [this] { Image1Click(); }));
     connect(Image2, &ClickableImage::clicked, this, guard(this, [this] { Image2Click(); }));
@@ -263,6 +267,22 @@ void TTendrel::Image2Click()
 {
     forminfo = new Tforminfo(this);
     forminfo->show();
+}
+
+void TTendrel::Button1Click()
+{
+    formbeforemnloc = new Tformbeforemnloc(this);
+    formbeforemnloc->exec();
+    FormActivate();
+}
+
+void TTendrel::Button4Click()
+{
+    IncompletedForms = new TIncompletedForms(this);
+    locked = false;
+    IncompletedForms->exec();
+    FormActivate();
+    Button1->setFocus();
 }
 
 void TTendrel::Button3Click() { close(); }

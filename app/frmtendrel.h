@@ -61,7 +61,9 @@ private:
     void showConnectionState();
     void Image1Click();
     void Image2Click();
+    void Button1Click();
     void Button3Click();
+    void Button4Click();
     void Button5Click();
     void Transaction_LogClick();
 

@@ -1,0 +1,331 @@
+#include "lists/frmbeforemnloc.h"
+
+#include "assessment/AuditTrail.h"
+#include "lists/AssessmentOpening.h"
+#include "lists/WatchedEdit.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Transaction.h"
+#include "platform/session/Session.h"
+#include "platform/system/Clock.h"
+#include "platform/system/LocaleFormats.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorGuard.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+const QString Tformbeforemnloc::kZerosInMedicaid = QStringLiteral("0's are not allowed in Medicaid Number field.");
+
+namespace {
+
+const QString kSsnZeros = QStringLiteral("0's are not allowed in Social Security Number field.");
+const QString kSsnLength = QStringLiteral("Social Security Number must be 9 digits, and spaces are  not allowed.");
+const QString kMedicaidLength = QStringLiteral("Medicaid number must consist of 9 digits and spaces are not allowed.");
+const QString kRequired =
+    QStringLiteral("First Name, Last Name, and Social Security or Medicaid Number are required to save this Assessment.");
+
+class UpperCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+bool isDigitsOnly(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool isPendingOrNone(const QString& upper) { return upper == QLatin1String("+") || upper == QLatin1String("N"); }
+
+QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w = 0, bool bold = false)
+{
+    auto* l = new QLabel(caption, parent);
+    l->move(x, y);
+    if (w)
+        l->setFixedWidth(w);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->adjustSize();
+    if (w)
+        l->setFixedWidth(w);
+    return l;
+}
+
+// One item of the paper form: a heading bar and a box below it.
+QFrame* itemBox(QWidget* parent, const QString& heading, const QRect& geometry)
+{
+    auto* box = new QFrame(parent);
+    box->setGeometry(geometry);
+    box->setFrameShape(QFrame::Box);
+    box->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #5a6e74; background: #ffffff; } QLabel { border: none; }"));
+    auto* bar = new QLabel(QStringLiteral(" ") + heading, box);
+    bar->setGeometry(1, 1, geometry.width() - 2, 20);
+    bar->setStyleSheet(QStringLiteral("QLabel { background: #d5e3e7; font-weight: bold; border: none; }"));
+    return box;
+}
+
+}  // namespace
+
+Tformbeforemnloc::Tformbeforemnloc(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("formbeforemnloc"));
+    setWindowTitle(QStringLiteral("Add New MNLOC"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(725, 566);
+    buildWindow();
+}
+
+void Tformbeforemnloc::buildWindow()
+{
+    text(this, QStringLiteral("Instructions: Please complete the following and click the add MNLOC button to create a new"), 16, 10);
+    text(this, QStringLiteral("MNLOC."), 16, 26);
+    text(this, QStringLiteral("The following fields are required to add a new MNLOC:"), 16, 50, 0, true);
+    const QStringList required {QStringLiteral("A0310. Type of Assessment"), QStringLiteral("A0500.A. First Name"),
+                                QStringLiteral("A0500.C. Last Name"),
+                                QStringLiteral("A0600.A or A0700. Social Security Number or Medicaid Number*"),
+                                QStringLiteral("* Putting all 0's in A0600.A or A0700 is not allowed.")};
+    for (int i = 0; i < required.size(); ++i)
+        text(this, required.at(i), 32, 68 + i * 16);
+
+    // A0310
+    QFrame* a0310 = itemBox(this, QStringLiteral("A0310. Type of Assessment"), QRect(16, 156, 693, 78));
+    cmbA0310A = new QComboBox(a0310);
+    cmbA0310A->setObjectName(QStringLiteral("cmbA0310A"));
+    cmbA0310A->addItems({QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04")});
+    cmbA0310A->setCurrentIndex(-1);
+    cmbA0310A->setGeometry(12, 32, 56, 22);
+    cmbA0310A->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; } QComboBox:hover { border: 1px solid #e6c200; }"));
+    text(a0310, QStringLiteral("01. Initial Assessment"), 84, 28);
+    text(a0310, QStringLiteral("03. Annual Assessment"), 84, 44);
+    text(a0310, QStringLiteral("04. Significant change in status assessment"), 84, 60);
+
+    // A0500
+    QFrame* a0500 = itemBox(this, QStringLiteral("A0500. Legal Name of Individual"), QRect(16, 242, 693, 98));
+    auto nameEdit = [a0500](const QString& name, const QString& caption, int x, int y, int width, int length) {
+        text(a0500, caption, x, y + 3);
+        auto* e = new QLineEdit(a0500);
+        e->setObjectName(name);
+        e->setMaxLength(length);
+        e->setGeometry(x + 120, y, width, 22);
+        return e;
+    };
+    DBEdit5 = nameEdit(QStringLiteral("DBEdit5"), QStringLiteral("A.     First Name:"), 12, 30, 200, 25);
+    DBEdit7 = nameEdit(QStringLiteral("DBEdit7"), QStringLiteral("B.     Middle Initial:"), 360, 30, 30, 1);
+    DBEdit6 = nameEdit(QStringLiteral("DBEdit6"), QStringLiteral("C.     Last Name:"), 12, 62, 200, 25);
+    DBEdit8 = nameEdit(QStringLiteral("DBEdit8"), QStringLiteral("D.     Suffix:"), 360, 62, 50, 3);
+
+    // A0600
+    QFrame* a0600 = itemBox(this, QStringLiteral("A0600. Social Security and Medicare Numbers"), QRect(16, 348, 693, 98));
+    text(a0600, QStringLiteral("A.     Social Security Number:"), 12, 33);
+    JvDBMaskEdit1 = new WatchedEdit(a0600);
+    JvDBMaskEdit1->setObjectName(QStringLiteral("JvDBMaskEdit1"));
+    JvDBMaskEdit1->setMaxLength(9);
+    JvDBMaskEdit1->setGeometry(300, 30, 120, 22);
+    JvDBMaskEdit1->acceptsCharacter = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    JvDBMaskEdit1->acceptsPaste = [](const QString& t) { return isDigitsOnly(t.trimmed()); };
+    text(a0600, QStringLiteral("B.     Medicare Number:"), 12, 60);
+    text(a0600, QStringLiteral("(or comparable railroad insurance number):"), 42, 75);
+    JvDBMaskEdit2 = new QLineEdit(a0600);
+    JvDBMaskEdit2->setObjectName(QStringLiteral("JvDBMaskEdit2"));
+    JvDBMaskEdit2->setMaxLength(12);
+    JvDBMaskEdit2->setValidator(new UpperCaseValidator(JvDBMaskEdit2));
+    JvDBMaskEdit2->setGeometry(300, 64, 140, 22);
+
+    // A0700
+    QFrame* a0700 = itemBox(this, QStringLiteral("A0700. Medicaid Number"), QRect(16, 454, 693, 62));
+    text(a0700, QStringLiteral("- Enter \"+\" if pending, \"N\" if not a Medicaid recipient"), 160, 33);
+    JvDBMaskEdit3 = new WatchedEdit(a0700);
+    JvDBMaskEdit3->setObjectName(QStringLiteral("JvDBMaskEdit3"));
+    JvDBMaskEdit3->setMaxLength(9);
+    JvDBMaskEdit3->setGeometry(12, 30, 120, 22);
+    JvDBMaskEdit3->acceptsCharacter = [this](QChar c) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            character = true;
+        return true;
+    };
+    JvDBMaskEdit3->acceptsPaste = [](const QString& t) {
+        const QString upper = t.trimmed().toUpper();
+        return isDigitsOnly(upper) || isPendingOrNone(upper);
+    };
+
+    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(520, 528, 90, 28);
+    Button2 = new QPushButton(QStringLiteral("Add MNLOC"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(619, 528, 90, 28);
+    Button2->setEnabled(false);
+    Button2->setAutoDefault(false);
+    Button1->setAutoDefault(false);
+
+    setTabOrder(cmbA0310A, DBEdit5);
+    setTabOrder(DBEdit5, DBEdit7);
+    setTabOrder(DBEdit7, DBEdit6);
+    setTabOrder(DBEdit6, DBEdit8);
+    setTabOrder(DBEdit8, JvDBMaskEdit1);
+    setTabOrder(JvDBMaskEdit1, JvDBMaskEdit2);
+    setTabOrder(JvDBMaskEdit2, JvDBMaskEdit3);
+    setTabOrder(JvDBMaskEdit3, Button1);
+    setTabOrder(Button1, Button2);
+
+    connect(JvDBMaskEdit1, &WatchedEdit::exited, this, guard(this, [this] { JvDBMaskEdit1Exit(); }));
+    connect(JvDBMaskEdit3, &WatchedEdit::keyReleased, this, guard(this, [this] { JvDBMaskEdit3KeyUp(); }));
+    connect(JvDBMaskEdit3, &WatchedEdit::exited, this, guard(this, [this] { JvDBMaskEdit3Exit(); }));
+    connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
+}
+
+void Tformbeforemnloc::checkRequired(const QString& number)
+{
+    const bool complete = cmbA0310A->currentIndex() >= 0 && !DBEdit5->text().isEmpty() && !DBEdit6->text().isEmpty()
+        && !number.isEmpty();
+    Button2->setEnabled(complete);
+    if (complete)
+        pass = true;
+}
+
+void Tformbeforemnloc::CheckRequiredWithSSN() { checkRequired(JvDBMaskEdit1->text()); }
+
+void Tformbeforemnloc::CheckRequiredWithMedicaid() { checkRequired(JvDBMaskEdit3->text()); }
+
+void Tformbeforemnloc::JvDBMaskEdit1Exit()
+{
+    const QString entered = JvDBMaskEdit1->text();
+    if (entered == QLatin1String("000000000")) {
+        Dialogs::message(kSsnZeros, this);
+        JvDBMaskEdit1->setFocus();
+        return;
+    }
+    const QString t = entered.trimmed();
+    if (pass && t.size() >= 9) {
+        CheckRequiredWithSSN();
+        return;
+    }
+    if (entered.isEmpty()) {
+        CheckRequiredWithMedicaid();
+        return;
+    }
+    if (t.size() < 9 || t.contains(QLatin1Char(' '))) {
+        Dialogs::message(kSsnLength, this);
+        JvDBMaskEdit1->setFocus();
+        return;
+    }
+    CheckRequiredWithSSN();
+}
+
+void Tformbeforemnloc::JvDBMaskEdit3KeyUp()
+{
+    const QString upper = JvDBMaskEdit3->text().toUpper();
+    if (character) {
+        character = false;
+        if (isPendingOrNone(upper)) {
+            CheckRequiredWithMedicaid();
+        } else {
+            JvDBMaskEdit3->setText(upper.mid(9));
+            CheckRequiredWithSSN();
+        }
+    }
+    if (JvDBMaskEdit3->text().trimmed().size() == 9)
+        CheckRequiredWithMedicaid();
+}
+
+void Tformbeforemnloc::JvDBMaskEdit3Exit()
+{
+    if (JvDBMaskEdit3->text() == QLatin1String("000000000")) {
+        Dialogs::message(kZerosInMedicaid, this);
+        JvDBMaskEdit3->del();
+        JvDBMaskEdit3->setFocus();
+        return;
+    }
+    JvDBMaskEdit3->setText(JvDBMaskEdit3->text().toUpper());
+    const QString u = JvDBMaskEdit3->text();
+    const QString t = u.trimmed();
+    if (isPendingOrNone(u)) {
+        CheckRequiredWithMedicaid();
+        return;
+    }
+    if (pass && t.size() >= 9)
+        return;
+    if (u.isEmpty()) {
+        CheckRequiredWithSSN();
+        return;
+    }
+    if ((t.size() >= 1 && t.size() <= 8) || t.contains(QLatin1Char(' '))) {
+        Dialogs::message(kMedicaidLength, this);
+        JvDBMaskEdit3->setFocus();
+        return;
+    }
+    CheckRequiredWithMedicaid();
+}
+
+void Tformbeforemnloc::Button1Click() { reject(); }
+
+void Tformbeforemnloc::Button2Click()
+{
+    if (cmbA0310A->currentIndex() < 0 || DBEdit5->text().isEmpty() || DBEdit6->text().isEmpty()) {
+        Dialogs::message(kRequired, this);
+        return;
+    }
+    hide();
+    // The window is hidden but still the program's modal window: whatever
+    // happens next, it must not stay invisible.
+    const bool opened = guarded([this] { createAndOpen(); }, parentWidget());
+    if (!opened && m_formId == 0) {
+        show();
+        return;
+    }
+    accept();
+}
+
+void Tformbeforemnloc::createAndOpen()
+{
+    Session& session = Session::current();
+    Connection& connection = session.localConnection();
+    {
+        BusyCursor busy;
+        auto valueOf = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+        const QVariantList values {cmbA0310A->currentText(), valueOf(DBEdit5->text()), valueOf(DBEdit7->text()),
+                                   valueOf(DBEdit6->text()),  valueOf(DBEdit8->text()), valueOf(JvDBMaskEdit1->text()),
+                                   valueOf(JvDBMaskEdit2->text()), valueOf(JvDBMaskEdit3->text())};
+        // The row and its "Created" audit row are stored together or not at all.
+        Transaction transaction(connection);
+        Query insert(connection, QStringLiteral("INSERT INTO mnloc30 (A0310A, A0500A, A0500B, A0500C, A0500D, A0600A, A0600B, A0700) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant& v : values)
+            insert.bind(v);
+        insert.exec();
+        const qint64 formId = insert.lastInsertId().toLongLong();
+        const AuditTrail::Subject subject {DBEdit6->text(), DBEdit5->text(), DBEdit7->text(), JvDBMaskEdit1->text(),
+                                           JvDBMaskEdit3->text()};
+        AuditTrail::append(connection, AuditTrail::build(QStringLiteral("Created"), subject, session.user(),
+                                                         session.clock().now(), LocaleFormats()));
+        transaction.commit();
+        m_formId = formId;
+    }
+    try {
+        AssessmentOpening::open({OpenMode::New, m_formId}, parentWidget());
+    } catch (...) {
+        // A new row is listed nowhere until its window has closed once; keep it
+        // findable in Pending Forms when the window could not open.
+        Query::run(connection, QStringLiteral("UPDATE mnloc30 SET status = 'Pending' WHERE FORMID = ? AND status IS NULL"), {m_formId});
+        throw;
+    }
+}

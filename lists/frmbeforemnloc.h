@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class WatchedEdit;
+
+// Add New MNLOC: takes the type of assessment and the client's identity,
+// checks the numbers as they are typed and left, then creates the assessment
+// and opens it.
+class Tformbeforemnloc : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tformbeforemnloc(QWidget* owner = nullptr);
+
+    bool pass = false;       // Add MNLOC was enabled once; relaxes the number checks
+    bool character = false;  // a letter or sign was typed into the Medicaid field
+
+    // The new row's key once Add MNLOC has stored it, 0 before.
+    qint64 createdFormId() const { return m_formId; }
+
+    QComboBox* cmbA0310A = nullptr;
+    QLineEdit* DBEdit5 = nullptr;  // first name
+    QLineEdit* DBEdit7 = nullptr;  // middle initial
+    QLineEdit* DBEdit6 = nullptr;  // last name
+    QLineEdit* DBEdit8 = nullptr;  // suffix
+    WatchedEdit* JvDBMaskEdit1 = nullptr;  // social security number
+    QLineEdit* JvDBMaskEdit2 = nullptr;    // Medicare number
+    WatchedEdit* JvDBMaskEdit3 = nullptr;  // Medicaid number
+    QPushButton* Button1 = nullptr;  // Cancel
+    QPushButton* Button2 = nullptr;  // Add MNLOC
+
+    static const QString kZerosInMedicaid;
+
+private:
+    void buildWindow();
+    void CheckRequiredWithSSN();
+    void CheckRequiredWithMedicaid();
+    void checkRequired(const QString& number);
+    void JvDBMaskEdit1Exit();
+    void JvDBMaskEdit3KeyUp();
+    void JvDBMaskEdit3Exit();
+    void Button1Click();
+    void Button2Click();
+    void createAndOpen();
+
+    qint64 m_formId = 0;
+};
+
+inline QPointer<Tformbeforemnloc> formbeforemnloc;

@@ -1,0 +1,248 @@
+#include "TestMain.h"
+
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "lists/AssessmentOpening.h"
+#include "lists/WatchedEdit.h"
+#include "lists/frmbeforemnloc.h"
+#include "platform/session/Session.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+const QString kSsnLength = QStringLiteral("Social Security Number must be 9 digits, and spaces are  not allowed.");
+const QString kMedicaidLength = QStringLiteral("Medicaid number must consist of 9 digits and spaces are not allowed.");
+
+struct AddNew {
+    TestDatabase db;
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session {db.settings(), system, clock};
+    QPointer<Tformbeforemnloc> form = new Tformbeforemnloc;
+    QList<OpenContext> opened;
+
+    AddNew()
+    {
+        session.setUser(QStringLiteral("nurse"));
+        AssessmentOpening::setOpener([this](const OpenContext& c, QWidget*) { opened.append(c); });
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+    ~AddNew()
+    {
+        AssessmentOpening::setOpener({});
+        delete form.data();
+    }
+    void fillIdentity()
+    {
+        form->cmbA0310A->setCurrentIndex(0);
+        form->DBEdit5->setText(QStringLiteral("Jane"));
+        form->DBEdit6->setText(QStringLiteral("Doe"));
+    }
+    // Types into a field and leaves it with Tab, as a nurse does.
+    void typeAndLeave(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    int rows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(); }
+};
+}  // namespace
+
+class TestAddNewMnloc : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leavingTheSocialSecurityNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pass");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("all zeros") << "000000000" << true << "0's are not allowed in Social Security Number field." << false;
+        QTest::newRow("too short") << "12345678" << false << kSsnLength << false;
+        QTest::newRow("nine digits") << "123456789" << false << "" << true;
+        QTest::newRow("nine digits, passed before") << "123456789" << true << "" << true;
+        QTest::newRow("empty: the Medicaid rule decides") << "" << false << "" << false;
+    }
+    void leavingTheSocialSecurityNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, pass);
+        QFETCH(QString, message);
+        QFETCH(bool, enabled);
+        AddNew a;
+        a.fillIdentity();
+        a.form->pass = pass;
+        if (!message.isEmpty())
+            a.dialogs.expect(Dialogs::Kind::Plain, message);
+        a.typeAndLeave(a.form->JvDBMaskEdit1, text);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(a.form->Button2->isEnabled(), enabled);
+        QCOMPARE(a.form->JvDBMaskEdit1->hasFocus(), !message.isEmpty());
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), text);
+    }
+
+    void passRelaxesTheCheckOfABlankInside()
+    {
+        AddNew a;
+        a.fillIdentity();
+        a.form->pass = true;
+        a.form->JvDBMaskEdit1->setText(QStringLiteral("1234 6789"));
+        a.form->JvDBMaskEdit1->setFocus();
+        QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_Tab);
+        QVERIFY(a.form->Button2->isEnabled());
+        VERIFY_DIALOGS(a.dialogs);
+    }
+
+    void socialSecurityFieldTakesDigitsOnly()
+    {
+        AddNew a;
+        a.form->JvDBMaskEdit1->setFocus();
+        QTest::keyClicks(a.form->JvDBMaskEdit1, QStringLiteral("12ab-3 4"));
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("1234"));
+        QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_Left);
+        QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_Delete);
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("123"));
+        QApplication::clipboard()->setText(QStringLiteral("98x"));
+        QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("123"));
+        QApplication::clipboard()->setText(QStringLiteral("45"));
+        QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("12345"));
+    }
+
+    void typingIntoTheMedicaidField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterKeys");
+        QTest::addColumn<bool>("enabledAfterKeys");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("afterLeaving");
+        QTest::newRow("not a recipient") << "n" << "n" << true << "" << "N";
+        QTest::newRow("pending") << "+" << "+" << true << "" << "+";
+        QTest::newRow("letter after digits empties") << "1234a" << "" << false << "" << "";
+        QTest::newRow("nine digits") << "123456789" << "123456789" << true << "" << "123456789";
+        QTest::newRow("too short") << "12345678" << "12345678" << false << kMedicaidLength << "12345678";
+        QTest::newRow("all zeros") << "000000000" << "000000000" << true << Tformbeforemnloc::kZerosInMedicaid << "000000000";
+    }
+    void typingIntoTheMedicaidField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, afterKeys);
+        QFETCH(bool, enabledAfterKeys);
+        QFETCH(QString, message);
+        QFETCH(QString, afterLeaving);
+        AddNew a;
+        a.fillIdentity();
+        WatchedEdit* medicaid = a.form->JvDBMaskEdit3;
+        medicaid->setFocus();
+        QTest::keyClicks(medicaid, typed);
+        QCOMPARE(medicaid->text(), afterKeys);
+        QCOMPARE(a.form->Button2->isEnabled(), enabledAfterKeys);
+        if (!message.isEmpty())
+            a.dialogs.expect(Dialogs::Kind::Plain, message);
+        QTest::keyClick(medicaid, Qt::Key_Tab);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(medicaid->text(), afterLeaving);
+        QCOMPARE(medicaid->hasFocus(), !message.isEmpty());
+    }
+
+    void controlKeysNeverEmptyTheMedicaidField()
+    {
+        AddNew a;
+        WatchedEdit* medicaid = a.form->JvDBMaskEdit3;
+        medicaid->setFocus();
+        QTest::keyClicks(medicaid, QStringLiteral("12345"));
+        QTest::keyClick(medicaid, Qt::Key_Return);
+        QTest::keyClick(medicaid, Qt::Key_Escape);
+        QTest::keyClick(medicaid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(medicaid->text(), QStringLiteral("12345"));
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
+        QTest::keyClick(medicaid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(medicaid->text(), QStringLiteral("12345"));
+        medicaid->clear();
+        QApplication::clipboard()->setText(QStringLiteral("n"));
+        QTest::keyClick(medicaid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(medicaid->text(), QStringLiteral("n"));
+    }
+
+    void addRefusesAMissingName()
+    {
+        AddNew a;
+        a.fillIdentity();
+        a.typeAndLeave(a.form->JvDBMaskEdit1, QStringLiteral("123456789"));
+        QVERIFY(a.form->Button2->isEnabled());
+        a.form->DBEdit6->clear();
+        a.dialogs.expect(Dialogs::Kind::Plain,
+                         QStringLiteral("First Name, Last Name, and Social Security or Medicaid Number are required to save this Assessment."));
+        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(a.rows(), 0);
+        QVERIFY(a.form->isVisible());
+        QVERIFY(a.opened.isEmpty());
+    }
+
+    void addCreatesTheRowWithItsAuditRowAndOpensIt()
+    {
+        AddNew a;
+        a.fillIdentity();
+        a.form->DBEdit7->setText(QStringLiteral("Q"));
+        a.typeAndLeave(a.form->JvDBMaskEdit1, QStringLiteral("123456789"));
+        a.typeAndLeave(a.form->JvDBMaskEdit3, QStringLiteral("n"));
+        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        QTRY_VERIFY(!a.form);
+        QCOMPARE(a.rows(), 1);
+        const qint64 formId = a.db.scalar(QStringLiteral("SELECT FORMID FROM mnloc30")).toLongLong();
+        QCOMPARE(a.opened.size(), 1);
+        QCOMPARE(a.opened.first().mode, OpenMode::New);
+        QCOMPARE(a.opened.first().formId, formId);
+        QVERIFY(a.db.scalar(QStringLiteral("SELECT status FROM mnloc30")).isNull());
+        QCOMPARE(a.db.scalar(QStringLiteral("SELECT A0700 || A0310A || A0500B FROM mnloc30")).toString(), QStringLiteral("N01Q"));
+        QCOMPARE(a.db.scalar(QStringLiteral("SELECT Action || '|' || Name || '|' || Social || '|' || Medicaid || '|' || Username "
+                                            "FROM transaction_log")).toString(),
+                 QStringLiteral("Created|Doe, Jane Q|6789|N|nurse"));
+        VERIFY_DIALOGS(a.dialogs);
+    }
+
+    void aWindowThatCannotOpenLeavesTheRowFindable()
+    {
+        AddNew a;
+        AssessmentOpening::setOpener([](const OpenContext&, QWidget*) { throw std::runtime_error("no window"); });
+        a.fillIdentity();
+        a.typeAndLeave(a.form->JvDBMaskEdit1, QStringLiteral("123456789"));
+        a.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("no window"));
+        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        QTRY_VERIFY(!a.form);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(a.db.scalar(QStringLiteral("SELECT status FROM mnloc30")).toString(), QStringLiteral("Pending"));
+    }
+
+    void cancelOrClosingStoresNothing()
+    {
+        {
+            AddNew a;
+            a.fillIdentity();
+            QTest::mouseClick(a.form->Button1, Qt::LeftButton);
+            QTRY_VERIFY(!a.form);
+            QCOMPARE(a.rows(), 0);
+        }
+        AddNew a;
+        a.fillIdentity();
+        a.form->close();
+        QTRY_VERIFY(!a.form);
+        QCOMPARE(a.rows(), 0);
+        QCOMPARE(a.db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaction_log")).toInt(), 0);
+    }
+};
+
+TENDREL_TEST_MAIN(TestAddNewMnloc)
+#include "tst_addnewmnloc.moc"

@@ -1,0 +1,142 @@
+#include "TestMain.h"
+
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "lists/AssessmentOpening.h"
+#include "lists/frmincompletedforms.h"
+#include "platform/session/Session.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this assessment.\nDeleting an assessment is an unrecoverable process.");
+
+struct Pending {
+    TestDatabase db;
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session {db.settings(), system, clock};
+    QPointer<TIncompletedForms> list;
+    QList<OpenContext> opened;
+
+    Pending() { AssessmentOpening::setOpener([this](const OpenContext& c, QWidget*) { opened.append(c); }); }
+    ~Pending()
+    {
+        AssessmentOpening::setOpener({});
+        delete list.data();
+    }
+    qint64 add(const QString& last, const QVariant& status)
+    {
+        return db.insertAssessment({{QStringLiteral("A0500C"), last}, {QStringLiteral("A0500A"), QStringLiteral("Ann")},
+                                    {QStringLiteral("A0600A"), QStringLiteral("111223333")}, {QStringLiteral("status"), status}});
+    }
+    void open()
+    {
+        list = new TIncompletedForms;
+        list->show();
+    }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        const QAbstractItemModel* model = list->DBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names.append(model->index(r, 0).data().toString());
+        return names;
+    }
+    void selectRow(int row) { list->DBGrid1->setCurrentIndex(list->DBGrid1->model()->index(row, 0)); }
+};
+}  // namespace
+
+class TestPendingForms : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsPendingRowsOnly()
+    {
+        Pending p;
+        p.add(QStringLiteral("Adams"), QStringLiteral("Pending"));
+        p.add(QStringLiteral("Baker"), QStringLiteral("Locked"));
+        p.add(QStringLiteral("Clark"), QVariant());
+        p.add(QStringLiteral("Davis"), QStringLiteral(""));
+        p.add(QStringLiteral("Evans"), QStringLiteral("Pending"));
+        p.open();
+        QCOMPARE(p.list->windowTitle(), QStringLiteral("Pending Forms"));
+        QCOMPARE(p.shownNames(), QStringList({"Adams", "Evans"}));
+    }
+
+    void openShowsTheChosenRowAndClosesTheList()
+    {
+        Pending p;
+        p.add(QStringLiteral("Adams"), QStringLiteral("Pending"));
+        const qint64 second = p.add(QStringLiteral("Baker"), QStringLiteral("Pending"));
+        p.open();
+        p.selectRow(1);
+        QTest::mouseClick(p.list->Button1, Qt::LeftButton);
+        QCOMPARE(p.opened.size(), 1);
+        QCOMPARE(p.opened.first().mode, OpenMode::Pending);
+        QCOMPARE(p.opened.first().formId, second);
+        QTRY_VERIFY(!p.list);
+    }
+
+    void deleteAsksThenRemovesTheRowWithItsAuditRow()
+    {
+        Pending p;
+        const qint64 adams = p.add(QStringLiteral("Adams"), QStringLiteral("Pending"));
+        p.add(QStringLiteral("Baker"), QStringLiteral("Pending"));
+        p.add(QStringLiteral("Clark"), QStringLiteral("Pending"));
+        p.open();
+
+        p.dialogs.expect(Dialogs::Kind::Information, kDeleteQuestion, Dialogs::Button::No);
+        QTest::mouseClick(p.list->Button3, Qt::LeftButton);
+        QCOMPARE(p.shownNames().size(), 3);
+
+        // Several rows selected: only the current one goes.
+        p.list->DBGrid1->selectAll();
+        p.list->DBGrid1->selectionModel()->setCurrentIndex(p.list->DBGrid1->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        p.dialogs.expect(Dialogs::Kind::Information, kDeleteQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(p.list->Button3, Qt::LeftButton);
+        QCOMPARE(p.shownNames(), QStringList({"Adams", "Clark"}));
+        p.selectRow(0);
+        p.dialogs.expect(Dialogs::Kind::Information, kDeleteQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(p.list->Button3, Qt::LeftButton);
+        QCOMPARE(p.shownNames(), QStringList({"Clark"}));
+        VERIFY_DIALOGS(p.dialogs);
+
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE FORMID = ?"), {adams}).toInt(), 0);
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT group_concat(Action || ' ' || Name || Social, ';') FROM transaction_log")).toString(),
+                 QStringLiteral("Deleted Baker, Ann 3333;Deleted Adams, Ann 3333"));
+    }
+
+    void deletingTheLastRowClosesTheList()
+    {
+        Pending p;
+        p.add(QStringLiteral("Adams"), QStringLiteral("Pending"));
+        p.open();
+        p.dialogs.expect(Dialogs::Kind::Information, kDeleteQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(p.list->Button3, Qt::LeftButton);
+        QTRY_VERIFY(!p.list);
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(), 0);
+        VERIFY_DIALOGS(p.dialogs);
+    }
+
+    void anEmptyListDoesNothing()
+    {
+        Pending p;
+        p.open();
+        QTest::mouseClick(p.list->Button1, Qt::LeftButton);
+        QTest::mouseClick(p.list->Button3, Qt::LeftButton);
+        QTest::mouseDClick(p.list->DBGrid1->viewport(), Qt::LeftButton);
+        QVERIFY(p.opened.isEmpty());
+        QVERIFY(p.list);
+        VERIFY_DIALOGS(p.dialogs);
+    }
+};
+
+TENDREL_TEST_MAIN(TestPendingForms)
+#include "tst_pendingforms.moc"
