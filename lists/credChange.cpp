@@ -2,6 +2,7 @@
 
 #include "lists/Registration.h"
 #include "platform/data/Connection.h"
+#include "platform/controls/UpperCaseValidator.h"
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
@@ -15,17 +16,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-
-// Upper-cases whatever is typed, as the state box's character case demands.
-class UpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QLabel* label(const QString& text, QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {

@@ -6,6 +6,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/controls/UpperCaseValidator.h"
 #include "platform/session/Session.h"
 #include "platform/system/Clock.h"
 #include "platform/system/LocaleFormats.h"
@@ -28,16 +29,6 @@ const QString kSsnLength = QStringLiteral("Social Security Number must be 9 digi
 const QString kMedicaidLength = QStringLiteral("Medicaid number must consist of 9 digits and spaces are not allowed.");
 const QString kRequired =
     QStringLiteral("First Name, Last Name, and Social Security or Medicaid Number are required to save this Assessment.");
-
-class UpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 bool isDigitsOnly(const QString& text)
 {
