@@ -62,6 +62,20 @@ def text_width(text, size=11, bold=False):
     return int(math.ceil(len(text) * size * (0.56 if bold else 0.52))) + 4
 
 
+def fit(texts, x, size=11):
+    """Breaks lines that would run past the form's right edge, keeping their indent."""
+    import textwrap
+    room = int((RIGHT - 6 - x) / (size * 0.52)) - 1
+    out = []
+    for t in texts:
+        if len(t) <= room:
+            out.append(t)
+            continue
+        indent = "    " if t[:2].strip().rstrip(".").isdigit() or t[:1] in "-" else ""
+        out.extend(textwrap.wrap(t, room, subsequent_indent=indent))
+    return out
+
+
 def entries_for(col):
     name = col["name"].upper()
     if name.startswith("S92MED"):
@@ -277,6 +291,8 @@ class Page:
                    note=None, prompt="Enter Code", min_h=50, **extra):
         """One coded item: answer box in the code column, heading, question and legend on the right."""
         y = self.y
+        question = fit(question, TEXT_X)
+        legend = fit(legend, TEXT_X + 12)
         body = list(question) + list(legend)
         h = max(min_h, 24 + 15 * len(body) + 6)
         self.frame(h)
@@ -284,7 +300,8 @@ class Page:
         self.heading(y + 5, code, title, note)
         self.lines(TEXT_X, y + 22, list(question))
         self.lines(TEXT_X + 12, y + 22 + 15 * len(question), list(legend))
-        return self.bind(field or code, LEFT + (CODE_COL - LEFT - w) // 2, y + 24, w, 21, name=name,
+        top = y + 24 if h >= 50 else y + (h - 21) // 2
+        return self.bind(field or code, LEFT + (CODE_COL - LEFT - w) // 2, top, w, 21, name=name,
                          events=events, **extra)
 
     def edit_item(self, code, title, question=(), name=None, events=None, field=None, w=60, note=None,

@@ -1,7 +1,7 @@
 """Pages 1 to 9: sections A to E."""
 import textwrap
 
-from formkit import Page, LEFT, RIGHT, CODE_COL, TEXT_X, ANSWER_COLOUR, text_width
+from formkit import Page, LEFT, RIGHT, CODE_COL, TEXT_X, ANSWER_COLOUR, text_width, fit
 
 AUTO = "chkA1000FExit"  # leaving the page's last item with Tab turns the page
 
@@ -183,6 +183,7 @@ def sub_item(p, field, letter, title, question=(), legend=(), events=None, name=
 
 def head_row(p, code, title, lines=(), note=None):
     y = p.y
+    lines = fit(lines, TEXT_X)
     h = 22 + 14 * len(lines) + 4
     p.frame(h)
     p.heading(y + 4, code, title, note)

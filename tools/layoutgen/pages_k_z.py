@@ -273,7 +273,7 @@ def therapy_row(p, row, title, skip_text, days_name, days_events, date_events, o
     p.display("txtO0400%s5" % row, "O0400%s5" % row, LEFT + 4, y + 10, 104, 21, tag=10)
     p.bind("O0400%s5" % row, LEFT + 4, y + 10, 104, 21, name="edtO0400%s5" % row, events=dict(date_events))
     y = p.y
-    p.frame(40)
+    p.frame(46)
     p.lines(TEXT_X, y + 4, ["6. Therapy end date - record the date the most recent therapy regimen (since the most"
                             " recent entry) ended -", "enter dashes if therapy", "is ongoing"], pitch=12, size=10)
     p.display("txtO0400%s6" % row, "O0400%s6" % row, LEFT + 4, y + 10, 104, 21, tag=10)
@@ -317,7 +317,7 @@ def page26():
         p.frame(40)
         p.lines(TEXT_X, y + 4, ["1. Total minutes - record the total number of minutes this therapy was administered"
                                 " to the individual", "in the last 7 days"], pitch=14)
-        p.label(TEXT_X + 420, y + 18, skip, italic=True)
+        p.label(TEXT_X + 140, y + 18, skip, italic=True)
         ev = {"change": "edtO0400%s1Change" % row, "keyPress": "edtO0400A1KeyPress"}
         if row == "F":
             ev["exit"] = "edtO0400F1Exit"
