@@ -297,23 +297,22 @@ def mood_table(p, rows, presence, frequency, presence_names, frequency_names, pr
                last_exit):
     cols = [606, 696]
     y = p.y
-    p.hline(TEXT_X, y, RIGHT - TEXT_X)
+    p.hline(LEFT, y, RIGHT - LEFT)
+    for x in (LEFT, 580, 670, RIGHT):
+        p.vline(x, y, 34)
     p.label(592, y + 4, "1. Symptom", bold=True, size=10)
     p.label(592, y + 17, "Presence", bold=True, size=10)
     p.label(680, y + 4, "2. Symptom", bold=True, size=10)
     p.label(680, y + 17, "Frequency", bold=True, size=10)
-    p.vline(580, y, 34)
-    p.vline(670, y, 34)
     p.y = y + 34
-    out = []
     for i, text in enumerate(rows):
         y = p.y
-        lines = wrap(text, 76)
-        h = max(26, 6 + 14 * len(lines))
-        p.hline(TEXT_X, y, RIGHT - TEXT_X)
-        p.lines(TEXT_X + 4, y + 5, lines, pitch=14)
-        p.vline(580, y, h)
-        p.vline(670, y, h)
+        lines = wrap(text, 92)
+        h = max(26, 8 + 14 * len(lines))
+        p.hline(LEFT, y, RIGHT - LEFT)
+        p.lines(LEFT + 8, y + 5, lines, pitch=14)
+        for x in (LEFT, 580, 670, RIGHT):
+            p.vline(x, y, h)
         p.bind(presence[i], cols[0], y + (h - 21) // 2, 44, 21, name=presence_names[i],
                events=dict(presence_events[i]))
         ev = dict(frequency_events)
@@ -321,7 +320,6 @@ def mood_table(p, rows, presence, frequency, presence_names, frequency_names, pr
             ev["exit"] = last_exit
         p.bind(frequency[i], cols[1], y + (h - 21) // 2, 44, 21, name=frequency_names[i], events=ev)
         p.y = y + h
-    return out
 
 
 def page6():
@@ -368,7 +366,6 @@ def page6():
     fnames = ["cmb" + f for f in frequency]
     fnames[4] = "cmbD0200e2"
     fnames[8] = "cmbD0200i2"
-    p.vline(LEFT, p.y, 10)
     mood_table(p, rows, presence, frequency, pnames, fnames, [{"change": "cmbD0200A1Change"}] * 9,
                {"change": "edtD0200A2_D0200I2Change"}, "cmbD0200i2Exit")
     y = p.y

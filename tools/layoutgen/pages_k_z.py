@@ -270,14 +270,14 @@ def therapy_row(p, row, title, skip_text, days_name, days_events, date_events, o
     p.frame(40)
     p.lines(TEXT_X, y + 4, ["5. Therapy start date - record the date the most recent therapy regimen (since the"
                             " most recent entry)", "started"], pitch=14)
-    p.display("txtO0400%s5" % row, "O0400%s5" % row, LEFT + 4, y + 10, 104, 21, tag=10)
-    p.bind("O0400%s5" % row, LEFT + 4, y + 10, 104, 21, name="edtO0400%s5" % row, events=dict(date_events))
+    p.display("txtO0400%s5" % row, "O0400%s5" % row, LEFT + 4, y + 10, 94, 21, tag=10)
+    p.bind("O0400%s5" % row, LEFT + 4, y + 10, 94, 21, name="edtO0400%s5" % row, events=dict(date_events))
     y = p.y
     p.frame(46)
     p.lines(TEXT_X, y + 4, ["6. Therapy end date - record the date the most recent therapy regimen (since the most"
                             " recent entry) ended -", "enter dashes if therapy", "is ongoing"], pitch=12, size=10)
-    p.display("txtO0400%s6" % row, "O0400%s6" % row, LEFT + 4, y + 10, 104, 21, tag=10)
-    p.bind("O0400%s6" % row, LEFT + 4, y + 10, 104, 21, name="edtO0400%s6" % row, events=dict(date_events))
+    p.display("txtO0400%s6" % row, "O0400%s6" % row, LEFT + 4, y + 10, 94, 21, tag=10)
+    p.bind("O0400%s6" % row, LEFT + 4, y + 10, 94, 21, name="edtO0400%s6" % row, events=dict(date_events))
     ev = {"click": ongoing_rule}
     if last_exit:
         ev["exit"] = last_exit

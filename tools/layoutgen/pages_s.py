@@ -51,7 +51,7 @@ def page30():
     caption(p, 560, y, "Phone")
     p.bind("S1F", 566, y + 18, 150, 21, events={"keyPress": "edtS1FKeyPress", "exit": "edtS1FExit"})
     s_heading(p, "S2. Claims Processing Information")
-    y = cells(p, 48, [200, 360, 520])
+    y = cells(p, 48, [200, 360, 580])
     caption(p, LEFT, y, ["DADS Vendor/Site ID", "Number"])
     p.bind("S2A", LEFT + 6, y + 30, 120, 16, name="txtS2A", font={"bold": True})
     caption(p, 200, y, ["Contract/Provider", "Number"])
@@ -60,9 +60,9 @@ def page30():
     p.bind("S2C", 366, y + 20, 50, 21, kind="dbcombo", events={"change": "cmbS2CChange"})
     p.label(424, y + 18, "3. CBA   11. PACE   17. CWP", size=9)
     p.label(424, y + 30, "18. MDCP   19. Star + Plus", size=9)
-    caption(p, 520, y, "NPI Number")
-    p.bind("S2D", 526, y + 30, 140, 16, name="txtS2D", font={"bold": True})
-    y = cells(p, 48, [200, 360, 560])
+    caption(p, 580, y, "NPI Number")
+    p.bind("S2D", 586, y + 30, 140, 16, name="txtS2D", font={"bold": True})
+    y = cells(p, 54, [200, 360, 560])
     caption(p, LEFT, y, "Region")
     p.bind("S2E", LEFT + 6, y + 20, 50, 21, hint="\r".join(REGIONS))
     caption(p, 200, y, "Purpose Code")
@@ -72,7 +72,7 @@ def page30():
              "tag": 0, "events": {"select": "ComboBox1Select", "exit": "ComboBox1Exit"}}, 366, y + 20, 180, 21)
     p.bind("S2G", 366, y + 20, 160, 21, events={"keyDown": "edtS2GKeyDown", "exit": "edtS2GExit"})
     caption(p, 560, y, ["HHA License #", "Expiration Date"])
-    p.bind("S2H", 566, y + 24, 130, 21)
+    p.bind("S2H", 566, y + 30, 130, 21)
     s_heading(p, "S3. Primary Diagnosis")
     y = cells(p, 44, [200])
     caption(p, LEFT, y, "ICD Code")
@@ -113,7 +113,7 @@ def page30():
     caption(p, 390, y, "Ventilator/Respirator")
     p.bind("S6B", 400, y + 20, 50, 21, hint="\r".join(S6_CODES_B), events={"exit": AUTO})
     p.lines(460, y + 20, S6_CODES_B, size=10, pitch=14)
-    p.y += 6
+    p.close()
     return p
 
 
