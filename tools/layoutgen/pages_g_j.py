@@ -333,7 +333,7 @@ def page15():
         ("Other", [("I8000", "Additional active diagnoses")])]
     diagnosis_list(p, groups, {"I7900": "chkI7900Click", "I8000": "chkI8000Click"})
     y = p.y
-    p.frame(26 + 10 * 26, divider=False)
+    p.frame(44 + 10 * 26, divider=False)
     p.label(TEXT_X, y + 5, "Enter diagnosis on line and ICD code in boxes. Include the decimal for the code in the"
                            " appropriate box.")
     p.label(TEXT_X + 40, y + 22, "ICD Code", bold=True, size=10)
