@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/StyleManager.h"
+#include "server/CheckServerConnection.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -162,6 +163,7 @@ void TTendrel::buildWindow()
     connect(Image1, &ClickableImage::clicked, this, guard(this, [this] { Image1Click(); }));
     connect(Image2, &ClickableImage::clicked, this, guard(this, [this] { Image2Click(); }));
     connect(Image4, &ClickableImage::clicked, this, guard(this, [this] { Button5Click(); }));
+    connect(estServerConnection1, &QAction::triggered, this, guard(this, [this] { estServerConnection1Click(); }));
 }
 
 void TTendrel::FormCreate() { StyleManager::instance().applyStyle(); }
@@ -269,6 +271,8 @@ void TTendrel::Button5Click()
     Form2 = new TForm2(this);
     Form2->show();
 }
+
+void TTendrel::estServerConnection1Click() { CheckServerConnection(m_session.settings(), this); }
 
 void TTendrel::closeEvent(QCloseEvent* event)
 {

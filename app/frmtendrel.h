@@ -63,6 +63,7 @@ private:
     void Image2Click();
     void Button3Click();
     void Button5Click();
+    void estServerConnection1Click();
 
     Session& m_session;
     bool m_startupQueued = false;
