@@ -66,20 +66,28 @@ void AgencyConnection::connect()
         throw DbError(QStringLiteral("No password for the agency's server is set (agency/password in tendrel.secrets)."));
     const QString options = connectOptions(server);
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-    m_added = true;
-    if (!db.isValid()) {
+    QSqlError error;
+    bool valid = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_added = true;
+        valid = db.isValid();
+        if (valid) {
+            db.setHostName(server.host);
+            db.setPort(server.port);
+            db.setDatabaseName(server.database);
+            db.setUserName(server.user);
+            db.setPassword(*password);
+            db.setConnectOptions(options);
+            if (!db.open())
+                error = db.lastError();
+        }
+    }
+    if (!valid) {
         disconnect();
         throw DbError(QStringLiteral("The PostgreSQL driver of Qt (libqt6sql6-psql) is not installed."));
     }
-    db.setHostName(server.host);
-    db.setPort(server.port);
-    db.setDatabaseName(server.database);
-    db.setUserName(server.user);
-    db.setPassword(*password);
-    db.setConnectOptions(options);
-    if (!db.open()) {
-        const QSqlError error = db.lastError();
+    if (error.isValid()) {
         disconnect();
         throw DbError(QStringLiteral("Could not connect to the agency's server at %1:%2.").arg(server.host).arg(server.port), error);
     }

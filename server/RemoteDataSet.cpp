@@ -222,7 +222,8 @@ QVariant RemoteDataSet::converted(const RemoteField& field, const QVariant& valu
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(Qt::ISODate);
-        return value.toString();
+        // An empty text is text, not NULL.
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
     }
     return value;
 }
@@ -260,7 +261,7 @@ void RemoteDataSet::cancel()
     m_inserting = false;
 }
 
-std::optional<QString> RemoteDataSet::insertRow(const Row& row)
+std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query)
 {
     const QString table = quotedIdentifier(kSchema) + QLatin1Char('.') + quotedIdentifier(m_provider);
     QString sql;
@@ -275,7 +276,6 @@ std::optional<QString> RemoteDataSet::insertRow(const Row& row)
         }
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
-    QSqlQuery query(m_connection.database());
     if (!query.prepare(sql))
         return query.lastError().databaseText().trimmed().isEmpty() ? query.lastError().text() : query.lastError().databaseText();
     for (const auto& [index, value] : row)
@@ -305,7 +305,9 @@ int RemoteDataSet::applyUpdates()
             // found and told, not only the first.
             if (!savepoint.exec(QStringLiteral("SAVEPOINT tendrel_row")))
                 throw DbError(QStringLiteral("The agency's server refused a savepoint."), savepoint.lastError());
-            if (const auto reason = insertRow(row)) {
+            // The statement outlives the undo of a refused row, so it can be freed.
+            QSqlQuery insert(db);
+            if (const auto reason = insertRow(row, insert)) {
                 ++refused;
                 m_refusals.append(*reason);
                 if (!savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tendrel_row")))

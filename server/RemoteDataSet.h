@@ -9,6 +9,7 @@
 #include <optional>
 
 class AgencyConnection;
+class QSqlQuery;
 
 // One field of a provider on the agency's server, as the server declares it.
 struct RemoteField {
@@ -68,7 +69,7 @@ private:
 
     const RemoteField& fieldFor(const QString& name) const;
     QVariant converted(const RemoteField& field, const QVariant& value) const;
-    std::optional<QString> insertRow(const Row& row);
+    std::optional<QString> insertRow(const Row& row, QSqlQuery& query);
     void requireOpen() const;
 
     AgencyConnection& m_connection;

@@ -89,8 +89,10 @@ QByteArray writeRequest(const QString& targetNamespace, const QString& operation
     xml.writeNamespace(kEnvelope, QStringLiteral("soap12"));
     xml.writeStartElement(kEnvelope, QStringLiteral("Envelope"));
     xml.writeStartElement(kEnvelope, QStringLiteral("Body"));
+    // The operation declares the target namespace as the default one, so it
+    // and its parameters go unprefixed.
+    xml.writeStartElement(operation);
     xml.writeDefaultNamespace(targetNamespace);
-    xml.writeStartElement(targetNamespace, operation);
     for (const Node& p : parameters)
         writeNode(xml, targetNamespace, p);
     xml.writeEndElement();
