@@ -94,7 +94,11 @@ class TestMnloc : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        agency = std::make_unique<AgencyStandIn>();
+        try {
+            agency = std::make_unique<AgencyStandIn>();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
         agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"clients\" VALUES (4711, '123456789', 'Doe', 'Jane') ON CONFLICT DO NOTHING"));
     }
 

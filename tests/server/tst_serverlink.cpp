@@ -64,7 +64,14 @@ class TestServerLink : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { agency = std::make_unique<AgencyStandIn>(); }
+    void initTestCase()
+    {
+        try {
+            agency = std::make_unique<AgencyStandIn>();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
 
     void cleanup() { agency->agencyRun(QStringLiteral("UPDATE \"TsvrmMloc\".\"service_status\" SET \"accepting\" = true")); }
 
