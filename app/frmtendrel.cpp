@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/StyleManager.h"
+#include "server/CheckServerConnection.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -169,6 +170,7 @@ void TTendrel::buildWindow()
     connect(Image4, &ClickableImage::clicked, this, guard(this, [this] { Button5Click(); }));
     connect(Image3, &ClickableImage::clicked, this, guard(this, [this] { Transaction_LogClick(); }));
     connect(Transaction_Log, &QAction::triggered, this, guard(this, [this] { Transaction_LogClick(); }));
+    connect(estServerConnection1, &QAction::triggered, this, guard(this, [this] { estServerConnection1Click(); }));
 }
 
 void TTendrel::FormCreate() { StyleManager::instance().applyStyle(); }
@@ -298,6 +300,8 @@ void TTendrel::Button5Click()
     Form2 = new TForm2(this);
     Form2->show();
 }
+
+void TTendrel::estServerConnection1Click() { CheckServerConnection(m_session.settings(), this); }
 
 void TTendrel::closeEvent(QCloseEvent* event)
 {

@@ -66,6 +66,7 @@ private:
     void Button4Click();
     void Button5Click();
     void Transaction_LogClick();
+    void estServerConnection1Click();
 
     Session& m_session;
     bool m_startupQueued = false;

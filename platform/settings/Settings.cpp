@@ -61,6 +61,7 @@ AgencyWebService Settings::agencyWebService() const
     ws.baseUrl = QUrl(m_ini->value(QStringLiteral("webservice/baseUrl")).toString());
     ws.targetNamespace = m_ini->value(QStringLiteral("webservice/namespace")).toString();
     ws.agencyId = m_ini->value(QStringLiteral("webservice/agencyId"), 0).toDouble();
+    ws.caFile = m_ini->value(QStringLiteral("webservice/caFile")).toString();
     ws.allowPlainHttpOnLoopback = m_ini->value(QStringLiteral("webservice/allowPlainHttpOnLoopback"), false).toBool();
     return ws;
 }

@@ -29,6 +29,7 @@ struct AgencyWebService {
     QUrl baseUrl;            // scheme, host and port of the service; the path is fixed by the client
     QString targetNamespace;
     double agencyId = 0;
+    QString caFile;          // when set, the only CA trusted for the service; the system's otherwise
     bool allowPlainHttpOnLoopback = false;  // test installations only
 };
 

@@ -192,9 +192,13 @@ private Q_SLOTS:
         QVERIFY(logShown);
         run.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(run.window));
+        // No agency server is configured here: the check says so.
+        run.dialogs.expect(Dialogs::Kind::Information,
+                           QStringLiteral("Server is not responding. Please check your internet connection / firewall settings and try again later."));
         QTest::keyClick(run.window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(log.count(), 1);
         QCOMPARE(server.count(), 1);
+        VERIFY_DIALOGS(run.dialogs);
     }
 
     void picturesOpenAboutAndProgramOptions()

@@ -1,0 +1,332 @@
+#include "server/RemoteDataSet.h"
+
+#include "platform/data/DbError.h"
+#include "server/AgencyConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+
+const QString kSchema = QStringLiteral("TsvrmMloc");
+
+RemoteField::Type typeOf(const QString& dataType)
+{
+    static const QHash<QString, RemoteField::Type> types {
+        {QStringLiteral("boolean"), RemoteField::Type::Logical},
+        {QStringLiteral("date"), RemoteField::Type::Date},
+        {QStringLiteral("timestamp without time zone"), RemoteField::Type::DateTime},
+        {QStringLiteral("timestamp with time zone"), RemoteField::Type::DateTime},
+        {QStringLiteral("smallint"), RemoteField::Type::Integer},
+        {QStringLiteral("integer"), RemoteField::Type::Integer},
+        {QStringLiteral("bigint"), RemoteField::Type::Integer},
+        {QStringLiteral("real"), RemoteField::Type::Float},
+        {QStringLiteral("double precision"), RemoteField::Type::Float},
+        {QStringLiteral("numeric"), RemoteField::Type::Numeric},
+        {QStringLiteral("character varying"), RemoteField::Type::Text},
+        {QStringLiteral("character"), RemoteField::Type::Text},
+        {QStringLiteral("text"), RemoteField::Type::Text},
+    };
+    return types.value(dataType, RemoteField::Type::Other);
+}
+
+QString typeName(RemoteField::Type type)
+{
+    switch (type) {
+    case RemoteField::Type::Logical: return QStringLiteral("a logical value");
+    case RemoteField::Type::Date: return QStringLiteral("a date");
+    case RemoteField::Type::DateTime: return QStringLiteral("a date and time");
+    case RemoteField::Type::Integer: return QStringLiteral("a whole number");
+    case RemoteField::Type::Float:
+    case RemoteField::Type::Numeric: return QStringLiteral("a number");
+    case RemoteField::Type::Text:
+    case RemoteField::Type::Other: return QStringLiteral("text");
+    }
+    return {};
+}
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray; }
+
+}  // namespace
+
+QStringList RemoteDataSet::providerNames()
+{
+    return {QStringLiteral("dspMloc"), QStringLiteral("dspcalmain"), QStringLiteral("dspfrmh1700")};
+}
+
+RemoteDataSet::RemoteDataSet(AgencyConnection& connection, const QString& providerName)
+    : m_connection(connection)
+    , m_provider(providerName)
+{
+}
+
+void RemoteDataSet::open()
+{
+    if (m_open)
+        return;
+    if (!providerNames().contains(m_provider))
+        throw DbError(QStringLiteral("The agency's server offers no provider \"%1\".").arg(m_provider));
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT column_name, data_type, character_maximum_length, is_identity, is_generated, column_default "
+        "FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position"));
+    query.addBindValue(kSchema);
+    query.addBindValue(m_provider);
+    if (!query.exec())
+        throw DbError(QStringLiteral("The field list of \"%1\" could not be read from the agency's server.").arg(m_provider), query.lastError());
+    QList<RemoteField> fields;
+    while (query.next()) {
+        RemoteField f;
+        f.name = query.value(0).toString();
+        f.type = typeOf(query.value(1).toString());
+        f.width = query.value(2).toInt();
+        f.readOnly = query.value(3).toString() == QLatin1String("YES") || query.value(4).toString() == QLatin1String("ALWAYS")
+            || query.value(5).toString().startsWith(QLatin1String("nextval("));
+        fields.append(f);
+    }
+    if (fields.isEmpty())
+        throw DbError(QStringLiteral("The agency's server has no provider \"%1\" that this installation may use.").arg(m_provider));
+    m_fields = fields;
+    m_byName.clear();
+    m_byUpperName.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_byName.insert(m_fields.at(i).name, i);
+        m_byUpperName.insert(m_fields.at(i).name.toUpper(), i);
+    }
+    m_open = true;
+}
+
+void RemoteDataSet::close()
+{
+    m_open = false;
+    m_inserting = false;
+    m_row.clear();
+    m_pending.clear();
+    m_refusals.clear();
+}
+
+void RemoteDataSet::requireOpen() const
+{
+    if (!m_open)
+        throw DbError(QStringLiteral("The server's data set \"%1\" is not open.").arg(m_provider));
+}
+
+const RemoteField* RemoteDataSet::findField(const QString& name) const
+{
+    const auto exact = m_byName.constFind(name);
+    if (exact != m_byName.constEnd())
+        return &m_fields.at(*exact);
+    const auto anyCase = m_byUpperName.constFind(name.toUpper());
+    return anyCase == m_byUpperName.constEnd() ? nullptr : &m_fields.at(*anyCase);
+}
+
+const RemoteField& RemoteDataSet::fieldFor(const QString& name) const
+{
+    const RemoteField* field = findField(name);
+    if (!field)
+        throw DbError(QStringLiteral("The server's data set \"%1\" has no field \"%2\".").arg(m_provider, name));
+    return *field;
+}
+
+void RemoteDataSet::insert()
+{
+    requireOpen();
+    m_row.clear();
+    m_inserting = true;
+}
+
+QVariant RemoteDataSet::converted(const RemoteField& field, const QVariant& value) const
+{
+    const auto wrong = [&] {
+        // The value itself stays out of the message: it may be a client's number.
+        return DbError(QStringLiteral("The value given for the field \"%1\" of \"%2\" is not %3.")
+                           .arg(field.name, m_provider, typeName(field.type)));
+    };
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (isText(value) && field.type != RemoteField::Type::Text && field.type != RemoteField::Type::Other
+        && value.toString().trimmed().isEmpty())
+        return QVariant();
+
+    bool ok = false;
+    switch (field.type) {
+    case RemoteField::Type::Logical: {
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool();
+        if (isText(value)) {
+            const QString t = value.toString().trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+                return true;
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+                return false;
+            throw wrong();
+        }
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok)
+            throw wrong();
+        return n != 0;
+    }
+    case RemoteField::Type::Integer: {
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            const double d = value.toDouble();
+            if (!std::isfinite(d) || d != std::trunc(d))
+                throw wrong();
+            return qlonglong(d);
+        }
+        const qlonglong n = isText(value) ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        if (!ok)
+            throw wrong();
+        return n;
+    }
+    case RemoteField::Type::Float: {
+        const double d = isText(value) ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw wrong();
+        return d;
+    }
+    case RemoteField::Type::Numeric: {
+        const double d = isText(value) ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw wrong();
+        // Kept as decimal text so the server rounds it, not a binary fraction.
+        return isText(value) ? value.toString().trimmed() : QString::number(d, 'f', 4);
+    }
+    case RemoteField::Type::Date: {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate();
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        const QDate d = QDate::fromString(value.toString().trimmed(), Qt::ISODate);
+        if (!d.isValid())
+            throw wrong();
+        return d;
+    }
+    case RemoteField::Type::DateTime: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime();
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().startOfDay();
+        const QDateTime d = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+        if (!d.isValid())
+            throw wrong();
+        return d;
+    }
+    case RemoteField::Type::Text:
+    case RemoteField::Type::Other:
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(Qt::ISODate);
+        // An empty text is text, not NULL.
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
+    }
+    return value;
+}
+
+void RemoteDataSet::setValue(const QString& name, const QVariant& value)
+{
+    if (!m_inserting)
+        throw DbError(QStringLiteral("The server's data set \"%1\" has no new row to set.").arg(m_provider));
+    const RemoteField& field = fieldFor(name);
+    if (field.readOnly)
+        throw DbError(QStringLiteral("The field \"%1\" of \"%2\" is filled in by the server.").arg(field.name, m_provider));
+    const int index = int(&field - m_fields.constData());
+    const QVariant v = converted(field, value);
+    for (auto& [i, existing] : m_row) {
+        if (i == index) {
+            existing = v;
+            return;
+        }
+    }
+    m_row.append({index, v});
+}
+
+void RemoteDataSet::post()
+{
+    if (!m_inserting)
+        return;
+    m_pending.append(m_row);
+    m_row.clear();
+    m_inserting = false;
+}
+
+void RemoteDataSet::cancel()
+{
+    m_row.clear();
+    m_inserting = false;
+}
+
+std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query)
+{
+    const QString table = quotedIdentifier(kSchema) + QLatin1Char('.') + quotedIdentifier(m_provider);
+    QString sql;
+    if (row.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    } else {
+        QStringList names;
+        QStringList marks;
+        for (const auto& [index, value] : row) {
+            names.append(quotedIdentifier(m_fields.at(index).name));
+            marks.append(QStringLiteral("?"));
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    if (!query.prepare(sql))
+        return query.lastError().databaseText().trimmed().isEmpty() ? query.lastError().text() : query.lastError().databaseText();
+    for (const auto& [index, value] : row)
+        query.addBindValue(value);
+    if (!query.exec())
+        return query.lastError().databaseText().trimmed().isEmpty() ? query.lastError().text() : query.lastError().databaseText();
+    if (query.numRowsAffected() != 1)
+        return QStringLiteral("The server stored %1 rows instead of one.").arg(query.numRowsAffected());
+    return std::nullopt;
+}
+
+int RemoteDataSet::applyUpdates()
+{
+    requireOpen();
+    post();
+    m_refusals.clear();
+    if (m_pending.isEmpty())
+        return 0;
+    QSqlDatabase db = m_connection.database();
+    if (!db.transaction())
+        throw DbError(QStringLiteral("The agency's server did not start a transaction."), db.lastError());
+    int refused = 0;
+    try {
+        QSqlQuery savepoint(db);
+        for (const Row& row : m_pending) {
+            // Each row in a savepoint of its own, so every refused row is
+            // found and told, not only the first.
+            if (!savepoint.exec(QStringLiteral("SAVEPOINT tendrel_row")))
+                throw DbError(QStringLiteral("The agency's server refused a savepoint."), savepoint.lastError());
+            // The statement outlives the undo of a refused row, so it can be freed.
+            QSqlQuery insert(db);
+            if (const auto reason = insertRow(row, insert)) {
+                ++refused;
+                m_refusals.append(*reason);
+                if (!savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tendrel_row")))
+                    throw DbError(QStringLiteral("The agency's server could not undo a refused row."), savepoint.lastError());
+            }
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (refused > 0) {
+        db.rollback();
+        return refused;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        throw DbError(QStringLiteral("The agency's server did not store the rows."), error);
+    }
+    m_pending.clear();
+    return 0;
+}

@@ -1,0 +1,357 @@
+#include "TestMain.h"
+
+#include "AgencyStandIn.h"
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "app/frmtendrel.h"
+#include "platform/data/ColumnCatalog.h"
+#include "platform/data/DbError.h"
+#include "platform/session/Session.h"
+#include "server/AgencyConnection.h"
+#include "server/CheckServerConnection.h"
+#include "server/RemoteDataSet.h"
+#include "server/ServerMethodsClient.h"
+
+#include <QAction>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QUuid>
+
+namespace {
+
+// Connections of ours to the agency's server that are still registered with QtSql.
+QStringList agencyConnections()
+{
+    QStringList names;
+    for (const QString& n : QSqlDatabase::connectionNames()) {
+        if (n.startsWith(QLatin1String("tendrel-agency-")))
+            names.append(n);
+    }
+    return names;
+}
+
+int closedLocalPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// A marker that only this run's rows carry.
+QString marker() { return QUuid::createUuid().toString(QUuid::Id128).left(25); }
+
+}  // namespace
+
+class TestServerLink : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AgencyStandIn> agency;
+
+    int installationSessions()
+    {
+        return agency->agencyScalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = 'tendrel_installation'")).toInt();
+    }
+
+    qint64 newCalendarEntry()
+    {
+        return agency->agencyScalar(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspcalmain\" (\"DESC\") VALUES ('MNLOC LOCKED') RETURNING \"AUTOID\""))
+            .toLongLong();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        try {
+            agency = std::make_unique<AgencyStandIn>();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    void cleanup() { agency->agencyRun(QStringLiteral("UPDATE \"TsvrmMloc\".\"service_status\" SET \"accepting\" = true")); }
+
+    void checkTellsWhatTheServerAnswers_data()
+    {
+        QTest::addColumn<bool>("accepting");
+        QTest::newRow("answers true") << true;
+        QTest::newRow("answers false") << false;
+    }
+    void checkTellsWhatTheServerAnswers()
+    {
+        QFETCH(bool, accepting);
+        agency->agencyRun(QStringLiteral("UPDATE \"TsvrmMloc\".\"service_status\" SET \"accepting\" = ?"), {accepting});
+        const auto installation = agency->installation();
+        ScriptedDialogs dialogs;
+        bool connectedWhileShown = false;
+        if (accepting)
+            dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded, Dialogs::Button::Ok,
+                           [&] { connectedWhileShown = agencyConnections().size() == 1; });
+        CheckServerConnection(*installation->settings);
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(connectedWhileShown, accepting);
+        // Nothing stays connected, on either side.
+        QVERIFY(agencyConnections().isEmpty());
+        QTRY_COMPARE(installationSessions(), 0);
+    }
+
+    void everyFailureBecomesTheOneMessage_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("port closed") << "agency/port" << QString::number(closedLocalPort());
+        QTest::newRow("certificate from another CA") << "agency/caFile" << QString();
+        QTest::newRow("no host set") << "agency/host" << QString();
+        QTest::newRow("wrong password") << "secret" << "not-the-password";
+    }
+    void everyFailureBecomesTheOneMessage()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const auto installation = agency->installation();
+        if (key == QLatin1String("secret"))
+            installation->setSecret(QStringLiteral("agency/password"), value);
+        else
+            installation->settings->setValue(key, key == QLatin1String("agency/caFile") ? agency->strangerCaFile() : value);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Information, ServerCheck::kNotResponding);
+        CheckServerConnection(*installation->settings);
+        VERIFY_DIALOGS(dialogs);
+        QVERIFY(agencyConnections().isEmpty());
+    }
+
+    void ctrlAltSRunsTheCheckFromTheMainWindow()
+    {
+        TestDatabase db;
+        db.run(QStringLiteral("UPDATE RN_NAME SET S5K_RNLASTNAME = 'Smith', S5L_RNLICNUMBER = 'RN1'"));
+        agency->configure(db.settings());
+        FakeSystem system;
+        FakeClock clock;
+        ScriptedDialogs dialogs;
+        Session session(db.settings(), system, clock);
+        QPointer<TTendrel> window = new TTendrel(session);
+        window->show();
+        QTRY_VERIFY(window->startupDone());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        VERIFY_DIALOGS(dialogs);
+        QVERIFY(agencyConnections().isEmpty());
+        delete window.data();
+    }
+
+    void connectionInsistsOnVerifiedTls()
+    {
+        AgencyDatabase server;
+        server.caFile = QStringLiteral("/etc/agency/ca.pem");
+        server.connectTimeoutSeconds = 15;
+        const QString options = AgencyConnection::connectOptions(server);
+        QVERIFY(options.contains(QLatin1String("sslmode=verify-full")));
+        QVERIFY(options.contains(QLatin1String("sslrootcert='/etc/agency/ca.pem'")));
+        QVERIFY(options.contains(QLatin1String("connect_timeout=15")));
+        server.caFile = QStringLiteral("/tmp/a;sslmode=disable");
+        QVERIFY_THROWS_EXCEPTION(DbError, AgencyConnection::connectOptions(server));
+    }
+
+    void methodsArePreparedAtTheirFirstCallAndKept()
+    {
+        const auto installation = agency->installation();
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        TsvrmMlocClient server(connection);
+        QCOMPARE(server.preparedCount(), 0);
+        QVERIFY(server.ServerConnection());
+        QVERIFY(server.ServerConnection());
+        QCOMPARE(server.preparedCount(), 1);
+        server.SetCalmainParams(QStringLiteral("nurse"));
+        QCOMPARE(server.preparedCount(), 2);
+        // An installation reads nothing of the server's tables.
+        try {
+            (void)server.Getcalmain();
+            QFAIL("an installation read the calendar");
+        } catch (const DbError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("permission denied")), e.what());
+        }
+    }
+
+    void getMethodsReadWithTheirSetParameters()
+    {
+        const QString nurse = marker();
+        agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspcalmain\" (\"username\", \"DESC\") VALUES (?, 'first'), (?, 'second'), ('someone else', 'other')"),
+                          {nurse, nurse});
+        const auto installation = agency->installation();
+        // The agency's own role may read; the proxy works the same for it.
+        installation->settings->setValue(QStringLiteral("agency/user"), QStringLiteral("agency_service"));
+        const QSettings ini(qEnvironmentVariable("TENDREL_AGENCY_STATE") + QStringLiteral("/agency.ini"), QSettings::IniFormat);
+        installation->setSecret(QStringLiteral("agency/password"), ini.value(QStringLiteral("postgres/servicePassword")).toString());
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        TsvrmMlocClient server(connection);
+        server.SetCalmainParams(nurse);
+        const ServerRows rows = server.Getcalmain();
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.value(0, QStringLiteral("desc")).toString(), QStringLiteral("first"));
+        QCOMPARE(rows.value(1, QStringLiteral("DESC")).toString(), QStringLiteral("second"));
+        server.SetCalmainParams(QStringLiteral("nobody"));
+        QCOMPARE(server.Getcalmain().rowCount(), 0);
+        QCOMPARE(server.preparedCount(), 2);
+    }
+
+    void assessmentProviderHasTheLocalColumnsAndItsOwn()
+    {
+        const auto installation = agency->installation();
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        RemoteDataSet mloc(connection, QStringLiteral("dspMloc"));
+        mloc.open();
+        const auto& catalog = ColumnCatalog::mnloc30();
+        QCOMPARE(mloc.fieldCount(), catalog.size() + 1);  // less FORMID, plus the key and calid
+        QVERIFY(mloc.fields().first().readOnly);
+        QCOMPARE(mloc.fields().last().name, QStringLiteral("calid"));
+        const QHash<Column::Type, RemoteField::Type> expected {
+            {Column::Type::Text, RemoteField::Type::Text}, {Column::Type::Memo, RemoteField::Type::Text},
+            {Column::Type::Integer, RemoteField::Type::Integer}, {Column::Type::Float, RemoteField::Type::Float},
+            {Column::Type::Logical, RemoteField::Type::Logical}, {Column::Type::Date, RemoteField::Type::Date}};
+        for (const Column& c : catalog.columns()) {
+            const RemoteField* f = mloc.findField(c.name);
+            if (c.type == Column::Type::AutoInc) {
+                QVERIFY(!f);
+                continue;
+            }
+            QVERIFY2(f, qPrintable(c.name));
+            QCOMPARE(f->name, c.name);
+            QCOMPARE(f->type, expected.value(c.type));
+            QVERIFY(!f->readOnly);
+            if (c.type == Column::Type::Text)
+                QCOMPARE(f->width, c.width);
+        }
+
+        RemoteDataSet never(connection, QStringLiteral("dspqry"));
+        QVERIFY_THROWS_EXCEPTION(DbError, never.open());
+    }
+
+    void insertedRowArrivesIntact()
+    {
+        const auto installation = agency->installation();
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        const qint64 calid = newCalendarEntry();
+        const QString name = marker();
+        RemoteDataSet mloc(connection, QStringLiteral("dspMloc"));
+        mloc.open();
+        mloc.insert();
+        mloc.setValue(QStringLiteral("A0500A"), name);
+        mloc.setValue(QStringLiteral("A0500C"), QStringLiteral("O'Neil-Ünal \"Jr\""));
+        mloc.setValue(QStringLiteral("a1000a"), QStringLiteral("True"));  // names are matched ignoring case
+        mloc.setValue(QStringLiteral("A1000B"), false);
+        mloc.setValue(QStringLiteral("A1100A"), QVariant());
+        mloc.setValue(QStringLiteral("A0900"), QDate(2024, 2, 29));
+        mloc.setValue(QStringLiteral("A2300"), QStringLiteral("2023-12-31"));
+        mloc.setValue(QStringLiteral("M0610A"), 12.25);
+        mloc.setValue(QStringLiteral("B0100"), QStringLiteral("3"));
+        mloc.setValue(QStringLiteral("S10"), QStringLiteral("line one\nline two; DROP TABLE x"));
+        mloc.setValue(QStringLiteral("A0700"), QString());
+        mloc.setText(QStringLiteral("calid"), QString::number(calid));
+        mloc.setText(QStringLiteral("CLNTNUMBER"), QStringLiteral("4711"));
+        mloc.post();
+        QCOMPARE(mloc.applyUpdates(), 0);
+        QCOMPARE(mloc.pendingCount(), 0);
+
+        QSqlQuery row(agency->agencyDatabase());
+        QVERIFY(row.prepare(QStringLiteral("SELECT \"A0500C\", \"A1000A\", \"A1000B\", \"A1100A\", \"A0900\", \"A2300\", \"M0610A\", "
+                                           "\"B0100\", \"S10\", \"A0700\", \"calid\", \"CLNTNUMBER\", \"A0310A\" "
+                                           "FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?")));
+        row.addBindValue(name);
+        QVERIFY(row.exec());
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("O'Neil-Ünal \"Jr\""));
+        QCOMPARE(row.value(1).toBool(), true);
+        QVERIFY(!row.isNull(2));
+        QCOMPARE(row.value(2).toBool(), false);
+        QVERIFY(row.isNull(3));
+        QCOMPARE(row.value(4).toDate(), QDate(2024, 2, 29));
+        QCOMPARE(row.value(5).toDate(), QDate(2023, 12, 31));
+        QCOMPARE(row.value(6).toDouble(), 12.25);
+        QCOMPARE(row.value(7).toInt(), 3);
+        QCOMPARE(row.value(8).toString(), QStringLiteral("line one\nline two; DROP TABLE x"));
+        QCOMPARE(row.value(9).toString(), QString());  // empty text stays text
+        QVERIFY(!row.isNull(9));
+        QCOMPARE(row.value(10).toLongLong(), calid);
+        QCOMPARE(row.value(11).toDouble(), 4711.0);
+        QVERIFY(row.isNull(12));  // never set: the server's default
+        QVERIFY(!row.next());
+    }
+
+    void refusedRowsRollEverythingBack()
+    {
+        const auto installation = agency->installation();
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        const qint64 calid = newCalendarEntry();
+        const QString name = marker();
+        RemoteDataSet mloc(connection, QStringLiteral("dspMloc"));
+        mloc.open();
+        mloc.insert();
+        mloc.setValue(QStringLiteral("A0500A"), name);
+        mloc.setValue(QStringLiteral("calid"), calid);
+        mloc.post();
+        mloc.insert();  // a calendar entry the server does not know
+        mloc.setValue(QStringLiteral("A0500A"), name);
+        mloc.setValue(QStringLiteral("calid"), 999999999);
+        mloc.post();
+        mloc.insert();  // longer than the server's column
+        mloc.setValue(QStringLiteral("A0500A"), name);
+        mloc.setValue(QStringLiteral("A0310A"), QStringLiteral("toolong"));
+        mloc.setValue(QStringLiteral("calid"), calid);
+        mloc.post();
+
+        QCOMPARE(mloc.applyUpdates(), 2);
+        QCOMPARE(mloc.refusals().size(), 2);
+        QVERIFY2(mloc.refusals().at(0).contains(QLatin1String("dspMloc_calid_fkey")), qPrintable(mloc.refusals().at(0)));
+        QVERIFY2(mloc.refusals().at(1).contains(QLatin1String("too long")), qPrintable(mloc.refusals().at(1)));
+        QCOMPARE(mloc.pendingCount(), 3);
+        QCOMPARE(agency->agencyScalar(QStringLiteral("SELECT count(*) FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?"), {name}).toInt(), 0);
+        // The link is still usable after the rollback.
+        TsvrmMlocClient server(connection);
+        QVERIFY(server.ServerConnection());
+    }
+
+    void valuesThatDoNotFitTheFieldAreRefusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text into a float") << "CLNTNUMBER" << QVariant(QStringLiteral("12x34"));
+        QTest::newRow("fraction into an integer") << "B0100" << QVariant(2.5);
+        QTest::newRow("word into a logical") << "A1000A" << QVariant(QStringLiteral("maybe"));
+        QTest::newRow("not a date") << "A0900" << QVariant(QStringLiteral("31/12/2023"));
+        QTest::newRow("the server's key") << "AUTOID" << QVariant(1);
+        QTest::newRow("unknown field") << "NOSUCHFIELD" << QVariant(1);
+    }
+    void valuesThatDoNotFitTheFieldAreRefusedBeforeSending()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        const auto installation = agency->installation();
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        RemoteDataSet mloc(connection, QStringLiteral("dspMloc"));
+        mloc.open();
+        mloc.insert();
+        try {
+            mloc.setValue(field, value);
+            QFAIL("the value was taken");
+        } catch (const DbError& e) {
+            // The message names the field, never the value (it may be a client's number).
+            if (value.typeId() == QMetaType::QString)
+                QVERIFY(!QString::fromUtf8(e.what()).contains(value.toString()));
+        }
+    }
+};
+
+TENDREL_TEST_MAIN(TestServerLink)
+#include "tst_serverlink.moc"
