@@ -38,3 +38,6 @@ private:
 // Quotes a name for a statement's text; names come only from fixed lists or
 // from the server's own field list.
 QString quotedIdentifier(const QString& name);
+// Statement text with quoted names put into its %1, %2 ... places; values
+// never go in this way, they are bound.
+QString statementWithNames(const QString& pattern, const QStringList& quotedNames);

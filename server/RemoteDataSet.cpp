@@ -266,7 +266,7 @@ std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query
     const QString table = quotedIdentifier(kSchema) + QLatin1Char('.') + quotedIdentifier(m_provider);
     QString sql;
     if (row.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        sql = statementWithNames(QStringLiteral("INSERT INTO %1 DEFAULT VALUES"), {table});
     } else {
         QStringList names;
         QStringList marks;
@@ -274,7 +274,8 @@ std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query
             names.append(quotedIdentifier(m_fields.at(index).name));
             marks.append(QStringLiteral("?"));
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        sql = statementWithNames(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"),
+                                 {table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))});
     }
     if (!query.prepare(sql))
         return query.lastError().databaseText().trimmed().isEmpty() ? query.lastError().text() : query.lastError().databaseText();

@@ -48,10 +48,10 @@ QSqlQuery& TsvrmMlocClient::command(Method method)
     const QString function = quotedIdentifier(QStringLiteral("TsvrmMloc")) + QLatin1Char('.') + quotedIdentifier(methodName(method));
     QString sql;
     switch (method) {
-    case kServerConnection: sql = QStringLiteral("SELECT %1()").arg(function); break;
+    case kServerConnection: sql = statementWithNames(QStringLiteral("SELECT %1()"), {function}); break;
     case kSetParams:
-    case kSetCalmainParams: sql = QStringLiteral("SELECT %1(?)").arg(function); break;
-    default: sql = QStringLiteral("SELECT * FROM %1()").arg(function); break;
+    case kSetCalmainParams: sql = statementWithNames(QStringLiteral("SELECT %1(?)"), {function}); break;
+    default: sql = statementWithNames(QStringLiteral("SELECT * FROM %1()"), {function}); break;
     }
     auto query = std::make_unique<QSqlQuery>(m_connection.database());
     query->setForwardOnly(true);
