@@ -8,6 +8,7 @@
 #include "app/frminfo.h"
 #include "app/frmtendrel.h"
 #include "lists/credChange.h"
+#include "lists/frmincompletedforms.h"
 #include "platform/controls/ClickableImage.h"
 #include "platform/data/Connection.h"
 #include "platform/session/Session.h"
@@ -228,6 +229,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!run.window);
         QVERIFY(!options);
         QVERIFY(!Tendrel);
+    }
+
+    void deletingTheLastPendingAssessmentClearsTheCount()
+    {
+        Run run;
+        run.registerNurse();
+        run.db.insertAssessment({{QStringLiteral("A0500C"), QStringLiteral("Doe")}, {QStringLiteral("status"), QStringLiteral("Pending")}});
+        run.start();
+        QCOMPARE(run.window->Label5->text(), QStringLiteral("1"));
+        QVERIFY(run.window->Button4->isEnabled());
+        run.dialogs.expect(Dialogs::Kind::Information,
+                           QStringLiteral("Are you sure you want to delete this assessment.\nDeleting an assessment is an unrecoverable process."),
+                           Dialogs::Button::Yes);
+        QTimer::singleShot(0, [] {
+            if (IncompletedForms)
+                QTest::mouseClick(IncompletedForms->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(run.window->Button4, Qt::LeftButton);
+        QVERIFY(!IncompletedForms);
+        VERIFY_DIALOGS(run.dialogs);
+        QCOMPARE(run.window->Label5->text(), QStringLiteral("0"));
+        QVERIFY(!run.window->Button4->isEnabled());
+        QCOMPARE(run.db.scalar(QStringLiteral("SELECT Action FROM transaction_log")).toString(), QStringLiteral("Deleted"));
     }
 
     void restoringFromMinimisedDoesNotStartAgain()
