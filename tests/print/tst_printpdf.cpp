@@ -1,0 +1,289 @@
+// End to end: a document recorded with text, lines, boxes, shapes and a
+// picture replays onto the preview image and prints through Qt's PDF printer
+// at 600 dpi; the PDF is read back with the poppler tools.
+
+#include "TestMain.h"
+
+#include "PrintFakes.h"
+#include "ScriptedDialogs.h"
+#include "print/PrintDrv.h"
+#include "print/PrinterBackend.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <climits>
+
+namespace {
+
+QByteArray run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);  // never through a shell
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+struct Word {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// pdftotext -bbox output of one page.
+QList<Word> words(const QString& pdf, int page)
+{
+    const QString html = QString::fromUtf8(run(QStringLiteral(PDFTOTEXT_EXECUTABLE),
+                                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> out;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out << Word {m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                     m.captured(4).toDouble()};
+    }
+    return out;
+}
+
+QImage render(const QString& pdf, int page, int dpi, const QRect& crop = QRect())
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QStringList args {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                      QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (crop.isValid())
+        args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
+             << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H") << QString::number(crop.height());
+    args << pdf << prefix;
+    run(QStringLiteral(PDFTOPPM_EXECUTABLE), args);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
+bool isGreen(QRgb c) { return qGreen(c) > 100 && qRed(c) < 80 && qBlue(c) < 80; }
+
+QRect boundsOf(const QImage& img, bool (*pred)(QRgb))
+{
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (pred(img.pixel(x, y)))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The leftmost and topmost dark pixel inside the area.
+QPoint firstInk(const QImage& img, const QRect& area)
+{
+    int left = INT_MAX, top = INT_MAX;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    return QPoint(left, top);
+}
+
+void recordTheDocument(TMWPrintObject& po)
+{
+    QVERIFY(po.Start());
+    po.SetMargins(0, 0, 0, 0);
+    po.SetTopOfPage();
+    po.SetPenColor(Colors::Black);
+    po.SetBrushColor(Colors::White);
+    po.SetFontInformation(QStringLiteral("Arial"), 12, {});
+    po.WriteLine(1, 1, QStringLiteral("Hello PDF"));
+    po.DrawBoxShaded(2, 2, 4, 3, 1, Colors::Red);
+    po.SetPenColor(Colors::Blue);
+    po.Ellipse(5, 5, 6, 5.5f);
+    po.SetPenColor(Colors::Black);
+    po.DrawLine(1, 8, 7, 8, 4);
+    QImage green(16, 16, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    po.PrintGraphic(5, 1, 1, 1, Picture::bitmap(green));
+    po.FloodFill(5, 6, Colors::White, FillStyle::Surface);  // raster only: fails on PDF
+    po.NewPage();
+    po.SetMeasure(mtMM);
+    po.WriteLine(25.4f, 50.8f, QStringLiteral("Second page"));
+}
+
+}  // namespace
+
+class TestPrintPdf : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStringLiteral(PDFTOTEXT_EXECUTABLE).isEmpty() || QStringLiteral(PDFINFO_EXECUTABLE).isEmpty()
+            || QStringLiteral(PDFTOPPM_EXECUTABLE).isEmpty())
+            QSKIP("the poppler tools are not installed");
+    }
+
+    void noPrinterMeansThePdfPrinter()
+    {
+        QtPrinterBackend backend;
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has printers");
+        QCOMPARE(backend.printers(), QStringList {QStringLiteral("PDF file")});
+        QVERIFY(backend.isPdf());
+        QCOMPARE(backend.surface().logicalDpiX(), 600);
+    }
+
+    void paperCodesRoundTripThroughQt_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QSizeF>("inches");
+        QTest::newRow("letter") << 1 << QSizeF(8.5, 11);
+        QTest::newRow("legal") << 5 << QSizeF(8.5, 14);
+        QTest::newRow("folio, which Qt lacks") << 14 << QSizeF(8.5, 13);
+        QTest::newRow("11x17, which Qt calls tabloid") << 17 << QSizeF(11, 17);
+        QTest::newRow("tabloid") << 3 << QSizeF(11, 17);
+        QTest::newRow("C5") << 28 << QSizeF(6.38, 9.02);
+    }
+    void paperCodesRoundTripThroughQt()
+    {
+        QFETCH(int, code);
+        QFETCH(QSizeF, inches);
+        QTemporaryDir dir;
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("x.pdf")));
+        backend.setDeviceSettings(code, 2);
+        QCOMPARE(backend.paperCode(), code);
+        QCOMPARE(backend.orientationCode(), 2);
+        const QSizeF size = backend.qprinter()->pageLayout().pageSize().size(QPageSize::Inch);
+        QVERIFY2(qAbs(size.width() - inches.width()) < 0.02 && qAbs(size.height() - inches.height()) < 0.02,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        // Landscape: the physical page is wider than high.
+        QVERIFY(backend.surface().physicalSize().width() > backend.surface().physicalSize().height());
+    }
+
+    void aCodeChangedByTheDialogReadsBackFromQt()
+    {
+        QTemporaryDir dir;
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("x.pdf")));
+        backend.setDeviceSettings(14, 1);
+        backend.qprinter()->setPageSize(QPageSize(QPageSize::Legal));  // as a print dialog would
+        QCOMPARE(backend.paperCode(), 5);
+    }
+
+    // Done when: the document replays onto an image and prints to a PDF whose
+    // pages, text and positions match what was recorded.
+    void documentReplaysOntoAnImageAndPrintsToPdf()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+        QtPrinterBackend backend(pdf);
+        backend.setPdfGutters(QMarginsF(0.25, 0.25, 0.25, 0.25));
+        QCOMPARE(backend.surface().printableOffset(), QPoint(150, 150));
+
+        // The preview: page 1 replayed onto the 96-ppi page image.
+        QImage preview;
+        {
+            FakePrintUi ui;
+            PrintEnvironmentScope env(&backend, &ui);
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            recordTheDocument(po);
+            ui.whilePreviewShown = [&](TMWPrintObject& obj, PreviewModel& model) {
+                model.page.clear();
+                obj.SetPrnPrinter(&model.page);
+                obj.CalculateMeasurements();
+                obj.PrintPage(obj.pages()->Get(1), 1);
+                preview = model.page.image().copy();
+            };
+            po.setPreview(true);
+            po.Quit();
+        }
+        QCOMPARE(preview.size(), QSize(816, 1056));
+
+        // The print: through Qt's PDF printer at 600 dpi with quarter-inch gutters.
+        {
+            PrintEnvironmentScope env(&backend, nullptr);  // no windows: no dialog
+            ScriptedDialogs dialogs;
+            dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Error in FloodFill command."));
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            po.setTitle(QStringLiteral("Test document"));
+            recordTheDocument(po);
+            po.Quit();
+            VERIFY_DIALOGS(dialogs);
+        }
+        QVERIFY(QFile::exists(pdf));
+
+        const QString info = QString::fromUtf8(run(QStringLiteral(PDFINFO_EXECUTABLE), {pdf}));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts"))), qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("Test document")), qPrintable(info));
+
+        // Text: on its page, at 1 inch (72 pt) from the paper's corner despite the gutters.
+        const QList<Word> first = words(pdf, 1);
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first[0].text, QStringLiteral("Hello"));
+        QCOMPARE(first[1].text, QStringLiteral("PDF"));
+        QVERIFY2(qAbs(first[0].xMin - 72.0) < 1.5, qPrintable(QString::number(first[0].xMin)));
+        QVERIFY2(first[0].yMin >= 71.5 && first[0].yMin < 76.0, qPrintable(QString::number(first[0].yMin)));
+        const QList<Word> second = words(pdf, 2);
+        QCOMPARE(second.size(), 2);
+        QCOMPARE(second[0].text, QStringLiteral("Second"));
+        QVERIFY(qAbs(second[0].xMin - 72.0) < 1.5);
+        QVERIFY(second[0].yMin >= 143.5 && second[0].yMin < 148.0);
+
+        // The PDF page rendered at 96 dpi against the preview image.
+        const QImage paper = render(pdf, 1, 96);
+        QCOMPARE(paper.size(), QSize(816, 1056));
+        const QRect redOnPaper = boundsOf(paper, isRed);
+        const QRect redInPreview = boundsOf(preview, isRed);
+        QVERIFY2(qAbs(redOnPaper.left() - 192) <= 1 && qAbs(redOnPaper.top() - 192) <= 1
+                     && qAbs(redOnPaper.right() - 383) <= 1 && qAbs(redOnPaper.bottom() - 287) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(redOnPaper.x()).arg(redOnPaper.y()).arg(redOnPaper.width()).arg(redOnPaper.height())));
+        QVERIFY(qAbs(redInPreview.left() - redOnPaper.left()) <= 1);
+        QVERIFY(qAbs(redInPreview.right() - redOnPaper.right()) <= 1);
+        QVERIFY(qAbs(redInPreview.top() - redOnPaper.top()) <= 1);
+        QVERIFY(qAbs(redInPreview.bottom() - redOnPaper.bottom()) <= 1);
+        // The picture at 5 in, 1 in, one inch square (the renderer may blend one edge pixel).
+        const QRect greenOnPaper = boundsOf(paper, isGreen);
+        QCOMPARE(boundsOf(preview, isGreen), QRect(480, 96, 96, 96));
+        QVERIFY2(greenOnPaper.topLeft() == QPoint(480, 96) && qAbs(greenOnPaper.width() - 96) <= 1
+                     && qAbs(greenOnPaper.height() - 96) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(greenOnPaper.x()).arg(greenOnPaper.y()).arg(greenOnPaper.width()).arg(greenOnPaper.height())));
+        // The text's first ink near (96, 96) in both.
+        const QPoint inkPaper = firstInk(paper, QRect(80, 80, 200, 40));
+        const QPoint inkPreview = firstInk(preview, QRect(80, 80, 200, 40));
+        QVERIFY2((inkPaper - inkPreview).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(inkPaper.x()).arg(inkPaper.y()).arg(inkPreview.x()).arg(inkPreview.y())));
+        QVERIFY(inkPaper.x() >= 96 && inkPaper.x() <= 99);
+        QVERIFY(inkPaper.y() >= 96 && inkPaper.y() <= 102);
+
+        // At the PDF's own 600 dpi the box's fill ends exactly where it was recorded:
+        // the right edge at 4 in (paper pixel 2400) is excluded, and the frame starts there.
+        const QImage edge = render(pdf, 1, 600, QRect(2390, 1490, 20, 20));
+        QCOMPARE(edge.size(), QSize(20, 20));
+        QVERIFY(isRed(edge.pixel(2398 - 2390, 10)));
+        QVERIFY(!isRed(edge.pixel(2400 - 2390, 10)));
+        QCOMPARE(qGray(edge.pixel(2405 - 2390, 10)), 255);
+        // and the bottom edge at 3 in (paper pixel 1800).
+        const QImage bottom = render(pdf, 1, 600, QRect(1500, 1790, 20, 20));
+        QVERIFY(isRed(bottom.pixel(10, 1798 - 1790)));
+        QVERIFY(!isRed(bottom.pixel(10, 1800 - 1790)));
+        QCOMPARE(qGray(bottom.pixel(10, 1805 - 1790)), 255);
+        // The 4-pixel line at 8 in: Trunc(4 × 5100 / 4800) = 4 printer pixels.
+        const QImage line = render(pdf, 1, 600, QRect(1000, 4790, 1, 20));
+        int dark = 0;
+        for (int y = 0; y < line.height(); ++y)
+            if (qGray(line.pixel(0, y)) < 128)
+                ++dark;
+        QVERIFY2(dark >= 4 && dark <= 5, qPrintable(QString::number(dark)));
+    }
+};
+
+TENDREL_TEST_MAIN(TestPrintPdf)
+#include "tst_printpdf.moc"
