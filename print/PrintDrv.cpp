@@ -330,15 +330,20 @@ void TMWPrintObject::endDocument()
 
 void TMWPrintObject::OnCancelPrint()
 {
+    if (m_inCancel)
+        return;
+    m_inCancel = true;
     if (m_progress)
         m_progress->hide();
     if (Dialogs::confirm(PrintStrings::abortPrinting(), {Dialogs::Button::Yes, Dialogs::Button::No}) == Dialogs::Button::Yes) {
         PrintingOK = false;
         if (!PrintingInternal && OnCancel)
-            OnCancel(*this);
+            OnCancel(*this);  // may end the document, and so close the window
     }
     if (m_progress)
         m_progress->show();
+    m_inCancel = false;
+    m_retiredProgress.reset();
 }
 
 void TMWPrintObject::createProgress(const QString& caption, bool cancelVisible, int maximum)
@@ -363,9 +368,13 @@ void TMWPrintObject::createProgress(const QString& caption, bool cancelVisible, 
 void TMWPrintObject::closeProgress()
 {
     if (m_progress) {
-        m_progress->onCancel = nullptr;
         m_progress->hide();
-        m_progress.reset();
+        if (m_inCancel) {
+            m_retiredProgress = std::move(m_progress);  // its Cancel handler is still running
+        } else {
+            m_progress->onCancel = nullptr;
+            m_progress.reset();
+        }
     }
 }
 

@@ -460,6 +460,9 @@ private:
     std::unique_ptr<PreviewModel> m_preview;
     std::unique_ptr<PreviewView> m_previewView;
     std::unique_ptr<ProgressView> m_progress;
+    // A progress window closed while its own Cancel is being served goes here
+    // and is freed when the cancel question returns.
+    std::unique_ptr<ProgressView> m_retiredProgress;
     int m_totalPages = 0;
     float m_paperWidth = 0;
     float m_paperHeight = 0;
@@ -475,4 +478,5 @@ private:
     bool m_documentActive = false;  // between a successful Start and the end of the document
     bool m_inNewPage = false;
     bool m_inEnd = false;
+    bool m_inCancel = false;
 };

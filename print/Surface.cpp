@@ -2,6 +2,9 @@
 
 #include "print/PrintUnits.h"
 
+#include <QPaintDevice>
+#include <QPainter>
+
 #include <algorithm>
 
 namespace {
@@ -69,6 +72,43 @@ ImageSurface::ImageSurface(QImage& image)
     , m_canvas(&image, &image)
 {
     m_canvas.fontPixelsPerInch = image.logicalDpiY() > 0 ? image.logicalDpiY() : PrintUnits::ScreenPixelsPerInch;
+}
+
+DeviceSurface::DeviceSurface(QPaintDevice& device)
+    : m_device(device)
+    , m_painter(std::make_unique<QPainter>())
+    , m_canvas(&device, nullptr)
+{
+    m_canvas.fontPixelsPerInch = device.logicalDpiY() > 0 ? device.logicalDpiY() : PrintUnits::ScreenPixelsPerInch;
+    if (m_painter->begin(&device))
+        m_canvas.setPainter(m_painter.get());
+}
+
+DeviceSurface::~DeviceSurface()
+{
+    end();
+}
+
+void DeviceSurface::end()
+{
+    m_canvas.setPainter(nullptr);
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+int DeviceSurface::logicalDpiX() const
+{
+    return m_device.logicalDpiX();
+}
+
+int DeviceSurface::logicalDpiY() const
+{
+    return m_device.logicalDpiY();
+}
+
+QSize DeviceSurface::physicalSize() const
+{
+    return QSize(m_device.width(), m_device.height());
 }
 
 DetachedSurface::DetachedSurface()

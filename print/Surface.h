@@ -72,6 +72,29 @@ private:
     PainterCanvas m_canvas;
 };
 
+// Any other paint device (a pixmap, a picture, an SVG generator ...): one
+// painter stays open on it from construction until end() or destruction, so
+// devices that restart on every QPainter::begin keep what was drawn. Its
+// resolution is the device's logical one. Not for printers: their surface
+// comes from the printer back-end, which opens the job.
+class DeviceSurface final : public Surface {
+public:
+    explicit DeviceSurface(QPaintDevice& device);
+    ~DeviceSurface() override;
+
+    Canvas& canvas() override { return m_canvas; }
+    int logicalDpiX() const override;
+    int logicalDpiY() const override;
+    QSize physicalSize() const override;
+    // Closes the painter; drawing afterwards does nothing.
+    void end();
+
+private:
+    QPaintDevice& m_device;
+    std::unique_ptr<QPainter> m_painter;
+    PainterCanvas m_canvas;
+};
+
 // No surface: the state of pen, brush and font is kept and nothing is drawn.
 // The print object draws here before Start and after Quit (the platform's
 // canvas would be missing or freed then).

@@ -996,6 +996,25 @@ private Q_SLOTS:
         QVERIFY(d.ui.progress[0].destroyed);
     }
 
+    void quitFromTheCancelHandlerKeepsTheWindowUntilCancelReturns()
+    {
+        Doc d;
+        d.po.setShowProgress(true);
+        bool aliveDuringCancel = false;
+        d.po.OnCancel = [&](TMWPrintObject& po) {
+            po.Quit();
+            aliveDuringCancel = !d.ui.progress[0].destroyed;
+        };
+        QVERIFY(d.start());
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Abort printing?"), Dialogs::Button::Yes);
+        d.po.progressView()->onCancel();  // the window's Cancel button
+        VERIFY_DIALOGS(dialogs);
+        QVERIFY(aliveDuringCancel);
+        QVERIFY(d.ui.progress[0].destroyed);
+        QVERIFY(!d.po.documentOpen());
+    }
+
     void pageNumberOfTheDocument()
     {
         Doc d;

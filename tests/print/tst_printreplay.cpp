@@ -7,6 +7,8 @@
 #include "ScriptedDialogs.h"
 #include "print/PrintDrv.h"
 
+#include <QPixmap>
+
 namespace {
 
 struct Doc {
@@ -406,6 +408,29 @@ private Q_SLOTS:
         QVERIFY(printer.settingsWritten.isEmpty());
     }
 
+    void imagePrintingOntoAnyPaintDevice()
+    {
+        FakePrinterBackend printer(QStringList {});
+        PrintEnvironmentScope env(&printer, nullptr);
+        QPixmap pixmap(200, 100);
+        pixmap.fill(Qt::white);
+        {
+            DeviceSurface surface(pixmap);
+            QCOMPARE(surface.physicalSize(), QSize(200, 100));
+            TMWPrintObject po;
+            po.setPrinterCanvas(&surface);
+            QVERIFY(po.Start());
+            po.SetMeasure(mtPixels);
+            po.SetMargins(0, 100, 0, 200);
+            po.SetBrushColor(Colors::Blue);
+            po.FillRect(10, 10, 30, 30);
+            po.Quit();
+        }
+        const QImage image = pixmap.toImage();
+        QCOMPARE(image.pixelColor(15, 15), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(35, 35), QColor(Qt::white));
+    }
+
     // Recording then replaying at scale 1 gives the pixels of image printing.
     void recordAndReplayEqualsImagePrinting()
     {
@@ -494,6 +519,9 @@ private Q_SLOTS:
         po.FloodFill(520, 120, Colors::Black, FillStyle::Border);
         po.SetBrushColor(Colors::Red);
         po.Pie(100, 300, 300, 400, 300, 350, 200, 300);  // from 3 o'clock counter-clockwise to 12
+        // An ellipse twice as wide as high, to the ray at 45 degrees: the slice ends on
+        // the ray itself (the angle is converted to the ellipse's parametric angle).
+        po.Pie(100, 500, 300, 600, 300, 550, 300, 450);
         QImage bitmap(4, 4, QImage::Format_ARGB32);
         bitmap.fill(Qt::transparent);
         bitmap.setPixelColor(0, 0, Qt::blue);
@@ -534,6 +562,10 @@ private Q_SLOTS:
         QCOMPARE(page.pixelColor(250, 330), QColor(Qt::red));
         QCOMPARE(page.pixelColor(150, 330), QColor(Qt::white));
         QCOMPARE(page.pixelColor(250, 370), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(226, 535), QColor(Qt::red));    // 30 degrees: inside
+        QCOMPARE(page.pixelColor(215, 524), QColor(Qt::white));  // 60 degrees: outside
+        QCOMPARE(page.pixelColor(240, 512), QColor(Qt::red));    // just below the 45-degree ray
+        QCOMPARE(page.pixelColor(236, 508), QColor(Qt::white));  // just above it
         // A bitmap: stretched, transparent pixels white.
         QCOMPARE(page.pixelColor(610, 310), QColor(Qt::blue));
         QCOMPARE(page.pixelColor(680, 380), QColor(Qt::white));
