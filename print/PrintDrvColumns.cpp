@@ -132,15 +132,15 @@ void TMWPrintObject::WriteLineColumnRight(int columnNumber, float y, const QStri
         return;
     const float tab = GetTab();
     SetTab(0);
-    if (TMWPages* s = rec()) {
+    if (DryRun) {
+        // Recorded only, and aligned at replay with the target's metrics.
         if (y == -1.0f)
             NextLine();
         if (y < 0)
             y = GetYPosition();
         y = toInchesV(y);
-        if (TMWPages* store = rec())
-            store->StoreColRight(columnNumber, y, text);
-        Q_UNUSED(s);
+        if (TMWPages* s = rec())
+            s->StoreColRight(columnNumber, y, text);
     } else {
         const int w = GetTextWidth(text) + 4;
         const float right = GetColumnRight(columnNumber) / ScaleByValue;

@@ -524,15 +524,15 @@ void TMWPrintObject::WriteLineRight(float y, const QString& text)
         return;
     const float tab = GetTab();
     SetTab(0);
-    if (TMWPages* s = rec()) {
+    if (DryRun) {
+        // Recorded only, and aligned at replay with the target's metrics.
         if (y == -1.0f)
             NextLine();
         if (y < 0)
             y = GetYPosition();
         y = toInchesV(y);
-        if (TMWPages* store = rec())
-            store->StoreWriteLineRight(y, text);
-        Q_UNUSED(s);
+        if (TMWPages* s = rec())
+            s->StoreWriteLineRight(y, text);
     } else {
         const int p = PrintUnits::trunc(static_cast<double>(RightMargin) / ScaleByValue) - GetTextWidth(text) - 4;
         WriteLine(pixelsToMeasure(p), y, text);
