@@ -1,7 +1,7 @@
 #pragma once
 
 // The drawing canvas of the print engine: pen, brush, font and pen position
-// with the platform's meaning, and the drawing operations the Parts call, in
+// with the platform's meaning, and the drawing operations the engine uses, in
 // integer device pixels with the platform's conventions (text drawn from the
 // top of its cell, rectangles excluding their right and bottom edges).
 //
@@ -63,7 +63,7 @@ public:
     FontSpec font;
     QPoint penPos;
     // Resolution at which font sizes in points become pixels. Usually the
-    // surface's; the zoomed preview has its own (Part 2.105).
+    // surface's; the zoomed preview has its own.
     int fontPixelsPerInch = 96;
 
     // Metrics of the current font, in device pixels.
@@ -88,10 +88,10 @@ public:
     // The picture stretched into the rectangle (icons; any picture in image printing).
     virtual void stretchDraw(const DeviceRect& rect, const Picture& picture) = 0;
     // A bitmap copied to the device as a 24-bit image stretched to the rectangle
-    // (PrintBitmap, Part 2.106): transparent pixels become white.
+    // (PrintBitmap): transparent pixels become white.
     virtual void drawBitmap(const DeviceRect& rect, const QImage& image) = 0;
 
-    // The Qt font for the current font spec at fontPixelsPerInch.
+    // The Qt font for the current font description at fontPixelsPerInch.
     QFont qfont() const;
 };
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// Forms the page-number text of Part 2.103 from the caller's format text and
+// Forms the page-number text from the caller's format text and
 // the one page number. The text is never handed to printf-style formatting:
 // it may hold literal text, "%%" for a percent sign, and one integer
 // specifier %[-][width][.precision]d (also u, and x for upper-case hex, as the

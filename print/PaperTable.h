@@ -1,6 +1,6 @@
 #pragma once
 
-// The 38 paper sizes of Part 2.106 with the printer's paper codes and their
+// The 38 paper sizes with the printer's paper codes and their
 // widths and heights in inches (single-precision values).
 
 #include "print/PrintTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Unit PrintDr1: the print command store (Part 2.101) and the model of the
-// preview window (Part 2.105; the window itself belongs to the user-interface
+// Unit PrintDr1: the print command store and the model of the
+// preview window (the window itself belongs to the user-interface
 // layer).
 //
 // Every document is recorded before it is shown or printed: each drawing or
@@ -22,7 +22,7 @@
 
 struct PrintDialogRequest;
 
-// The command codes, one byte each, in the spec's order.
+// The command codes, one byte each, in their fixed order.
 enum CommandSet : quint8 {
     commLine, commNewLine, commNewPage, commGraphic, commWritePage, commDetailArea, commFont,
     commFooterDim, commFooterInf, commGraphicFile, commHeaderDim, commHeaderInf, commLineWidth,
@@ -35,7 +35,7 @@ enum CommandSet : quint8 {
 };
 inline constexpr int CommandSetCount = 50;
 
-// ---- Command records, with the spec's field names (some of which mislead:
+// ---- Command records, with their established field names (some of which mislead:
 // see the comments). ------------------------------------------------------
 
 struct TMWPoint {
@@ -267,7 +267,7 @@ public:
     void ClearAll();
     // The commands of pages FromPage..ToPage; 0 when ToPage < FromPage.
     int CountCommands() const;
-    // The page-range dialog (Part 2.104): minimum 1, from 1, to and maximum =
+    // The page-range dialog: minimum 1, from 1, to and maximum =
     // the total page count. Confirmed: FromPage and ToPage := the range (the
     // whole document for "all pages"). A dialog range beyond the document is
     // brought inside it.
@@ -325,7 +325,7 @@ private:
     int m_lastPage = 0;
 };
 
-// The model of the preview window (TPreviewForm, Part 2.105): its page image
+// The model of the preview window (TPreviewForm): its page image
 // "DisplayPage", the page shown, the page count and the window's texts.
 class PreviewModel {
 public:

@@ -1,4 +1,4 @@
-// TMWPrintObject: data model and document lifecycle (Part 2.102).
+// TMWPrintObject: data model and document lifecycle.
 
 #include "print/PrintDrv.h"
 

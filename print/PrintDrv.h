@@ -1,7 +1,7 @@
 #pragma once
 
 // Unit PrintDrv: the print object TMWPrintObject, the document builder of the
-// print engine (Parts 2.102, 2.103, 2.104, 2.106, 2.107, 2.108, 2.109).
+// print engine.
 //
 // A caller creates one for a print job, opens a document with Start, fills it
 // page by page with text, lines, boxes, shapes and pictures in inches,
@@ -20,8 +20,8 @@
 // for printers and jobs, shows its windows through PrintUi, and its messages
 // through Dialogs.
 //
-// Method names are the spec's. Property getters carry the property's name and
-// their setters "set" + the name; where the spec has an operation of the same
+// Method names are the engine's established ones. Property getters carry the property's name and
+// their setters "set" + the name; where the engine has an operation of the same
 // name (SetOrientation, SetPaperSize, SetShowTotalPages) it is that operation.
 
 #include "print/PrintDr1.h"
@@ -64,7 +64,7 @@ public:
     void setUi(PrintUi* ui) { m_ui = ui; m_uiSet = true; }
     PrintUi* ui() const;
 
-    // ---- Published properties (Part 2.102) ---------------------------------
+    // ---- Published properties ---------------------------------
     bool AutomaticPaging() const { return AutoPaging; }
     void setAutomaticPaging(bool value) { AutoPaging = value; }
     QString Title() const { return DocumentTitle; }
@@ -122,7 +122,7 @@ public:
     NotifyEvent OnCancel;
     NotifyEvent PrintDone;
 
-    // ---- Document lifecycle (Part 2.102) -----------------------------------
+    // ---- Document lifecycle -----------------------------------
     bool Start();
     void NewPage();
     void PageFeed();
@@ -149,7 +149,7 @@ public:
     bool GetShowTotalPages() const { return PageNumber.ShowTotalPages; }
     void SetShowTotalPages(bool value) { PageNumber.ShowTotalPages = value; }
 
-    // ---- Headers, footers and page numbers (Part 2.103) ---------------------
+    // ---- Headers, footers and page numbers ---------------------
     void SetHeaderDimensions(float xTop, float yTop, float xBottom, float yBottom, bool boxed, int lineWidth, Color shading);
     void SetFooterDimensions(float xTop, float yTop, float xBottom, float yBottom, bool boxed, int lineWidth, Color shading);
     // Lines 1 to 10; any other line number is ignored.
@@ -160,11 +160,11 @@ public:
     void WriteFooter();
     void WritePageNumber();
 
-    // ---- Replay and printing (Part 2.104) ----------------------------------
+    // ---- Replay and printing ----------------------------------
     void PrintPage(const TMWPageList* page, int iPage);
     void PrintFromPreview();
 
-    // ---- Page geometry, measures and printer settings (Part 2.106) ----------
+    // ---- Page geometry, measures and printer settings ----------
     int InchesToPixelsHorizontal(float inches) const;
     int InchesToPixelsVertical(float inches) const;
     float PixelsToInchesHorizontal(int pixels) const;
@@ -198,7 +198,7 @@ public:
     void ClearCanvas(Color color);
     void ClearCanvasArea(int xTop, int yTop, int xBottom, int yBottom, Color color);
 
-    // ---- Text output (Part 2.107) -------------------------------------------
+    // ---- Text output -------------------------------------------
     void SetFontName(const QString& name);
     void SetFontSize(int size);
     void SetFontStyle(FontStyles style);
@@ -245,8 +245,8 @@ public:
     void WriteLineRightToX(float x, float y, const QString& text);
     void WriteLineDecimal(float x, float y, const QString& text);
 
-    // ---- Columns (Part 2.108: the column table and the writers the header
-    // and the replay use; wrapping comes with the rest of Part 2.108) --------
+    // ---- Columns (the column table and the writers the header
+    // and the replay use; word wrapping comes with the other column writers) --------
     void CreateColumn(int number, float xPosition, float length);
     float GetColumnLeft(int number) const;
     float GetColumnWidth(int number) const;
@@ -258,7 +258,7 @@ public:
     void WriteLineColumnCenter(int columnNumber, float y, const QString& text);
     void WriteLineColumnRight(int columnNumber, float y, const QString& text);
 
-    // ---- Graphics output (Part 2.109) ---------------------------------------
+    // ---- Graphics output ---------------------------------------
     void SetPenColor(Color color);
     Color GetPenColor();
     void SetPenStyle(PenStyle style);
@@ -401,7 +401,7 @@ private:
     static QString cut(const QString& text, int codePoints);
     QString pageNumberText(int page, int total, bool& ok) const;
 
-    // Fields (Part 2.102), with the spec's names.
+    // Fields, with their established names.
     QString CompVersion = QStringLiteral("Version 3.3");
     int PixelsPerInchVertical = 96;
     int PixelsPerInchHorizontal = 96;
@@ -455,7 +455,7 @@ private:
     Color BarFormColor = Colors::InfoBackground;
     Color BarTextColor = Colors::Black;
 
-    // The unit's shared state of the spec, held per document here.
+    // The unit's shared state, held per document here.
     std::unique_ptr<TMWPages> m_pages;
     std::unique_ptr<PreviewModel> m_preview;
     std::unique_ptr<PreviewView> m_previewView;

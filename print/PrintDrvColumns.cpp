@@ -1,6 +1,6 @@
 // TMWPrintObject: the column table and the column writers that the header
-// and the replay use (Part 2.108). Word wrapping, MemoPrint and the other
-// column writers of Part 2.108 build on these.
+// and the replay use. Word wrapping, MemoPrint and the other
+// column writers build on these.
 
 #include "print/PrintDrv.h"
 
@@ -74,7 +74,7 @@ void TMWPrintObject::SetColumnHeader(int line, float yPosition, const QString& t
     h.fontStyle = fontStyle;
 }
 
-// Step 4 of WriteHeader (Part 2.103).
+// Step 4 of WriteHeader.
 void TMWPrintObject::writeColumnHeadings()
 {
     for (int i = 0; i < MaxColumns; ++i) {

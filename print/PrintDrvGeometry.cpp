@@ -1,4 +1,4 @@
-// TMWPrintObject: page geometry, measures and printer settings (Part 2.106).
+// TMWPrintObject: page geometry, measures and printer settings.
 
 #include "print/PrintDrv.h"
 
@@ -223,7 +223,7 @@ void TMWPrintObject::setMarginsInches(float top, float bottom, float left, float
     if (bottom <= 0)
         bottom = bottomEdge;
 
-    // The scale applies twice here (once in the conversion), as in the Part.
+    // The scale applies twice here (once in the conversion); stored layouts rely on it.
     TopMargin = PrintUnits::trunc(static_cast<float>(InchesToPixelsVertical(top)) * ScaleByValue);
     if (TopMargin < GutterTop)
         TopMargin = GutterTop;

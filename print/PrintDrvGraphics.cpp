@@ -1,4 +1,4 @@
-// TMWPrintObject: graphics output (Part 2.109).
+// TMWPrintObject: graphics output.
 
 #include "print/PrintDrv.h"
 

@@ -1,4 +1,4 @@
-// TMWPrintObject: headers, footers and page numbers (Part 2.103).
+// TMWPrintObject: headers, footers and page numbers.
 
 #include "print/PrintDrv.h"
 
@@ -105,8 +105,8 @@ void TMWPrintObject::writeLineBox(const BoxCoordinates& box, const std::array<He
                 x = box.XTop + (box.XBottom - box.XTop) / 2 - PixelsToMMHorizontal(w / 2);
                 break;
             case mtPixels:
-                // Real division: the Part halves the width as a real here, and
-                // by integer division in the other units.
+                // Pixels halve the width as a real number; the other units use
+                // integer division.
                 x = static_cast<float>(PrintUnits::trunc(static_cast<double>(box.XTop) + (static_cast<double>(box.XBottom) - box.XTop) / 2)
                                        - w / 2.0);
                 break;

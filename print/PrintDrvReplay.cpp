@@ -1,4 +1,4 @@
-// TMWPrintObject: page replay and printing (Part 2.104).
+// TMWPrintObject: page replay and printing.
 
 #include "print/PrintDrv.h"
 
@@ -399,8 +399,8 @@ void TMWPrintObject::PrintFromPreview()
         OnFirstPage(*this);
 
     for (int p = from; p <= to; ++p) {
-        // The Part feeds the next page right after a page; feeding it just
-        // before the page instead gives the same job, and a cancel after a
+        // Feeding the next page just before it is printed, not right after the
+        // page before it, gives the same job, and a cancel after a
         // page leaves no blank page behind.
         if (p > from && PageFeeding) {
             printer.newPage();

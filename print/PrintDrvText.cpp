@@ -1,4 +1,4 @@
-// TMWPrintObject: text output (Part 2.107).
+// TMWPrintObject: text output.
 
 #include "print/PrintDrv.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The texts of the print engine: the string table 1001-1013 of the windows
-// (Parts 2.102, 2.104, 2.105) and the fixed messages, exactly as the Parts
-// give them (typos included: they are the program's texts).
+// and the fixed messages, word for word
+// (typos included: they are the program's texts).
 
 #include <QString>
 
@@ -23,7 +23,7 @@ inline QString lastPageHint() { return QStringLiteral("last page"); }           
 inline QString printingReport() { return QStringLiteral("Printing Report......."); }   // 1012
 inline QString preparingReport() { return QStringLiteral("Preparing Report......."); } // 1013
 
-// Messages of the print object (Parts 2.101 to 2.103).
+// Messages of the print object.
 inline QString noPrinters() { return QStringLiteral("There are no printers installed."); }
 inline QString abortPrinting() { return QStringLiteral("Abort printing?"); }
 inline QString errorCompletingLastPage() { return QStringLiteral("Error in completing last page."); }

@@ -1,11 +1,11 @@
 #pragma once
 
-// The value types of the print engine (Parts 2.101 to 2.110): colours, the
+// The value types of the print engine: colours, the
 // engine's enumerations and the descriptions of a font and a picture.
 //
 // The engine's own names (MeasureType, Percentages, PaperSizes, CommandSet and
-// their members) are those of the spec. The drawing types of the platform's
-// class library that the spec names (font, pen, brush, picture, colour) are our
+// their members) are the established ones. The drawing types of the old
+// class library that the engine uses (font, pen, brush, picture, colour) are our
 // own small types with the same meaning; their members keep the platform's order.
 
 #include <QFlags>
@@ -35,13 +35,13 @@ inline constexpr Color WindowText = systemColor(8);
 inline constexpr bool isSystem(Color c) { return c < 0; }
 }  // namespace Colors
 
-// Unit of the caller's coordinates (Part 2.106).
+// Unit of the caller's coordinates.
 enum MeasureType : int { mtInches = 0, mtMM = 1, mtPixels = 2 };
 
-// Zoom steps of the preview window (Part 2.105).
+// Zoom steps of the preview window.
 enum Percentages : int { P2_Sixty = 0, P3_Seventy = 1, P4_Eighty = 2, P5_Ninety = 3, P6_Full = 4 };
 
-// Paper sizes; their codes and inches are in PaperTable (Part 2.106).
+// Paper sizes; their codes and inches are in PaperTable.
 enum PaperSizes : int {
     PAPER_LETTER, PAPER_LETTERSMALL, PAPER_TABLOID, PAPER_LEDGER, PAPER_LEGAL, PAPER_STATEMENT,
     PAPER_EXECUTIVE, PAPER_A3, PAPER_A4, TBA1, PAPER_A5, PAPER_B4, PAPER_B5, PAPER_FOLIO,
@@ -73,7 +73,7 @@ enum class FillStyle : int { Surface, Border };
 
 // A font as the engine keeps it: name, size in points, style and colour.
 // Escapement (tenths of a degree, counter-clockwise) and cellHeight (pixels,
-// 0 = from the size) are set only while a rotated text is written (Part 2.107).
+// 0 = from the size) are set only while a rotated text is written.
 struct FontSpec {
     QString name = QStringLiteral("Arial");
     int size = 8;
@@ -87,7 +87,7 @@ struct FontSpec {
     bool operator==(const FontSpec& o) const = default;
 };
 
-// A picture as an image control holds it (Part 2.109): the graphic, its kind,
+// A picture as an image control holds it: the graphic, its kind,
 // and the control's size and settings. Any raster picture loaded from a file
 // or resource (BMP, PNG, ...) counts as a bitmap; only vector or unknown
 // pictures are Other, which PrintGraphic does not draw.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The seams between the widget-free print engine and its windows (Part 2.105):
+// The seams between the widget-free print engine and its windows:
 // the progress window, the preview window and the page-range print dialog.
 // The user-interface layer implements PrintUi and installs it with
 // PrintEnvironment::setUi; without it the engine shows no window and prints
@@ -49,7 +49,7 @@ public:
     virtual void disablePrintButton() = 0;
 };
 
-// The page-range print dialog (Part 2.104, SetPrintOptions).
+// The page-range print dialog (SetPrintOptions).
 struct PrintDialogRequest {
     int minPage = 1;
     int maxPage = 1;

@@ -44,7 +44,7 @@ int toWord(double value)
 
 int inchesToPixels(float inches, int pixelsPerInch, float scale)
 {
-    // Two single-precision products, as the Parts keep them.
+    // Two single-precision products: stored layouts depend on their rounding.
     const float byResolution = static_cast<float>(pixelsPerInch) * inches;
     const float scaled = byResolution * scale;
     return trunc(scaled);

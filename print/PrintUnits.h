@@ -1,7 +1,7 @@
 #pragma once
 
 // Every unit conversion and rounding of the print engine, in one place
-// (Parts 2.106, 2.107 and 2.109).
+//.
 //
 // - Trunc goes toward zero; Round goes half to even (std::nearbyint, never
 //   std::round or qRound).
@@ -48,10 +48,10 @@ float toInches(MeasureType measure, float value, int pixelsPerInch);
 // as a real; any other measure 0 (GetYPosition, GetTab, GetColumnLeft ...).
 float fromInches(MeasureType measure, float inches, int pixelsPerInch, float scale);
 // A pixel value to the caller's measure, as the alignment variants convert it
-// (Part 2.107): while converting, inches / mm / the pixels themselves; in replay inches.
+//: while converting, inches / mm / the pixels themselves; in replay inches.
 float pixelsToMeasure(MeasureType measure, int pixels, int pixelsPerInch, bool converting);
 
-// Shapes (Part 2.109): a caller's value to pixels of the recording surface
+// Shapes: a caller's value to pixels of the recording surface
 // (inches: inch-to-pixel; mm: through inches; pixels unchanged).
 float toSurfacePixels(MeasureType measure, float value, int pixelsPerInch, float scale);
 // k = the larger resolution of the surface ÷ the screen's 96 ppi, as a single.

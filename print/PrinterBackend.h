@@ -1,6 +1,6 @@
 #pragma once
 
-// The printer as the print engine sees it (Parts 2.102, 2.104, 2.106): the
+// The printer as the print engine sees it: the
 // list of printers, the selected printer's device settings (the platform's
 // paper code and orientation code), its printable width, its surface, and the
 // job (begin, new page, end, abort, page number).
@@ -110,7 +110,7 @@ PrinterBackend& backend();
 // Replaces the back-end (nullptr: back to the Qt one); returns the previous one
 // (nullptr when it was the built-in one). The caller keeps ownership.
 PrinterBackend* setBackend(PrinterBackend* backend);
-// The windows and dialogs of Part 2.105 (preview, progress, print dialog);
+// The windows and dialogs (preview, progress, print dialog);
 // nullptr until the user-interface layer installs them.
 PrintUi* ui();
 PrintUi* setUi(PrintUi* ui);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A drawing surface of the print engine: a canvas with the device facts that
-// the page geometry reads (Part 2.106, CalculateMeasurements): the logical
+// the page geometry reads (CalculateMeasurements): the logical
 // resolution, the offset of the printable area, the physical page size and the
 // printable size, all in device pixels.
 //
@@ -24,7 +24,7 @@ public:
     virtual Canvas& canvas() = 0;
     virtual int logicalDpiX() const = 0;
     virtual int logicalDpiY() const = 0;
-    // The printer escapes of Part 2.106: offset of the printable area, and the
+    // The printer escapes: offset of the printable area, and the
     // physical page size; and the printable size (the device's own width and height).
     virtual QPoint printableOffset() const { return {}; }
     virtual QSize physicalSize() const = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 // The preview's page image: 96 pixels per inch whatever the screen says; text
-// sizes use fontPixelsPerInch, which the zoom lowers (Part 2.105).
+// sizes use fontPixelsPerInch, which the zoom lowers.
 class PreviewImageSurface final : public Surface {
 public:
     PreviewImageSurface();
@@ -54,7 +54,7 @@ private:
     PainterCanvas m_canvas;
 };
 
-// A caller's image, drawn on directly (image printing, Part 2.102).
+// A caller's image, drawn on directly (image printing).
 class ImageSurface final : public Surface {
 public:
     // The image must outlive the surface. Its resolution is its own dots per

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/SqlNames.h"
+
 #include "platform/settings/Settings.h"
 
 #include <QSqlDatabase>
@@ -35,9 +37,5 @@ private:
     bool m_added = false;
 };
 
-// Quotes a name for a statement's text; names come only from fixed lists or
-// from the server's own field list.
-QString quotedIdentifier(const QString& name);
-// Statement text with quoted names put into its %1, %2 ... places; values
-// never go in this way, they are bound.
-QString statementWithNames(const QString& pattern, const QStringList& quotedNames);
+// Names in server statements come only from fixed lists or the server's own
+// field list, and go in through quoteIdentifier / statementWithNames.

@@ -263,7 +263,7 @@ void RemoteDataSet::cancel()
 
 std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query)
 {
-    const QString table = quotedIdentifier(kSchema) + QLatin1Char('.') + quotedIdentifier(m_provider);
+    const QString table = quoteIdentifier(kSchema) + QLatin1Char('.') + quoteIdentifier(m_provider);
     QString sql;
     if (row.isEmpty()) {
         sql = statementWithNames(QStringLiteral("INSERT INTO %1 DEFAULT VALUES"), {table});
@@ -271,7 +271,7 @@ std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query
         QStringList names;
         QStringList marks;
         for (const auto& [index, value] : row) {
-            names.append(quotedIdentifier(m_fields.at(index).name));
+            names.append(quoteIdentifier(m_fields.at(index).name));
             marks.append(QStringLiteral("?"));
         }
         sql = statementWithNames(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"),

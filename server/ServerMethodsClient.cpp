@@ -45,7 +45,7 @@ QSqlQuery& TsvrmMlocClient::command(Method method)
     std::unique_ptr<QSqlQuery>& slot = m_commands[size_t(method)];
     if (slot)
         return *slot;
-    const QString function = quotedIdentifier(QStringLiteral("TsvrmMloc")) + QLatin1Char('.') + quotedIdentifier(methodName(method));
+    const QString function = quoteIdentifier(QStringLiteral("TsvrmMloc")) + QLatin1Char('.') + quoteIdentifier(methodName(method));
     QString sql;
     switch (method) {
     case kServerConnection: sql = statementWithNames(QStringLiteral("SELECT %1()"), {function}); break;

@@ -4,13 +4,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
-QString quoteIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 Table::Table(const Connection& connection, const QString& tableName, QObject* parent)
     : DataSet(parent)
     , m_connection(connection)
@@ -140,11 +133,11 @@ std::vector<DataSet::Row> Table::fetchRows()
     std::vector<Row> rows;
     if (none)
         return rows;
-    QString sql = QStringLiteral("SELECT rowid, %1 FROM %2").arg(columnList(), quotedTable());
+    QString sql = statementWithNames(QStringLiteral("SELECT rowid, %1 FROM %2"), {columnList(), quotedTable()});
     if (!tests.isEmpty())
         sql += QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" AND "));
     sql += m_indexField.isEmpty() ? QStringLiteral(" ORDER BY rowid")
-                                  : QStringLiteral(" ORDER BY %1, rowid").arg(quoteIdentifier(checkedColumn(m_indexField)));
+                                  : statementWithNames(QStringLiteral(" ORDER BY %1, rowid"), {quoteIdentifier(checkedColumn(m_indexField))});
     Query select(m_connection, sql);
     for (const QVariant& v : values)
         select.bind(v);
@@ -177,8 +170,9 @@ QVariant Table::insertRow(const QVector<QVariant>& values)
         bound.append(values.at(i));
     }
     const QString sql = names.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        ? statementWithNames(QStringLiteral("INSERT INTO %1 DEFAULT VALUES"), {quotedTable()})
+        : statementWithNames(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"),
+                             {quotedTable(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))});
     Query insert(m_connection, sql);
     for (const QVariant& v : bound)
         insert.bind(v);
@@ -195,7 +189,7 @@ void Table::updateRow(const QVariant& rowId, const QList<int>& changed, const QV
         bound.append(values.at(i));
     }
     bound.append(rowId);
-    Query update(m_connection, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), sets.join(QStringLiteral(", "))));
+    Query update(m_connection, statementWithNames(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?"), {quotedTable(), sets.join(QStringLiteral(", "))}));
     for (const QVariant& v : bound)
         update.bind(v);
     update.exec();
@@ -205,13 +199,13 @@ void Table::updateRow(const QVariant& rowId, const QList<int>& changed, const QV
 
 void Table::deleteRow(const QVariant& rowId)
 {
-    Query::run(m_connection, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()), {rowId});
+    Query::run(m_connection, statementWithNames(QStringLiteral("DELETE FROM %1 WHERE rowid = ?"), {quotedTable()}), {rowId});
 }
 
 DataSet::Row Table::readRow(const QVariant& rowId)
 {
     Row row;
-    Query select(m_connection, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(columnList(), quotedTable()));
+    Query select(m_connection, statementWithNames(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?"), {columnList(), quotedTable()}));
     select.bind(rowId);
     select.exec();
     if (select.next()) {

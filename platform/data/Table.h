@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/SqlNames.h"
+
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
@@ -79,7 +81,3 @@ private:
     bool m_masterApplied = false;
     QStringList m_columnNames;  // as the database spells them
 };
-
-// Quotes a schema name for statement text. Only names from the schema or a
-// fixed list may be quoted into a statement, never a value.
-QString quoteIdentifier(const QString& name);

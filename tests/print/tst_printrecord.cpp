@@ -1,4 +1,4 @@
-// Recording a document (Parts 2.102, 2.103, 2.106, 2.107, 2.109): the print
+// Recording a document: the print
 // object driven through its public operations on a surface with fixed
 // metrics, checked in its page store.
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(po.GetPageNumber(), -1);
     }
 
-    // The renderers' use (Parts 3.120, 3.121): the commands that open page 1,
+    // The renderers' use: the commands that open page 1,
     // end a page and open every later page.
     void goldenSequenceOfTheRenderers()
     {

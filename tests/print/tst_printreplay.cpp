@@ -1,4 +1,4 @@
-// Replaying recorded pages (Parts 2.104, 2.106, 2.107, 2.109): onto logging
+// Replaying recorded pages: onto logging
 // surfaces at 96 and 600 dpi, onto images, and printed to the fake printer.
 
 #include "TestMain.h"
@@ -52,7 +52,7 @@ struct Doc {
     }
 };
 
-// The renderers' opening (Part 3.120).
+// The renderers' opening.
 void openLikeTheRenderers(TMWPrintObject& po)
 {
     po.SetMargins(0, 0, 0, 0);
@@ -436,7 +436,7 @@ private Q_SLOTS:
     {
         auto draw = [](TMWPrintObject& po) {
             // Replay carries the canvas state the recording left on the preview
-            // image (Part 2.104), so the page sets what it draws with.
+            // image, so the page sets what it draws with.
             po.SetPenColor(Colors::Black);
             po.SetBrushColor(Colors::White);
             po.SetMeasure(mtPixels);

@@ -1,4 +1,4 @@
-// The print command store (Part 2.101).
+// The print command store.
 
 #include "TestMain.h"
 

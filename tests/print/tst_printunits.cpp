@@ -1,5 +1,5 @@
 // The conversion module, the paper table, the page-number formatter and the
-// colour mapping (Parts 2.103, 2.106).
+// colour mapping.
 
 #include "TestMain.h"
 
