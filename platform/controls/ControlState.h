@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+// Enabled and focus questions the rules ask of a control.
+//
+// A group box disables its contents without touching their own flags (Qt's
+// parent rule): ownEnabled() is the flag a rule set on the control itself,
+// enabledTo() the state the control has inside a container (its page panel),
+// so a control in a disabled group box counts as disabled there, while a
+// disabled panel of a read-only window does not count.
+namespace ControlState {
+
+bool ownEnabled(const QWidget* control);
+bool enabledTo(const QWidget* control, const QWidget* container);
+// It and every container around it are enabled and visible, and it takes focus.
+bool canTakeFocus(const QWidget* control);
+// Focuses the control when it can take the focus; returns whether it did.
+bool focusIfPossible(QWidget* control);
+
+}  // namespace ControlState

@@ -1,0 +1,129 @@
+#include "platform/controls/DBEdit.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+DBEdit::DBEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , m_link([this] { showField(m_link.field()); }, [this] { writeField(m_link.field()); })
+{
+    connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
+}
+
+void DBEdit::setBackgroundColor(const QColor& color)
+{
+    QPalette p = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, color);
+    setPalette(p);
+}
+
+void DBEdit::showField(Field* field) { setText(field ? field->displayText() : QString()); }
+
+void DBEdit::writeField(Field* field)
+{
+    if (field)
+        field->setText(text());
+}
+
+int DBEdit::effectiveTypingLimit() const
+{
+    if (m_typingLimit > 0)
+        return m_typingLimit;
+    const Field* f = m_link.field();
+    return f && f->type() == Field::Type::Text ? f->width() : 0;
+}
+
+void DBEdit::onTextChanged()
+{
+    if (!m_link.isLoading())
+        m_link.setModified(true);
+    Q_EMIT changed();
+}
+
+void DBEdit::onTextEdited()
+{
+    const int limit = effectiveTypingLimit();
+    // A paste past the limit is refused as a typed character would be.
+    if (limit > 0 && text().size() > limit && text().size() > m_beforeEdit.size()) {
+        setText(m_beforeEdit);
+        return;
+    }
+    m_link.setModified(true);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    m_beforeEdit = text();
+    QString typed = event->text();
+    if (!typed.isEmpty()) {
+        KeyPress key {event->key(), typed, false};
+        Q_EMIT keyPressed(&key);
+        if (key.discard || key.text.isEmpty()) {
+            event->accept();
+            return;
+        }
+        typed = key.text;
+    }
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    const bool editing = printable || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+        || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
+    if (editing && !isReadOnly() && m_link.isBound() && !m_link.ensureEditGuarded(this)) {
+        event->accept();
+        return;
+    }
+    if (printable) {
+        const int limit = effectiveTypingLimit();
+        if (limit > 0 && text().size() - selectedText().size() + typed.size() > limit) {
+            event->accept();
+            return;
+        }
+        if (m_upperCase)
+            typed = typed.toUpper();
+        if (typed != event->text()) {
+            QKeyEvent changed(event->type(), event->key(), event->modifiers(), typed, event->isAutoRepeat(), ushort(event->count()));
+            QLineEdit::keyPressEvent(&changed);
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DBEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    m_beforeEdit = text();
+    QLineEdit::inputMethodEvent(event);
+}
+
+void DBEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    Q_EMIT keyReleased(event->key());
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Switching windows or opening a popup does not leave the edit.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (!m_link.isModified())
+        return;
+    try {
+        m_link.commit();
+    } catch (const std::exception& e) {
+        refuseExit(QString::fromUtf8(e.what()));
+    } catch (...) {
+        refuseExit(QStringLiteral("An unexpected error occurred."));
+    }
+}
+
+void DBEdit::refuseExit(const QString& message)
+{
+    Dialogs::error(message, this);
+    selectAll();
+    setFocus(Qt::OtherFocusReason);
+}

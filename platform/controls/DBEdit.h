@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/controls/FieldLink.h"
+#include "platform/controls/KeyPress.h"
+
+#include <QColor>
+#include <QLineEdit>
+
+// A one-line edit bound to a field.
+//
+// Events the rules connect to:
+//   changed()          every change of the text: typing, a program's setText(),
+//                      and the record being shown (not when the text stays the same)
+//   keyPressed(KeyPress*)  a typed character, before the edit takes it
+//   keyReleased(int)   a key let go (Qt::Key)
+//   enter and exit     through the window's FocusTracker
+// Writing: the text goes into the field when the edit is left and when the
+// data set posts. A value the field refuses ("1a" for an integer) shows the
+// error when the edit is left and keeps the focus in it; in a post it ends
+// the post. setText() by the program marks the edit modified, so the text
+// reaches the field with the next post.
+// Typing is limited to typingLimit() characters (the text field's width when
+// none is set); text set by the program or shown from the record is never cut.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source) { m_link.setDataSource(source); }
+    DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataField(const QString& name) { m_link.setDataField(name); }
+    QString dataField() const { return m_link.dataField(); }
+    Field* field() const { return m_link.field(); }
+    bool isFieldModified() const { return m_link.isModified(); }
+
+    int typingLimit() const { return m_typingLimit; }
+    void setTypingLimit(int characters) { m_typingLimit = characters; }
+    bool upperCase() const { return m_upperCase; }
+    void setUpperCase(bool on) { m_upperCase = on; }
+    // A background that stays visible also while the edit is disabled.
+    void setBackgroundColor(const QColor& color);
+
+    // Writes pending text into the field now (as leaving the edit does); throws on a refused value.
+    void commit() { m_link.commit(); }
+
+Q_SIGNALS:
+    void changed();
+    void keyPressed(KeyPress* key);
+    void keyReleased(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+    // The value the field gets; the mask edit and the date picker refine it.
+    virtual void writeField(Field* field);
+    virtual void showField(Field* field);
+    int effectiveTypingLimit() const;
+    FieldLink& link() { return m_link; }
+
+private:
+    void onTextChanged();
+    void onTextEdited();
+    void refuseExit(const QString& message);
+
+    FieldLink m_link;
+    int m_typingLimit = 0;
+    bool m_upperCase = false;
+    QString m_beforeEdit;
+};

@@ -1,0 +1,348 @@
+#include "TestMain.h"
+
+#include "DemoFixture.h"
+#include "platform/controls/ControlState.h"
+
+#include <QWheelEvent>
+
+namespace {
+void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+QVariant storedForm(const QString& text)
+{
+    if (text == QLatin1String("null"))
+        return {};
+    return text == QLatin1String("1");
+}
+}  // namespace
+
+class TestDataControls : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checkBoxRunsItsClickOnEveryChangeOfItsState_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("shown");  // Qt::CheckState after the action
+        QTest::addColumn<int>("runs");   // click rules run by the action (by the load for "load")
+        QTest::addColumn<QString>("field");
+        QTest::newRow("null loads grayed") << "null" << "load" << int(Qt::PartiallyChecked) << 1 << "";
+        QTest::newRow("true loads checked") << "1" << "load" << int(Qt::Checked) << 1 << "True";
+        QTest::newRow("false loads unchecked, no change") << "0" << "load" << int(Qt::Unchecked) << 0 << "False";
+        QTest::newRow("null written to null") << "null" << "write null" << int(Qt::PartiallyChecked) << 0 << "";
+        QTest::newRow("field written True") << "null" << "write True" << int(Qt::Checked) << 1 << "True";
+        QTest::newRow("click on grayed") << "null" << "click" << int(Qt::Checked) << 1 << "True";
+        QTest::newRow("click on checked") << "1" << "click" << int(Qt::Unchecked) << 1 << "False";
+        QTest::newRow("click on unchecked") << "0" << "click" << int(Qt::Checked) << 1 << "True";
+        QTest::newRow("program unchecks: field at next post") << "1" << "program uncheck" << int(Qt::Unchecked) << 1 << "True";
+        QTest::newRow("disabled box follows its field") << "0" << "disabled write True" << int(Qt::Checked) << 1 << "True";
+    }
+    void checkBoxRunsItsClickOnEveryChangeOfItsState()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, action);
+        QFETCH(int, shown);
+        QFETCH(int, runs);
+        QFETCH(QString, field);
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("B"), storedForm(stored)}});
+        DataDemoWindow& w = f.open(id);
+        Field* b = w.table.field(QStringLiteral("B"));
+        if (action != QLatin1String("load"))
+            w.log.clear();
+        if (action == QLatin1String("write null"))
+            b->clear();
+        else if (action == QLatin1String("write True"))
+            b->setText(QStringLiteral("True"));
+        else if (action == QLatin1String("click"))
+            clickBox(w.chkB);
+        else if (action == QLatin1String("program uncheck"))
+            w.chkB->setCheckState(Qt::Unchecked);
+        else if (action == QLatin1String("disabled write True")) {
+            w.gbGroup->setEnabled(false);
+            b->setText(QStringLiteral("True"));
+        }
+        QCOMPARE(int(w.chkB->checkState()), shown);
+        QCOMPARE(f.count(QStringLiteral("click chkB")), runs);
+        QCOMPARE(b->asText(), field);
+        if (action == QLatin1String("program uncheck")) {
+            w.table.post();
+            QCOMPARE(f.stored(QStringLiteral("B"), id), QStringLiteral("0"));
+        }
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void noneOfTheAboveClearsTheGroup()
+    {
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("A"), true}, {QStringLiteral("C"), true}});
+        DataDemoWindow& w = f.open(id);
+        clickBox(w.chkZ);
+        QCOMPARE(f.stored(QStringLiteral("A"), id), QStringLiteral("NULL"));
+        QCOMPARE(f.stored(QStringLiteral("C"), id), QStringLiteral("NULL"));
+        QCOMPARE(f.stored(QStringLiteral("Z"), id), QStringLiteral("1"));
+        QCOMPARE(w.chkA->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(w.chkC->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(w.table.state(), DataSet::State::Edit);
+
+        // Unchecking Z afterwards changes nothing else.
+        clickBox(w.chkZ);
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("Z"), id), QStringLiteral("0"));
+        QCOMPARE(f.stored(QStringLiteral("A"), id), QStringLiteral("NULL"));
+        QCOMPARE(f.stored(QStringLiteral("C"), id), QStringLiteral("NULL"));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void aMemberClearsNoneOfTheAbove()
+    {
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("Z"), true}});
+        DataDemoWindow& w = f.open(id);
+        clickBox(w.chkB);
+        QCOMPARE(f.stored(QStringLiteral("Z"), id), QStringLiteral("NULL"));
+        QCOMPARE(f.stored(QStringLiteral("B"), id), QStringLiteral("1"));
+        QCOMPARE(w.chkZ->checkState(), Qt::PartiallyChecked);
+
+        // A second member afterwards: its rule writes and posts nothing.
+        w.log.clear();
+        clickBox(w.chkC);
+        QCOMPARE(w.log, QStringList {QStringLiteral("click chkC")});
+        QCOMPARE(w.table.field(QStringLiteral("C"))->asText(), QStringLiteral("True"));
+        QCOMPARE(f.stored(QStringLiteral("C"), id), QStringLiteral("NULL"));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void comboShowsEntriesStoresCodes()
+    {
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("ANSWER"), QStringLiteral("-2")}});
+        DataDemoWindow& w = f.open(id);
+        QCOMPARE(w.cmbAnswer->text(), QStringLiteral("-"));
+        QCOMPARE(w.cmbAnswer->value(), QStringLiteral("-2"));
+        QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), 0);  // showing the record is no change
+
+        // The program's text fires no change rule and reaches the field with the post.
+        w.cmbAnswer->setText(QStringLiteral("1"));
+        QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), 0);
+        QCOMPARE(w.table.field(QStringLiteral("ANSWER"))->asText(), QStringLiteral("-2"));
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("ANSWER"), id), QStringLiteral("'1'"));
+        w.table.edit();
+
+        // The user's pick runs the change rule and is in the field at once.
+        w.pages->setActivePage(1);
+        QVERIFY(w.cmbAnswer->hasFocus());
+        QTest::keyClick(w.cmbAnswer, Qt::Key_2);
+        QCOMPARE(w.cmbAnswer->text(), QStringLiteral("2"));
+        QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), 1);
+        QCOMPARE(w.table.field(QStringLiteral("ANSWER"))->asText(), QStringLiteral("2"));
+
+        // A fixed list takes only its entries.
+        QTest::keyClick(w.cmbAnswer, Qt::Key_X);
+        QCOMPARE(w.cmbAnswer->text(), QStringLiteral("2"));
+
+        // The wheel never changes an answer.
+        QWheelEvent wheel(QPointF(5, 5), w.cmbAnswer->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.cmbAnswer, &wheel);
+        QCOMPARE(w.cmbAnswer->text(), QStringLiteral("2"));
+        QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), 1);
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void comboShowsAStoredValueOutsideItsList()
+    {
+        DemoFixture f;
+        DataDemoWindow& w = f.open(f.add({{QStringLiteral("ANSWER"), QStringLiteral("05")}}));
+        QCOMPARE(w.cmbAnswer->text(), QStringLiteral("05"));
+        QCOMPARE(w.cmbAnswer->value(), QStringLiteral("05"));
+        w.table.field(QStringLiteral("ANSWER"))->clear();
+        QCOMPARE(w.cmbAnswer->text(), QString());
+        QCOMPARE(w.cmbAnswer->currentIndex(), -1);
+    }
+
+    void editChangeRuleRunsOnEveryTextChange()
+    {
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("NAME"), QStringLiteral("Ann")}});
+        DataDemoWindow& w = f.open(id);
+        QCOMPARE(f.count(QStringLiteral("change edtName")), 1);  // the record being shown
+        QCOMPARE(w.txtName->text(), QStringLiteral("Ann"));
+
+        w.edtName->setText(QStringLiteral("Bea"));
+        w.edtName->setText(QStringLiteral("Bea"));  // the same text: no change
+        QCOMPARE(f.count(QStringLiteral("change edtName")), 2);
+        QVERIFY(w.edtName->isFieldModified());
+        QCOMPARE(w.table.field(QStringLiteral("NAME"))->asText(), QStringLiteral("Ann"));
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("NAME"), id), QStringLiteral("'Bea'"));
+        QCOMPARE(w.txtName->text(), QStringLiteral("Bea"));
+
+        // A field write wins over the control's pending text.
+        w.table.edit();
+        w.edtName->setText(QStringLiteral("Cy"));
+        w.table.field(QStringLiteral("NAME"))->setText(QStringLiteral("Dee"));
+        QCOMPARE(w.edtName->text(), QStringLiteral("Dee"));
+        QVERIFY(!w.edtName->isFieldModified());
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("NAME"), id), QStringLiteral("'Dee'"));
+    }
+
+    void typingLimitCutsTypingOnly()
+    {
+        DemoFixture f;
+        DataDemoWindow& w = f.open(f.add({{QStringLiteral("TINY"), 27}}));
+        QCOMPARE(w.edtTiny->text(), QStringLiteral("27"));  // loaded text is shown whole
+        w.edtTiny->setFocus();
+        w.edtTiny->end(false);
+        QTest::keyClicks(w.edtTiny, QStringLiteral("3"));
+        QCOMPARE(w.edtTiny->text(), QStringLiteral("27"));
+        w.edtTiny->clear();
+        QTest::keyClicks(w.edtTiny, QStringLiteral("12"));
+        QCOMPARE(w.edtTiny->text(), QStringLiteral("1"));
+
+        // A text field's typing stops at its width.
+        w.edtName->setFocus();
+        w.edtName->clear();
+        QTest::keyClicks(w.edtName, QString(30, QLatin1Char('x')));
+        QCOMPARE(w.edtName->text().size(), 25);
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void leavingAnEditWritesItsFieldBeforeItsExitRule()
+    {
+        DemoFixture f;
+        DataDemoWindow& w = f.open(f.add());
+        QString seenByExit;
+        w.tracker->onExit(w.edtName, [&](const FocusExit&) { seenByExit = w.table.field(QStringLiteral("NAME"))->asText(); });
+        w.edtName->setFocus();
+        QTest::keyClicks(w.edtName, QStringLiteral("Eve"));
+        QCOMPARE(w.table.field(QStringLiteral("NAME"))->asText(), QString());
+        QTest::keyClick(w.edtName, Qt::Key_Tab);
+        QCOMPARE(seenByExit, QStringLiteral("Eve"));
+        QVERIFY(w.edtTiny->hasFocus());
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void refusedValueKeepsTheFocus()
+    {
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        w.edtScore->setFocus();
+        w.log.clear();
+        QTest::keyClicks(w.edtScore, QStringLiteral("1a"));
+        f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("'1a' is not a valid integer value for field 'SCORE'."));
+        QTest::keyClick(w.edtScore, Qt::Key_Tab);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(w.edtScore->hasFocus());
+        QCOMPARE(w.pages->activePage(), 0);  // its Tab rule did not run
+        QVERIFY(!w.log.contains(QStringLiteral("exit edtScore by tab")));
+
+        // The post is refused as well, and keeps the record in edit state.
+        f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("'1a' is not a valid integer value for field 'SCORE'."));
+        QTest::mouseClick(w.navigator->postButton(), Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(w.table.state(), DataSet::State::Edit);
+
+        w.edtScore->selectAll();
+        QTest::keyClicks(w.edtScore, QStringLiteral("12"));
+        QTest::mouseClick(w.navigator->postButton(), Qt::LeftButton);
+        QCOMPARE(f.stored(QStringLiteral("SCORE"), id), QStringLiteral("12"));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void postButtonAndAutoEdit()
+    {
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("NAME"), QStringLiteral("Ann")}});
+        DataDemoWindow& w = f.open(id);
+        QVERIFY(w.navigator->postButton()->isEnabled());
+        w.edtName->setFocus();
+        w.edtName->end(false);
+        QTest::keyClicks(w.edtName, QStringLiteral("e"));
+        QTest::mouseClick(w.navigator->postButton(), Qt::LeftButton);
+        QVERIFY(w.edtName->hasFocus());  // the button takes no focus
+        QCOMPARE(f.stored(QStringLiteral("NAME"), id), QStringLiteral("'Anne'"));
+        QCOMPARE(w.table.state(), DataSet::State::Browse);
+        QVERIFY(!w.navigator->postButton()->isEnabled());
+
+        // Typing after a post puts the record into edit state again.
+        QTest::keyClicks(w.edtName, QStringLiteral("s"));
+        QCOMPARE(w.table.state(), DataSet::State::Edit);
+        QVERIFY(w.navigator->postButton()->isEnabled());
+        w.navigator->setEnabled(false);
+        QVERIFY(!w.navigator->postButton()->isEnabled());
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void datePickerMayHoldNoDate()
+    {
+        DemoFixture f;
+        const qint64 id = f.add({{QStringLiteral("BORN"), QDate(1950, 7, 4)}});
+        DataDemoWindow& w = f.open(id);
+        QCOMPARE(w.dateBorn->text(), QStringLiteral("7/4/1950"));
+        QCOMPARE(w.dateBorn->date(), QDate(1950, 7, 4));
+        w.pages->setActivePage(1);
+        w.dateBorn->setFocus();
+        w.dateBorn->clear();
+        QTest::keyClicks(w.dateBorn, QStringLiteral("12/25/1949"));
+        QTest::keyClick(w.dateBorn, Qt::Key_Tab);
+        QCOMPARE(w.table.field(QStringLiteral("BORN"))->asDate(), QDate(1949, 12, 25));
+        w.dateBorn->clearDate();
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("BORN"), id), QStringLiteral("NULL"));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void memoCountsALineBreakAsOne()
+    {
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        w.pages->setActivePage(1);
+        w.memNote->setFocus();
+        QTest::keyClicks(w.memNote, QStringLiteral("abc"));
+        QTest::keyClick(w.memNote, Qt::Key_Return);
+        QTest::keyClicks(w.memNote, QString(30, QLatin1Char('d')));
+        QCOMPARE(w.memNote->text().size(), 20);
+        QCOMPARE(w.memNote->text().left(4), QStringLiteral("abc\n"));
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QStringLiteral("'abc\n%1'").arg(QString(16, QLatin1Char('d'))));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void enabledInsideAGroupAndAPanel()
+    {
+        DemoFixture f;
+        DataDemoWindow& w = f.open(f.add());
+        w.chkB->setEnabled(false);
+        w.gbGroup->setEnabled(false);
+        QVERIFY(ControlState::ownEnabled(w.chkA));
+        QVERIFY(!ControlState::enabledTo(w.chkA, w.panel1));
+        QVERIFY(!ControlState::focusIfPossible(w.chkA));
+        w.gbGroup->setEnabled(true);
+        QVERIFY(ControlState::enabledTo(w.chkA, w.panel1));
+        QVERIFY(!ControlState::enabledTo(w.chkB, w.panel1));  // disabled on its own, stays so
+        QVERIFY(!ControlState::ownEnabled(w.chkB));
+
+        // A read-only window disables its panels; the items keep their state.
+        w.panel1->setEnabled(false);
+        QVERIFY(!w.chkA->isEnabled());
+        QVERIFY(ControlState::enabledTo(w.chkA, w.panel1));
+        QVERIFY(!ControlState::canTakeFocus(w.chkA));
+    }
+
+    void openingAMissingRowFails()
+    {
+        DemoFixture f;
+        f.add();
+        QVERIFY_THROWS_EXCEPTION(DbError, f.open(999));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 1);
+    }
+};
+
+TENDREL_TEST_MAIN(TestDataControls)
+#include "tst_datacontrols.moc"
