@@ -84,8 +84,22 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 void DataSetModel::recordChanged()
 {
-    beginResetModel();
-    endResetModel();
+    // Moving between the same rows is no reset: a reset would drop the
+    // view's mouse press and selection under the user's hand.
+    const int rows = rowCount();
+    const int columns = columnCount();
+    const DataSet* set = dataSet();
+    const int generation = set ? set->fieldsGeneration() : -1;
+    if (rows == m_shownRows && columns == m_shownColumns && generation == m_shownGeneration) {
+        if (rows > 0 && columns > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    } else {
+        beginResetModel();
+        m_shownRows = rows;
+        m_shownColumns = columns;
+        m_shownGeneration = generation;
+        endResetModel();
+    }
     Q_EMIT recordShown();
 }
 

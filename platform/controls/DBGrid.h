@@ -40,6 +40,9 @@ private:
     QList<Column> effectiveColumns() const;
 
     QList<Column> m_columns;
+    int m_shownRows = -1;
+    int m_shownColumns = -1;
+    int m_shownGeneration = -1;
 };
 
 // A read-only grid over a data set: whole rows are selected, the current row

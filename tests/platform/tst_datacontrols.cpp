@@ -2,6 +2,12 @@
 
 #include "DemoFixture.h"
 #include "platform/controls/ControlState.h"
+#include "platform/controls/DBButtonEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/data/QueryDataSet.h"
+
+#include <QSignalSpy>
 
 #include <QWheelEvent>
 
@@ -333,6 +339,86 @@ private Q_SLOTS:
         QVERIFY(!w.chkA->isEnabled());
         QVERIFY(ControlState::enabledTo(w.chkA, w.panel1));
         QVERIFY(!ControlState::canTakeFocus(w.chkA));
+    }
+
+    void keyPressHandlerMayDiscardOrReplace()
+    {
+        DemoFixture f;
+        DataDemoWindow& w = f.open(f.add());
+        connect(w.edtName, &DBEdit::keyPressed, w.edtName, [](KeyPress* key) {
+            if (key->text.at(0).isDigit())
+                key->discard = true;
+            else if (key->text == QLatin1String("-"))
+                key->text = QStringLiteral("_");
+        });
+        w.edtName->setFocus();
+        QTest::keyClicks(w.edtName, QStringLiteral("a1-b2"));
+        QCOMPARE(w.edtName->text(), QStringLiteral("a_b"));
+    }
+
+    void maskEditShowsBlanksAndStoresWhatWasTyped()
+    {
+        QCOMPARE(DBMaskEdit::toQtMask(QStringLiteral("000000000;1;_")), QStringLiteral("999999999;_"));
+        QCOMPARE(DBMaskEdit::toQtMask(QStringLiteral("99\\A-L")), QStringLiteral("00\\A-A; "));
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        auto* mask = new DBMaskEdit(w.panel1);
+        mask->setEditMask(QStringLiteral("000000000;1; "));
+        mask->setDataSource(&w.source);
+        mask->setDataField(QStringLiteral("NAME"));
+        mask->show();
+        mask->setFocus();
+        mask->home(false);
+        QTest::keyClicks(mask, QStringLiteral("12a45"));
+        QCOMPARE(mask->editText(), QStringLiteral("1245     "));
+        mask->commit();
+        QCOMPARE(w.table.field(QStringLiteral("NAME"))->asText(), QStringLiteral("1245"));
+    }
+
+    void buttonEditTellsWhichEdit()
+    {
+        DemoFixture f;
+        DataDemoWindow& w = f.open(f.add());
+        auto* edit = new DBButtonEdit(w.panel1);
+        QSignalSpy clicked(edit, &DBButtonEdit::buttonClicked);
+        edit->clickButton();
+        QCOMPARE(clicked.count(), 1);
+        edit->setEnabled(false);
+        edit->clickButton();
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void gridFollowsAndDrivesItsDataSet()
+    {
+        DemoFixture f;
+        for (const char* name : {"Ann", "Bea", "Cy"})
+            f.add({{QStringLiteral("NAME"), QString::fromLatin1(name)}, {QStringLiteral("BORN"), QDate(1950, 1, 2)}});
+        QueryDataSet list(f.db.connection(), QStringLiteral("SELECT ID, NAME, BORN FROM answers ORDER BY NAME"));
+        list.setTypeTables({QStringLiteral("answers")});
+        DataSource source(&list);
+        DBGrid grid;
+        grid.setDataSource(&source);
+        grid.setColumns({{QStringLiteral("NAME"), QStringLiteral("Name"), 120, true, true}, {QStringLiteral("BORN"), QStringLiteral("Born")}});
+        list.open();
+        grid.show();
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("1/2/1950"));
+        QCOMPARE(grid.currentIndex().row(), 0);
+
+        list.last();
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.selectRow(1);
+        QCOMPARE(list.field(QStringLiteral("NAME"))->asText(), QStringLiteral("Bea"));
+        QSignalSpy doubleClicked(&grid, &DBGrid::rowDoubleClicked);
+        const QPoint firstRow = grid.visualRect(grid.model()->index(0, 0)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, firstRow);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, firstRow);
+        QCOMPARE(doubleClicked.count(), 1);
+        QCOMPARE(list.field(QStringLiteral("NAME"))->asText(), QStringLiteral("Ann"));
+        list.close();
+        QCOMPARE(grid.model()->rowCount(), 0);
     }
 
     void openingAMissingRowFails()
