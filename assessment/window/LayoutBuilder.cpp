@@ -217,7 +217,9 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
     if (is(e, "label")) {
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // On a toolbar a text sits in the middle of the bar's height, as its buttons do.
+        const bool onToolbar = parent->property("kind").toString() == QLatin1String("toolbar");
+        label->setAlignment(Qt::AlignLeft | (onToolbar ? Qt::AlignVCenter : Qt::AlignTop));
         label->setText(e.caption);
         label->setWordWrap(e.raw.value(QLatin1String("wordWrap")).toBool(false));
         return label;
