@@ -1,3 +1,4 @@
+#include "app/AssessmentOpener.h"
 #include "app/frmtendrel.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     Session session(settings, system, clock);
 
     StyleManager::instance().selectStartupStyle();
+    installAssessmentOpener();
     Tendrel = new TTendrel(session);
     Tendrel->show();
     return app.exec();

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "assessment/window/HandlerRegistry.h"
+#include "assessment/window/LayoutBuilder.h"
+#include "lists/AssessmentOpening.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class DBComboBox;
+class DBDateEdit;
+class DBEdit;
+class DBMaskEdit;
+class DBMemo;
+class DBNavigator;
+class DataSource;
+class FocusTracker;
+class PageControl;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class Table;
+
+// The assessment window: one row of mnloc30 as the 33 pages of the paper
+// form, with the toolbar, page navigation, the status box and the comment
+// counter. Its opener tells it the row and how it was opened: new (from Add
+// New MNLOC), pending (from the Pending Forms list) or locked (read-only,
+// from the Locked Forms list).
+//
+// The widgets come from the layout resource; the layout binds their events by
+// name to the handlers registered here. Handlers of rules that later parts of
+// the program bring (section rules, page 1 checks, search, validation,
+// printing, the physician sheet, the medication lookup) are reserved names
+// that do nothing until those rules register themselves.
+class TFormLOC30 : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the window from its layout and runs FormCreate.
+    explicit TFormLOC30(const OpenContext& context, QWidget* parent = nullptr);
+    ~TFormLOC30() override;
+
+    // The opener the program installs: creates the window, finds its row and
+    // shows it modally; a row that no longer exists shows an error and opens nothing.
+    static void openModal(const OpenContext& context, QWidget* parent);
+
+    // Opens the window's table on its row and puts it into edit state (not
+    // when locked). False, after an error message, when the row does not exist.
+    bool loadRecord();
+
+    OpenMode mode() const { return m_context.mode; }
+    bool isLocked() const { return m_context.mode == OpenMode::Locked; }
+    QString rnState() const { return m_rnState; }
+
+    // The control of that name (any case) or nullptr; typed access throws when absent.
+    QWidget* control(const QString& name) const { return m_layout->find(name); }
+    template <typename T>
+    T* controlAs(const QString& name) const { return m_layout->get<T>(name); }
+    const LayoutBuilder& layout() const { return *m_layout; }
+    HandlerRegistry& handlers() { return m_handlers; }
+
+    int CalcAge(const QDate& Birthday, const QDate& CurrentDate) const;
+    QWidget* GetActivePagePanel() const;
+    void LockAllPages();
+
+    // Public fields the other windows set or read.
+    qint64 mlocid = 0;
+    QString meds;
+    bool stat = false;
+
+    // Components.
+    std::unique_ptr<Table> tblMNLOC30;
+    DataSource* dsMNLOC30 = nullptr;
+    FocusTracker* focusTracker = nullptr;
+    PageControl* Pageform = nullptr;
+    QWidget* MyToolbar = nullptr;
+    DBNavigator* RzDBNavigator1 = nullptr;
+    QToolButton* btnPhysicianSig = nullptr;
+    QToolButton* RzToolButton1 = nullptr;
+    QComboBox* RzComboBox1 = nullptr;
+    QToolButton* BtnSkipBackward = nullptr;
+    QToolButton* BtnPreviewPreviousPage = nullptr;
+    QLabel* lblpageno = nullptr;
+    QToolButton* BtnPreviewNextPage = nullptr;
+    QToolButton* BtnSkipForward = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QToolButton* BtnPrintPreview = nullptr;
+    QToolButton* BtnPrint = nullptr;
+    QToolButton* BtnExit = nullptr;
+    QLabel* pnlPrinting = nullptr;
+    QLabel* Label2028 = nullptr;
+    QLabel* count = nullptr;
+    DBMemo* memS10 = nullptr;
+    DBMaskEdit* JvDBMaskEdit1 = nullptr;
+    DBComboBox* cmbS2C = nullptr;
+    DBEdit* edtS5A = nullptr;
+    DBEdit* edtS5B = nullptr;
+    DBEdit* edtS5C = nullptr;
+    DBEdit* edtS5K = nullptr;
+    DBEdit* edtS5L = nullptr;
+    // The description edits of the I8000 rows and of S3A, in the order of their code edits' Tags.
+    QList<DBEdit*> descriptionEdits;
+
+public Q_SLOTS:
+    void reject() override;  // Escape closes as the close button does
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void registerHandlers();
+    void findComponents();
+    void runWindowEvent(const QString& event, HandlerCall& call);
+
+    // Handlers of the frame.
+    void FormCreate();
+    void FormShow();
+    void FormClose(HandlerCall& call);
+    void FormResize();
+    void FormMouseWheel(HandlerCall& call);
+    void BtnSkipBackwardClick();
+    void BtnPreviewPreviousPageClick();
+    void BtnPreviewNextPageClick();
+    void BtnSkipForwardClick();
+    void BtnExitClick();
+    void RzComboBox1Change();
+    void RzComboBox1CloseUp();
+    void PageformChange();
+    void tblMNLOCAfterInsert();
+    void memS10KeyUp();
+    void DBEdit5Exit();
+
+    void goToPage(int index);
+    void applyPostButtonRule();
+    void applyAssessorDefaults();
+    void ensureEdit();
+    QString fieldText(const QString& name) const;
+    bool rowHasIdentity() const;
+    bool confirmDeleteIncomplete();
+    void deleteRow();
+
+    OpenContext m_context;
+    HandlerRegistry m_handlers;
+    std::unique_ptr<LayoutBuilder> m_layout;
+    QString m_rnState;
+    bool m_shown = false;
+    bool m_rowDeleted = false;
+};
+
+// The assessment window while it is open.
+inline QPointer<TFormLOC30> formLOC30;

@@ -1,0 +1,44 @@
+#include "assessment/window/FrameRules.h"
+
+#include <cmath>
+
+namespace FrameRules {
+
+QString pageLabel(int pageNumber)
+{
+    return QStringLiteral("Page ") + QString::number(pageNumber) + QStringLiteral(" of ") + QString::number(PageCount);
+}
+
+QString commentCounter(int characters)
+{
+    return QString::number(characters) + QStringLiteral(" of ") + QString::number(CommentLimit) + QStringLiteral(" characters");
+}
+
+QString shownStatus(const QString& status) { return status.isEmpty() ? QStringLiteral("Pending") : status; }
+
+QString statusBoxOnShow(const QString& shownStatus) { return QStringLiteral("STATUS:    ") + shownStatus; }
+QString statusBoxAfterChange(const QString& shownStatus) { return QStringLiteral("STATUS:") + shownStatus; }
+QString statusBoxAfterCloseUp(const QString& shownStatus) { return QStringLiteral("STATUS:  ") + shownStatus; }
+
+bool hasIdentity(const QString& firstName, const QString& lastName, const QString& ssn, const QString& medicaid)
+{
+    return !firstName.isEmpty() && !lastName.isEmpty() && (!ssn.isEmpty() || !medicaid.isEmpty());
+}
+
+int calcAge(const QDate& birthday, const QDate& current)
+{
+    if (birthday == current)
+        return 0;
+    int years = current.year() - birthday.year();
+    if (birthday.month() > current.month() || (birthday.month() == current.month() && birthday.day() > current.day()))
+        --years;
+    return years;
+}
+
+Placement centre(int clientWidth, int pageControlWidth)
+{
+    const int left = int(std::trunc(clientWidth / 2.0 - pageControlWidth / 2.0));
+    return {left < 0 ? 0 : left, left};
+}
+
+}  // namespace FrameRules

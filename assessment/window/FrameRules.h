@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The assessment window's frame arithmetic and texts, apart from its widgets.
+namespace FrameRules {
+
+constexpr int PageCount = 33;
+constexpr int CommentLimit = 500;
+
+// "Page 5 of 33".
+QString pageLabel(int pageNumber);
+// "12 of 500 characters".
+QString commentCounter(int characters);
+
+// The status a row shows: its own, or "Pending" for a row never closed.
+QString shownStatus(const QString& status);
+// The status box's text when the window shows, after a pick, and after its list closes or it is left.
+QString statusBoxOnShow(const QString& shownStatus);
+QString statusBoxAfterChange(const QString& shownStatus);
+QString statusBoxAfterCloseUp(const QString& shownStatus);
+
+// First and last name, and a social security or Medicaid number.
+bool hasIdentity(const QString& firstName, const QString& lastName, const QString& ssn, const QString& medicaid);
+
+// Whole years from the birthday to the date; a birthday on the date counts as reached.
+int calcAge(const QDate& birthday, const QDate& current);
+
+// Where the page control and the toolbar go when the window is resized: both
+// centred on the client width; the page control never left of 0, the toolbar may be.
+struct Placement {
+    int pageControlLeft = 0;
+    int toolbarLeft = 0;
+};
+Placement centre(int clientWidth, int pageControlWidth);
+
+}  // namespace FrameRules

@@ -1,0 +1,565 @@
+#include "TestMain.h"
+
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "app/AssessmentOpener.h"
+#include "app/frmtendrel.h"
+#include "assessment/frmloc30.h"
+#include "assessment/layout/KnownHandlers.h"
+#include "assessment/layout/LayoutLoader.h"
+#include "assessment/window/FrameRules.h"
+#include "lists/Registration.h"
+#include "lists/frmbeforemnloc.h"
+#include "lists/WatchedEdit.h"
+#include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBComboBox.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/controls/DBNavigator.h"
+#include "platform/controls/DBText.h"
+#include "platform/controls/PageControl.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Table.h"
+#include "platform/session/Session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+const QString kDeleteQuestion = QStringLiteral(
+    "First Name, Last Name, and Social Security Number are required to save this Assessment.\n"
+    "Click OK to exit and delete this incomplete Assessment.");
+
+QVariantMap jane(const QVariantMap& more = {})
+{
+    QVariantMap row {{QStringLiteral("A0310A"), QStringLiteral("01")}, {QStringLiteral("A0500A"), QStringLiteral("Jane")},
+                     {QStringLiteral("A0500C"), QStringLiteral("Doe")}, {QStringLiteral("A0600A"), QStringLiteral("123456789")},
+                     {QStringLiteral("A0700"), QStringLiteral("987654321")}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
+// One assessment window over a temporary database.
+struct Window {
+    TestDatabase db;
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session {db.settings(), system, clock};
+    std::unique_ptr<TFormLOC30> form;
+
+    Window() { session.setUser(QStringLiteral("nurse")); }
+    ~Window() { form.reset(); }
+
+    qint64 add(const QVariantMap& values) { return db.insertAssessment(values); }
+    TFormLOC30& open(OpenMode mode, qint64 formId)
+    {
+        form = std::make_unique<TFormLOC30>(OpenContext {mode, formId});
+        if (!form->loadRecord())
+            qFatal("the row to open is missing");
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the assessment window did not become active");
+        return *form;
+    }
+    QVariant stored(const QString& column, qint64 formId)
+    {
+        return db.scalar(QStringLiteral("SELECT %1 FROM mnloc30 WHERE FORMID = ?").arg(column), {formId});
+    }
+    // Every column of the row, as SQLite quotes it.
+    QString wholeRow(qint64 formId)
+    {
+        QSqlQuery query(db.connection().database());
+        query.prepare(QStringLiteral("SELECT * FROM mnloc30 WHERE FORMID = ?"));
+        query.addBindValue(formId);
+        if (!query.exec() || !query.next())
+            return {};
+        QStringList parts;
+        for (int i = 0; i < query.record().count(); ++i)
+            parts.append(query.record().fieldName(i) + QLatin1Char('=') + (query.isNull(i) ? QStringLiteral("null") : query.value(i).toString()));
+        return parts.join(QLatin1Char('|'));
+    }
+    int rows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(); }
+    int auditRows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaction_log")).toInt(); }
+    template <typename T>
+    T* c(const QString& name) { return form->controlAs<T>(name); }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+}  // namespace
+
+class TestAssessmentWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newOpeningShowsTheRowWithTheAssessorDefaults_data()
+    {
+        QTest::addColumn<QString>("s2c");
+        QTest::addColumn<QString>("nameEdit");
+        QTest::addColumn<QString>("licenceEdit");
+        QTest::newRow("S2C 19: the RN items") << "19" << "edtS5K" << "edtS5L";
+        QTest::newRow("S2C empty: the RN items") << "" << "edtS5K" << "edtS5L";
+        QTest::newRow("S2C 23: the other assessor's items") << "23" << "edtS5A" << "edtS5B";
+    }
+    void newOpeningShowsTheRowWithTheAssessorDefaults()
+    {
+        QFETCH(QString, s2c);
+        QFETCH(QString, nameEdit);
+        QFETCH(QString, licenceEdit);
+        Window w;
+        Registration::save(w.db.connection(), QStringLiteral(" Nightingale "), QStringLiteral("RN42 "), QStringLiteral("OK"));
+        const qint64 id = w.add(jane({{QStringLiteral("S2C"), s2c.isEmpty() ? QVariant() : QVariant(s2c)}}));
+        TFormLOC30& f = w.open(OpenMode::New, id);
+
+        QCOMPARE(f.windowTitle(), QStringLiteral("Medical Necessity and Level of Care Assessment 3.0"));
+        QVERIFY(f.windowState() & Qt::WindowMaximized);
+        QCOMPARE(f.rnState(), QStringLiteral("OK"));
+        QCOMPARE(w.c<DBText>(QStringLiteral("txtHdrA0500C_17"))->text(), QStringLiteral("Doe"));
+        // The table dates a row when it is created.
+        const QDate created = QDate::fromString(w.stored(QStringLiteral("DATECREATED"), id).toString(), Qt::ISODate);
+        QVERIFY(created.isValid());
+        QCOMPARE(w.c<DBText>(QStringLiteral("txtHdrDATECREATED_1"))->text(), created.toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(f.lblpageno->text(), QStringLiteral("Page 1 of 33"));
+        QCOMPARE(f.Pageform->activePage(), 0);
+        QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:    Pending"));
+        QVERIFY(f.RzToolButton1->isVisible());
+        QVERIFY(f.RzDBNavigator1->isEnabled());
+        QCOMPARE(f.tblMNLOC30->state(), DataSet::State::Edit);
+
+        QCOMPARE(w.c<DBEdit>(nameEdit)->text(), QStringLiteral("Nightingale"));
+        QCOMPARE(w.c<DBEdit>(licenceEdit)->text(), QStringLiteral("RN42"));
+        for (DBEdit* edit : {f.edtS5K, f.edtS5L, f.edtS5A, f.edtS5B, f.edtS5C})
+            QVERIFY2(!edit->isEnabled(), qPrintable(edit->objectName()));
+
+        f.close();
+        VERIFY_DIALOGS(w.dialogs);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(w.stored(nameEdit.mid(3), id).toString(), QStringLiteral("Nightingale"));
+        QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Pending"));
+        QCOMPARE(w.stored(QStringLiteral("DLN"), id).toString(), QStringLiteral("123456789"));
+        VERIFY_DIALOGS(w.dialogs);
+    }
+
+    void withoutRegistrationTheAssessorItemsStayAsTheyAre()
+    {
+        Window w;
+        const qint64 id = w.add(jane({{QStringLiteral("A0600A"), QVariant()}}));
+        TFormLOC30& f = w.open(OpenMode::Pending, id);
+        QCOMPARE(f.rnState(), QStringLiteral("TX"));
+        QCOMPARE(f.edtS5K->text(), QString());
+        QVERIFY(f.edtS5A->isEnabled());
+        QVERIFY(!f.edtS5C->isEnabled());
+        QVERIFY(!f.RzDBNavigator1->isEnabled());  // no social security number
+    }
+
+    void pendingOpeningShowsItsRowAndEmptiesS2H()
+    {
+        Window w;
+        w.add(jane({{QStringLiteral("A0500C"), QStringLiteral("Other")}}));
+        const qint64 id = w.add(jane({{QStringLiteral("S2H"), QStringLiteral("2025-02-03")}, {QStringLiteral("status"), QStringLiteral("Pending")}}));
+        TFormLOC30& f = w.open(OpenMode::Pending, id);
+        QCOMPARE(f.tblMNLOC30->field(QStringLiteral("FORMID"))->asInt(), id);
+        QCOMPARE(f.tblMNLOC30->recordCount(), 1);
+        QCOMPARE(w.c<DBText>(QStringLiteral("txtHdrA0500C_1"))->text(), QStringLiteral("Doe"));
+        QCOMPARE(w.c<DBEdit>(QStringLiteral("dateS2H"))->text(), QString());
+        QVERIFY(w.stored(QStringLiteral("S2H"), id).isNull());  // posted at once
+        QCOMPARE(f.tblMNLOC30->state(), DataSet::State::Edit);
+    }
+
+    void lockedOpeningIsReadOnlyAndWritesNothing()
+    {
+        Window w;
+        Registration::save(w.db.connection(), QStringLiteral("Nightingale"), QStringLiteral("RN42"), QStringLiteral("OK"));
+        const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Locked")}, {QStringLiteral("DLN"), QStringLiteral("123456789")},
+                                      {QStringLiteral("S2H"), QStringLiteral("2025-02-03")}}));
+        const QString before = w.wholeRow(id);
+        TFormLOC30& f = w.open(OpenMode::Locked, id);
+
+        for (QWidget* panel : f.layout().pagePanels())
+            QVERIFY2(!panel->isEnabled(), qPrintable(panel->objectName()));
+        QVERIFY(!f.RzToolButton1->isVisible());
+        QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:    Locked"));
+        QCOMPARE(f.edtS5K->text(), QString());  // no assessor defaults
+        QVERIFY(!w.c<DBEdit>(QStringLiteral("dateS2H"))->text().isEmpty());
+        QVERIFY(!f.JvDBMaskEdit1->isEnabled());
+        // Tabs and toolbar still work.
+        w.click(f.BtnPreviewNextPage);
+        QCOMPARE(f.lblpageno->text(), QStringLiteral("Page 2 of 33"));
+        QCOMPARE(f.GetActivePagePanel(), f.layout().pagePanels().at(1));
+
+        w.click(f.BtnExit);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(w.wholeRow(id), before);
+        VERIFY_DIALOGS(w.dialogs);
+    }
+
+    void lockedCloseCopiesAChangedSocialSecurityNumberOnly()
+    {
+        Window w;
+        const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Locked")}}));
+        TFormLOC30& f = w.open(OpenMode::Locked, id);
+        f.close();
+        QCOMPARE(w.stored(QStringLiteral("DLN"), id).toString(), QStringLiteral("123456789"));
+        QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Locked"));
+    }
+
+    void openingAMissingRowShowsAnErrorAndOpensNothing()
+    {
+        Window w;
+        const qint64 id = w.add(jane());
+        const QString before = w.wholeRow(id);
+        w.dialogs.expectErrorContaining(QStringLiteral("could not be found"));
+        bool windowShown = false;
+        QTimer::singleShot(0, [&] {
+            windowShown = formLOC30 && formLOC30->isVisible();
+            if (formLOC30)
+                formLOC30->close();
+        });
+        TFormLOC30::openModal({OpenMode::Pending, id + 7}, nullptr);
+        VERIFY_DIALOGS(w.dialogs);
+        QVERIFY(!windowShown);
+        QVERIFY(!formLOC30);
+        QCOMPARE(w.rows(), 1);
+        QCOMPARE(w.wholeRow(id), before);
+    }
+
+    void closingDecidesByIdentity_data()
+    {
+        QTest::addColumn<bool>("useExit");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("ssn");
+        QTest::addColumn<QString>("medicaid");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("answer");  // the delete question's answer; None when it must not come
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("statusAfter");
+        const int none = int(Dialogs::Button::None);
+        const int ok = int(Dialogs::Button::Ok);
+        const int cancel = int(Dialogs::Button::Cancel);
+        for (bool exit : {false, true}) {
+            const QByteArray by = exit ? " (EXIT)" : " (close)";
+            QTest::newRow("identity, new row" + by) << exit << "Doe" << "123456789" << "" << "" << none << false << true << "Pending";
+            QTest::newRow("only a Medicaid number" + by) << exit << "Doe" << "" << "987654321" << "" << none << false << true << "Pending";
+            QTest::newRow("locked row stays locked" + by) << exit << "Doe" << "123456789" << "" << "Locked" << none << false << true << "Locked";
+            QTest::newRow("no last name, OK" + by) << exit << "" << "123456789" << "" << "Pending" << ok << false << false << "";
+            QTest::newRow("no number, OK" + by) << exit << "Doe" << "" << "" << "" << ok << false << false << "";
+        }
+        QTest::newRow("no last name, Cancel (close)") << false << "" << "123456789" << "" << "" << cancel << true << true << "";
+        // EXIT marks the row Pending before it asks.
+        QTest::newRow("no last name, Cancel (EXIT)") << true << "" << "123456789" << "" << "" << cancel << true << true << "Pending";
+    }
+    void closingDecidesByIdentity()
+    {
+        QFETCH(bool, useExit);
+        QFETCH(QString, last);
+        QFETCH(QString, ssn);
+        QFETCH(QString, medicaid);
+        QFETCH(QString, status);
+        QFETCH(int, answer);
+        QFETCH(bool, staysOpen);
+        QFETCH(bool, kept);
+        QFETCH(QString, statusAfter);
+        Window w;
+        auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+        const qint64 other = w.add(jane({{QStringLiteral("status"), QStringLiteral("Pending")}}));
+        const qint64 id = w.add(jane({{QStringLiteral("A0500C"), orNull(last)}, {QStringLiteral("A0600A"), orNull(ssn)},
+                                       {QStringLiteral("A0700"), orNull(medicaid)}, {QStringLiteral("status"), orNull(status)}}));
+        const QString otherBefore = w.wholeRow(other);
+        const int auditBefore = w.auditRows();
+        TFormLOC30& f = w.open(OpenMode::Pending, id);
+        if (answer != int(Dialogs::Button::None))
+            w.dialogs.expect(Dialogs::Kind::Information, kDeleteQuestion, Dialogs::Button(answer));
+        if (useExit)
+            w.click(f.BtnExit);
+        else
+            f.close();
+        VERIFY_DIALOGS(w.dialogs);
+        QCOMPARE(f.isVisible(), staysOpen);
+        QCOMPARE(w.stored(QStringLiteral("COUNT(*)"), id).toInt(), kept ? 1 : 0);
+        if (kept) {
+            QCOMPARE(w.stored(QStringLiteral("coalesce(status, '')"), id).toString(), statusAfter);
+            // Only the close copies the social security number; EXIT's Cancel never reaches it.
+            QCOMPARE(w.stored(QStringLiteral("coalesce(DLN, '')"), id).toString(), useExit && staysOpen ? QString() : ssn);
+        }
+        QCOMPARE(w.auditRows(), auditBefore);
+        QCOMPARE(w.wholeRow(other), otherBefore);
+        if (staysOpen) {
+            QCOMPARE(f.tblMNLOC30->state(), DataSet::State::Edit);
+            // Filling in the name afterwards lets the window close and keep the row.
+            w.c<DBEdit>(QStringLiteral("DBEdit6"))->setText(QStringLiteral("Doe"));
+            f.close();
+            QVERIFY(!f.isVisible());
+            QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Pending"));
+            VERIFY_DIALOGS(w.dialogs);
+        }
+    }
+
+    void pageNavigation()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane()));
+        struct Step {
+            QAbstractButton* button;
+            int page;
+            QString label;
+        };
+        const QList<Step> steps {
+            {f.BtnPreviewPreviousPage, 0, QStringLiteral("Page 1 of 33")},
+            {f.BtnPreviewNextPage, 1, QStringLiteral("Page 2 of 33")},
+            {f.BtnPreviewNextPage, 2, QStringLiteral("Page 3 of 33")},
+            {f.BtnSkipForward, 32, QStringLiteral("Page 33 of 33")},
+            {f.BtnPreviewNextPage, 32, QStringLiteral("Page 33 of 33")},
+            {f.BtnPreviewPreviousPage, 31, QStringLiteral("Page 32 of 33")},
+            {f.BtnSkipBackward, 0, QStringLiteral("Page 1 of 33")},
+        };
+        for (const Step& step : steps) {
+            w.click(step.button);
+            QCOMPARE(f.Pageform->activePage(), step.page);
+            QCOMPARE(f.lblpageno->text(), step.label);
+            QCOMPARE(f.GetActivePagePanel()->objectName(), QStringLiteral("PanelPage%1").arg(step.page + 1));
+        }
+        // A tab chosen with the mouse leaves the label as it was.
+        QTabBar* tabs = f.Pageform->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+        QCOMPARE(f.Pageform->activePage(), 4);
+        QCOMPARE(f.lblpageno->text(), QStringLiteral("Page 1 of 33"));
+        // The buttons take no focus from the item being answered.
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(f.BtnPreviewNextPage), static_cast<QAbstractButton*>(f.BtnExit)})
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    }
+
+    void commentCounterStopsAt500()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane({{QStringLiteral("S10"), QStringLiteral("earlier words")}})));
+        QCOMPARE(f.count->text(), QStringLiteral("0 of 500 characters"));  // not counted when the record loads
+        w.click(f.BtnSkipForward);
+        f.memS10->setFocus();
+        f.memS10->setPlainText(QString(498, QLatin1Char('x')));
+        f.memS10->moveCursor(QTextCursor::End);
+        QTest::keyClick(f.memS10, Qt::Key_A);
+        QCOMPARE(f.count->text(), QStringLiteral("499 of 500 characters"));
+        QTest::keyClicks(f.memS10, QStringLiteral("bc"));
+        QCOMPARE(f.memS10->text().size(), 500);
+        QCOMPARE(f.count->text(), QStringLiteral("500 of 500 characters"));
+        f.memS10->setPlainText(QStringLiteral("short"));
+        w.click(f.BtnSkipBackward);  // leaving the memo counts too
+        QCOMPARE(f.count->text(), QStringLiteral("5 of 500 characters"));
+    }
+
+    void statusBoxTexts()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane({{QStringLiteral("status"), QStringLiteral("Pending")}})));
+        QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:    Pending"));
+        QCOMPARE(f.RzComboBox1->focusPolicy() & Qt::TabFocus, 0);
+        f.RzComboBox1->showPopup();
+        f.RzComboBox1->hidePopup();
+        QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:  Pending"));
+        Q_EMIT f.RzComboBox1->textActivated(QStringLiteral("Print Physician's Signature Form"));
+        QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:Pending"));
+        f.RzComboBox1->setFocus();
+        QTest::keyClicks(f.RzComboBox1, QStringLiteral("z"));
+        QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:Pending"));
+        VERIFY_DIALOGS(w.dialogs);
+    }
+
+    void theWheelNeverChangesAnAnswer()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane()));
+        auto* focused = w.c<DBComboBox>(QStringLiteral("cmbA0310A"));
+        auto* other = w.c<DBComboBox>(QStringLiteral("cmbA0800"));
+        other->setCurrentIndex(0);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QScrollArea* scroll = w.c<QScrollArea>(QStringLiteral("ScrollBox1"));
+        for (DBComboBox* combo : {focused, other}) {
+            for (int delta : {-120, 120, -120}) {
+                const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+                QWheelEvent wheel(at, combo->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(combo, &wheel);
+            }
+        }
+        QCOMPARE(focused->text(), QStringLiteral("01"));
+        QCOMPARE(other->currentIndex(), 0);
+        QCOMPARE(f.tblMNLOC30->field(QStringLiteral("A0310A"))->asText(), QStringLiteral("01"));
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);  // the page scrolled instead
+    }
+
+    void pagesCarryTheLayout()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane()));
+        const QMap<int, QString> captions {{1, "Page 1"}, {4, " Page 4"}, {10, "Page10"}, {26, "page26"}, {33, "Page33"}};
+        for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+            QCOMPARE(f.Pageform->tabText(it.key() - 1), it.value());
+        QCOMPARE(f.Pageform->count(), 33);
+        QCOMPARE(w.c<QScrollArea>(QStringLiteral("ScrollBox33"))->parentWidget(), f.control(QStringLiteral("Page20")));
+        QCOMPARE(f.layout().pagePanels().at(21)->width(), 786);
+        QVERIFY(!f.control(QStringLiteral("Label2028"))->isVisibleTo(&f));
+        QCOMPARE(w.c<DBComboBox>(QStringLiteral("cmbA0310A"))->property("tag").toInt(), 0);
+        QCOMPARE(f.control(QStringLiteral("PanelPage3"))->property("tag").toInt(), -1);
+
+        // Tab goes through page 1 in the layout's order.
+        QList<const LayoutElement*> order;
+        const PageLayout page1 = LayoutLoader::load(1);
+        for (const LayoutElement& e : page1.elements())
+            if (e.tabOrder > 0 && e.enabled)
+                order.append(&e);
+        std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->tabOrder < b->tabOrder; });
+        f.control(order.first()->name)->setFocus();
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && (focus->objectName() == order.at(i)->name || focus->parentWidget()->objectName() == order.at(i)->name),
+                     qPrintable(QStringLiteral("expected %1, got %2").arg(order.at(i)->name, focus ? focus->objectName() : QString())));
+        }
+
+        // A click reaches a check box through the drawing around it.
+        auto* box = w.c<DBCheckBox>(QStringLiteral("chkA1000B"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QCOMPARE(f.tblMNLOC30->field(QStringLiteral("A1000B"))->asText(), QStringLiteral("True"));
+    }
+
+    void handlersAreRegisteredForEveryBoundName()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane()));
+        for (const QString& name : KnownHandlers::all())
+            QVERIFY2(f.handlers().contains(name), qPrintable(name));
+        for (const char* frame : {"FormClose", "BtnExitClick", "PageformChange", "memS10KeyUp", "RzComboBox1Change", "tblMNLOCAfterInsert"})
+            QVERIFY(!f.handlers().isReserved(QString::fromLatin1(frame)));
+        QVERIFY(f.handlers().isReserved(QStringLiteral("edtB0100Change")));
+
+        // A rule registered later replaces its reserved name and is what the layout's event runs.
+        int runs = 0;
+        f.handlers().add(QStringLiteral("Page5Show"), [&] { ++runs; });
+        QTest::mouseClick(f.Pageform->tabBar(), Qt::LeftButton, {}, f.Pageform->tabBar()->tabRect(4).center());
+        QCOMPARE(runs, 2);  // shown, then again on the page control's change
+        w.click(f.BtnPreviewNextPage);
+        QCOMPARE(runs, 2);
+
+        // A layout that binds an unknown name fails while the window is built.
+        HandlerRegistry registry;
+        QWidget host;
+        LayoutBuilder builder({&host, nullptr, nullptr, nullptr, &registry});
+        const PageLayout bad = LayoutLoader::parse(
+            R"({"frame": true, "elements": [{"kind": "window", "name": "w", "parent": "", "x": 0, "y": 0, "w": 10, "h": 10, "events": {"show": "NoSuchHandler"}}]})",
+            QStringLiteral("test"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, builder.build(bad));
+    }
+
+    void afterInsertDatesTheNewRow()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane()));
+        f.tblMNLOC30->cancel();
+        f.tblMNLOC30->insert();
+        QCOMPARE(f.tblMNLOC30->state(), DataSet::State::Edit);
+        const qint64 id = f.tblMNLOC30->field(QStringLiteral("FORMID"))->asInt();
+        QVERIFY(id > 0);
+        QCOMPARE(w.stored(QStringLiteral("DATECREATED"), id).toString(), QStringLiteral("2026-03-14"));
+    }
+
+    void frameArithmetic()
+    {
+        QCOMPARE(FrameRules::centre(1001, 808).pageControlLeft, 96);
+        QCOMPARE(FrameRules::centre(1001, 808).toolbarLeft, 96);
+        QCOMPARE(FrameRules::centre(700, 808).pageControlLeft, 0);
+        QCOMPARE(FrameRules::centre(700, 808).toolbarLeft, -54);
+        const QDate today(2021, 5, 10);
+        QCOMPARE(FrameRules::calcAge(today, today), 0);
+        QCOMPARE(FrameRules::calcAge(QDate(2011, 5, 10), today), 10);  // birthday today counts
+        QCOMPARE(FrameRules::calcAge(QDate(2011, 5, 11), today), 9);
+        QCOMPARE(FrameRules::calcAge(QDate(2011, 6, 1), today), 9);
+        QCOMPARE(FrameRules::calcAge(QDate(2000, 2, 29), QDate(2021, 2, 28)), 20);
+    }
+
+    void resizingCentresThePages()
+    {
+        Window w;
+        TFormLOC30& f = w.open(OpenMode::Pending, w.add(jane()));
+        f.setWindowState(Qt::WindowNoState);
+        f.resize(1001, 700);
+        QTRY_COMPARE(f.width(), 1001);
+        QCOMPARE(f.Pageform->x(), 96);
+        QCOMPARE(f.MyToolbar->x(), 96);
+        QCOMPARE(f.Pageform->geometry().bottom(), f.height() - 1);
+    }
+
+    void addNewOpensTheWindowAndTheClosedRowIsPending()
+    {
+        TestDatabase db;
+        db.run(QStringLiteral("UPDATE RN_NAME SET S5K_RNLASTNAME = 'Smith', S5L_RNLICNUMBER = 'RN1'"));
+        FakeSystem system;
+        FakeClock clock;
+        ScriptedDialogs dialogs;
+        Session session(db.settings(), system, clock);
+        installAssessmentOpener();
+        auto main = std::make_unique<TTendrel>(session);
+        Tendrel = main.get();
+        main->show();
+        QTRY_VERIFY(main->startupDone());
+        QCOMPARE(main->Label5->text(), QStringLiteral("0"));
+
+        QString shownName;
+        bool wasNew = false;
+        QTimer::singleShot(0, [&] {
+            Tformbeforemnloc* add = formbeforemnloc;
+            QVERIFY(add);
+            add->cmbA0310A->setCurrentIndex(0);
+            add->DBEdit5->setText(QStringLiteral("Jane"));
+            add->DBEdit6->setText(QStringLiteral("Doe"));
+            QApplication::setActiveWindow(add);
+            if (!QTest::qWaitForWindowActive(add))
+                qWarning("Add New MNLOC did not become active");
+            add->JvDBMaskEdit1->setFocus();
+            QTest::keyClicks(add->JvDBMaskEdit1, QStringLiteral("123456789"));
+            QTest::keyClick(add->JvDBMaskEdit1, Qt::Key_Tab);
+            if (!add->Button2->isEnabled()) {
+                add->reject();
+                return;
+            }
+            // Acts on the assessment window once its modal loop runs.
+            auto* waitForWindow = new QTimer(main.get());
+            QObject::connect(waitForWindow, &QTimer::timeout, [&, waitForWindow] {
+                if (!formLOC30 || !formLOC30->isVisible())
+                    return;
+                waitForWindow->stop();
+                shownName = formLOC30->controlAs<DBText>(QStringLiteral("txtHdrA0500C_5"))->text();
+                wasNew = Tendrel->isNew && formLOC30->mode() == OpenMode::New && formLOC30->isModal();
+                formLOC30->BtnExit->click();
+            });
+            waitForWindow->start(10);
+            add->Button2->click();
+        });
+        main->Button1->click();
+        QCOMPARE(shownName, QStringLiteral("Doe"));
+        QVERIFY(wasNew);
+        QVERIFY(!Tendrel->isNew);
+        QVERIFY(!formLOC30);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT status FROM mnloc30")).toString(), QStringLiteral("Pending"));
+        QCOMPARE(main->Label5->text(), QStringLiteral("1"));
+        VERIFY_DIALOGS(dialogs);
+        AssessmentOpening::setOpener({});
+        main.reset();
+    }
+};
+
+TENDREL_TEST_MAIN(TestAssessmentWindow)
+#include "tst_assessmentwindow.moc"
