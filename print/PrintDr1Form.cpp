@@ -311,10 +311,11 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (watched == PgNumb) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                // Enter moves on, as Tab would; leaving the box shows the page.
+                // Enter shows the page and moves on, as Tab would.
+                guarded([this] { PgNumbExit(); }, this);
+                m_enterLeaving = true;
                 focusNextChild();
-                if (PgNumb->hasFocus())
-                    guarded([this] { PgNumbExit(); }, this);
+                m_enterLeaving = false;
                 return true;
             }
             const QString text = key->text();
@@ -322,7 +323,7 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
                 || (!text.isEmpty() && !PreviewController::acceptsPageBoxCharacter(text.front())))
                 return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == PgNumb && !m_printing) {
+    } else if (event->type() == QEvent::FocusOut && watched == PgNumb && !m_printing && !m_enterLeaving) {
         guarded([this] { PgNumbExit(); }, this);
     }
     return QDialog::eventFilter(watched, event);

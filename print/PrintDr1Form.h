@@ -80,4 +80,5 @@ private:
     QWidget* m_holder = nullptr;
     bool m_printing = false;
     bool m_syncing = false;
+    bool m_enterLeaving = false;  // Enter has shown the page already
 };
