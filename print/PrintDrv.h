@@ -24,6 +24,7 @@
 // their setters "set" + the name; where the engine has an operation of the same
 // name (SetOrientation, SetPaperSize, SetShowTotalPages) it is that operation.
 
+#include "print/PrintControls.h"
 #include "print/PrintDr1.h"
 #include "print/PrintTypes.h"
 #include "print/Surface.h"
@@ -245,8 +246,7 @@ public:
     void WriteLineRightToX(float x, float y, const QString& text);
     void WriteLineDecimal(float x, float y, const QString& text);
 
-    // ---- Columns (the column table and the writers the header
-    // and the replay use; word wrapping comes with the other column writers) --------
+    // ---- Columns and word wrapping -------------------------------------------
     void CreateColumn(int number, float xPosition, float length);
     float GetColumnLeft(int number) const;
     float GetColumnWidth(int number) const;
@@ -257,6 +257,49 @@ public:
     void WriteLineColumn(int columnNumber, float y, const QString& text);
     void WriteLineColumnCenter(int columnNumber, float y, const QString& text);
     void WriteLineColumnRight(int columnNumber, float y, const QString& text);
+    void WriteLineColumnDecimal(int columnNumber, float x, float y, const QString& text);
+    void WriteLineColumnAlign(int columnNumber, float y, const QString& text, int align);
+    void TextColumnBox(float xTop, float yTop, float xBottom, float yBottom, int lineWidth, Color shading,
+                       const QString& text, int column, int alignment);
+    // Several wrapped texts side by side, entry i in column columns[i] with
+    // alignments[i] (0 left, 1 centre, 2 right, 3 decimal).
+    void WriteLineColumnArray(const std::vector<int>& columns, float y, const std::vector<int>& alignments,
+                              const QStringList& texts, bool keepY, bool samePage);
+    // Appends the lines of text that fit between the left edge x and the right
+    // edge y (both horizontal, in the current measure). A word wider than the
+    // area is broken at the last character that fits.
+    void WrapText(const QString& text, QStringList& theText, float x, float y);
+    void WriteLineWrap(float xl, float xr, float y, const QString& text, bool keepY, bool samePage);
+    void WriteLineColumnWrap(int columnNumber, float y, const QString& text, bool keepY, bool samePage);
+    // The lines of text that fit maxWidth pixels on the canvas with its current
+    // font. CR LF, LF and a lone CR each end a line; a break at a blank keeps
+    // the blank at the end of the line; a word with no blank is broken before
+    // the character that overflows. Records and draws nothing.
+    static void MemoPrint(QStringList& myStringList, const QString& strMemoText, int intMaximumWidth, Canvas& myCanvas);
+
+    // ---- Form-control helpers: controls printed where they stand on their form --
+    void PrintSpacedString(float xforspacing, float spacing, float useyline, const QString& s);
+    void DrawLetterLines(float xforspacing, float spacing, float useyline, int numlines);
+    void DrawDateLines(float xforspacing, float spacing, float useyline, int numlines);
+    void DrawCheckBox(float left, float top, const QString& text, bool checked);
+    void printLabel(const PrintControl& myLabel, bool useBrush);
+    void printLabelWrap(const PrintControl& myLabel, Canvas& formCanvas);
+    void printDBText(const PrintControl& myText);
+    void printEdit(const PrintControl& myText);
+    void printDBEdit(const PrintControl& myText);
+    void printComboBox(const PrintControl& myBox);
+    void printDBComboBox(const PrintControl& myBox);
+    void prinTJvDatePickerEdit(const PrintControl& myDate);
+    void prinTJvDBDatePickerEdit(const PrintControl& myDate);
+    void printCheckBox(const PrintControl& myBox);
+    void printDBCheckBox(const PrintControl& myBox);
+    void printDBMemoAll(const PrintControl& myMemo);
+    void printDBMemoLines(const PrintControl& myMemo, int numLines, Canvas& formCanvas);
+    void printTMemoLines(const PrintControl& myMemo, int numLines, double spaceFactor);
+    void printImage(const PrintControl& myImage);
+    void printShape(const PrintControl& myShape, bool shaded);
+    void printShapeShaded(const PrintControl& myShape, int penWidth);
+    void printRzGroupBox(const PrintControl& myBox, Canvas& formCanvas);
 
     // ---- Graphics output ---------------------------------------
     void SetPenColor(Color color);
@@ -391,6 +434,11 @@ private:
     void createProgress(const QString& caption, bool cancelVisible, int maximum);
     void writeLineBox(const BoxCoordinates& box, const std::array<HeaderLine, MaxHeaderLines>& lines);
     void writeColumnHeadings();
+    void writeInColumn(int column, int alignment, const QString& text);
+    void setYInches(float inches);
+    void restoreOrDiscardSavedY(int pagesAtSave);
+    void controlFont(const PrintControl& control);
+    void controlText(const PrintControl& control, const QString& text);
     void setMarginsInches(float top, float bottom, float left, float right);
     int TextLineHeight();
     void PrintBitmap(Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap);

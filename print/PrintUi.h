@@ -2,9 +2,9 @@
 
 // The seams between the widget-free print engine and its windows:
 // the progress window, the preview window and the page-range print dialog.
-// The user-interface layer implements PrintUi and installs it with
-// PrintEnvironment::setUi; without it the engine shows no window and prints
-// without a dialog. Tests install fakes.
+// The windows (library print_windows) implement PrintUi; the program installs
+// them with PrintWindows::install. Without them the engine shows no window and
+// prints without a dialog. Tests install fakes.
 
 #include "print/PrintTypes.h"
 

@@ -116,6 +116,51 @@ void recordTheDocument(TMWPrintObject& po)
     po.WriteLine(25.4f, 50.8f, QStringLiteral("Second page"));
 }
 
+
+// Five pages with a boxed header, a footer, page numbers, column headings and
+// wrapped text that pages by itself.
+void recordFivePages(TMWPrintObject& po)
+{
+    QVERIFY(po.Start());
+    FontSpec font;
+    font.name = QStringLiteral("Arial");
+    font.size = 10;
+    po.SetFontInfo(font);
+    po.SetMargins(0.5f, 10.5f, 0.5f, 8.0f);
+    po.SetDetailTopBottom(1.6f, 9.5f);
+    po.SetHeaderDimensions(0.5f, 0.4f, 8.0f, 1.1f, true, 1, 0);
+    po.SetHeaderInfo(1, 0.6f, QStringLiteral("Tendrel Service Plan"), 1, font);
+    po.SetFooterInfo(1, 9.9f, QStringLiteral("Confidential"), 0, font);
+    po.setPrintPageNumbers(true);
+    po.SetPageNumberInfo(10.1f, QStringLiteral("Page:%d"), 2, true, font);
+    po.CreateColumn(1, 0.5f, 3.0f);
+    po.CreateColumn(2, 4.5f, 3.0f);
+    po.SetColumnHeader(1, 1.3f, QStringLiteral("Item"), QStringLiteral("L"), QStringLiteral("Arial"), 10, FontStyle::Bold);
+    po.SetColumnHeader(2, 1.3f, QStringLiteral("Notes"), QStringLiteral("R"), QStringLiteral("Arial"), 10, FontStyle::Bold);
+    po.setAutomaticPaging(true);
+    po.SetTopOfPage();
+    for (int i = 1; i < 1000 && po.pages()->Count() < 5; ++i)
+        po.WriteLineWrap(0.5f, 4.0f, -1,
+                         QStringLiteral("Entry %1 describes the visit in words long enough to wrap onto a second line.").arg(i),
+                         false, false);
+    QCOMPARE(po.pages()->Count(), 5);
+}
+
+QString pageText(const QString& pdf, int page)
+{
+    const QString text = QString::fromUtf8(run(QStringLiteral(PDFTOTEXT_EXECUTABLE),
+                                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
+    return text.simplified();
+}
+
+int pdfPages(const QString& pdf)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral(PDFINFO_EXECUTABLE), {pdf}));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
 }  // namespace
 
 class TestPrintPdf : public QObject {
@@ -177,6 +222,50 @@ private Q_SLOTS:
 
     // Done when: the document replays onto an image and prints to a PDF whose
     // pages, text and positions match what was recorded.
+    void fivePagesWholeAndByRange()
+    {
+        QTemporaryDir dir;
+        const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+        const QString range = dir.filePath(QStringLiteral("range.pdf"));
+        {
+            QtPrinterBackend backend(whole);
+            FakePrintUi ui;  // the dialog confirms all pages
+            PrintEnvironmentScope env(&backend, &ui);
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            recordFivePages(po);
+            po.Quit();
+            QCOMPARE(ui.dialogCount, 1);
+        }
+        QCOMPARE(pdfPages(whole), 5);
+        for (int page = 1; page <= 5; ++page) {
+            const QString text = pageText(whole, page);
+            QVERIFY2(text.contains(QStringLiteral("Page:%1 of 5").arg(page)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Tendrel Service Plan")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Confidential")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Item")) && text.contains(QStringLiteral("Notes")), qPrintable(text));
+        }
+        // Wrapped: every entry in two lines, the break at a blank.
+        const QString first = pageText(whole, 1);
+        QVERIFY2(first.contains(QStringLiteral("Entry 1 describes")), qPrintable(first));
+        QVERIFY2(!first.contains(QStringLiteral("Page:1 of 1")), qPrintable(first));
+
+        {
+            QtPrinterBackend backend(range);
+            FakePrintUi ui;
+            ui.dialogRange = qMakePair(2, 3);
+            PrintEnvironmentScope env(&backend, &ui);
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            recordFivePages(po);
+            po.Quit();
+        }
+        QCOMPARE(pdfPages(range), 2);
+        QVERIFY(pageText(range, 1).contains(QStringLiteral("Page:2 of 5")));
+        QVERIFY(pageText(range, 2).contains(QStringLiteral("Page:3 of 5")));
+        QCOMPARE(pageText(range, 1), pageText(whole, 2));
+    }
+
     void documentReplaysOntoAnImageAndPrintsToPdf()
     {
         QTemporaryDir dir;

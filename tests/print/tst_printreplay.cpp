@@ -204,6 +204,61 @@ private Q_SLOTS:
         QCOMPARE(target.log().log(QStringLiteral("floodFill")).size(), 1);
     }
 
+    // Each drawing command whose device call fails shows its own message, and
+    // the replay goes on with the next command.
+    void replayErrorsOfEveryDrawingCommand_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line to") << "lineTo" << "Error in LineTo command.";
+        QTest::newRow("text") << "textOut" << "Error Writing Line of Text.";
+        QTest::newRow("ellipse") << "ellipse" << "Error in Ellipse command.";
+        QTest::newRow("arc") << "arc" << "Error in Arc command.";
+        QTest::newRow("pie") << "pie" << "Error in Pie command.";
+        QTest::newRow("fill rect") << "fillRect" << "Error in FillRect command.";
+        QTest::newRow("frame rect") << "frameRect" << "Error in FrameRect command.";
+        QTest::newRow("flood fill") << "floodFill" << "Error in FloodFill command.";
+        QTest::newRow("polyline") << "polyline" << "Error in PolyLine command.";
+        QTest::newRow("polygon") << "polygon" << "Error in Polygon command.";
+        QTest::newRow("graphic") << "drawBitmap" << "Error in Graphics Drawing routine.";
+    }
+    void replayErrorsOfEveryDrawingCommand()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, message);
+        Doc d;
+        QVERIFY(d.start());
+        // One command of each kind, each drawing exactly one kind of device call.
+        d.po.SetMeasure(mtPixels);
+        d.po.MoveTo(10, 10);
+        d.po.LineTo(20, 20);
+        d.po.SetMeasure(mtInches);
+        d.po.WriteLine(1, 1, QStringLiteral("text"));
+        d.po.Ellipse(1, 1, 2, 2);
+        d.po.Arc(1, 1, 2, 2, 1, 1, 2, 2);
+        d.po.Pie(1, 1, 2, 2, 1, 1, 2, 2);
+        d.po.FillRect(1, 1, 2, 2);
+        d.po.FrameRect(1, 1, 2, 2);
+        d.po.FloodFill(1, 1, 0, FillStyle::Surface);
+        d.po.PolyLine({1, 1, 2, 2});
+        d.po.Polygon({1, 1, 2, 2, 3, 1});
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        d.po.PrintGraphic(3, 3, 1, 1, Picture::bitmap(img));
+        LoggingSurface target(96);
+        target.log().failOn = failing;
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Plain, message);
+        d.replayInPreview(1, target);
+        VERIFY_DIALOGS(dialogs);
+        // Every other kind was still drawn.
+        const QStringList kinds {"lineTo", "textOut", "ellipse", "arc", "pie", "fillRect", "frameRect",
+                                 "floodFill", "polyline", "polygon", "drawBitmap"};
+        for (const QString& kind : kinds)
+            if (kind != failing)
+                QVERIFY2(!target.log().log(kind).isEmpty(), qPrintable(kind));
+    }
+
     void replayCarriesTheSavedYStack()
     {
         Doc d;

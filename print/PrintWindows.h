@@ -1,0 +1,22 @@
+#pragma once
+
+// The print engine's windows for the running program: the progress window,
+// the preview window and the page-range print dialog behind the engine's
+// PrintUi seam. The program installs them once at start-up; until then the
+// engine shows no window and prints without a dialog.
+
+#include "print/PrintUi.h"
+
+class QtPrintUi final : public PrintUi {
+public:
+    std::unique_ptr<ProgressView> createProgressView() override;
+    std::unique_ptr<PreviewView> createPreviewView(TMWPrintObject& printObject, PreviewModel& model) override;
+    // QPrintDialog with a page range: minimum 1, from 1, to and maximum = the
+    // page count. Several ranges ("1-2,5") print from the first page to the last.
+    bool execPrintDialog(PrinterBackend& backend, PrintDialogRequest& request) override;
+};
+
+namespace PrintWindows {
+// Installs the windows for the whole program (PrintEnvironment::setUi).
+void install();
+}  // namespace PrintWindows
