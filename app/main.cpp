@@ -5,6 +5,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/HostSystem.h"
 #include "platform/ui/StyleManager.h"
+#include "print/PrintWindows.h"
 
 #include <QApplication>
 
@@ -23,6 +24,8 @@ int main(int argc, char* argv[])
 
     StyleManager::instance().selectStartupStyle();
     installAssessmentOpener();
+    // Print previews, progress and the page-range dialog for every printout.
+    PrintWindows::install();
     Tendrel = new TTendrel(session);
     Tendrel->show();
     return app.exec();
