@@ -206,17 +206,23 @@ void TMWPrintObject::PageFeed()
     }
 }
 
+void TMWPrintObject::endImageDocument()
+{
+    // An image document has no pages, preview or printer job to finish.
+    if (!m_documentActive)
+        return;
+    ImageCanvas = nullptr;
+    PrintingOK = false;
+    m_documentActive = false;
+    SetPrnPrinter(nullptr);
+}
+
 void TMWPrintObject::Quit()
 {
     if (m_inEnd)
         return;
     if (ImagePrinting) {
-        if (!m_documentActive)
-            return;
-        ImageCanvas = nullptr;
-        PrintingOK = false;
-        m_documentActive = false;
-        SetPrnPrinter(nullptr);
+        endImageDocument();
         return;
     }
     // Ending a document is idempotent: after a failed Start, after Abort or a
@@ -275,12 +281,7 @@ void TMWPrintObject::Abort()
     if (m_inEnd)
         return;
     if (ImagePrinting) {
-        if (!m_documentActive)
-            return;
-        ImageCanvas = nullptr;
-        PrintingOK = false;
-        m_documentActive = false;
-        SetPrnPrinter(nullptr);
+        endImageDocument();
         return;
     }
     if (!m_documentActive)

@@ -430,6 +430,7 @@ private:
     void ShowPreview();
     void ClearLayoutSettings();
     void endDocument();
+    void endImageDocument();
     void closeProgress();
     void createProgress(const QString& caption, bool cancelVisible, int maximum);
     void writeLineBox(const BoxCoordinates& box, const std::array<HeaderLine, MaxHeaderLines>& lines);
