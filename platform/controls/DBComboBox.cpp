@@ -171,14 +171,11 @@ void DBComboBox::keyPressEvent(QKeyEvent* event)
 void DBComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (!isEditable() || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (!isEditable())
         return;
-    if (!m_link.isModified())
-        return;
-    try {
-        m_link.commit();
-    } catch (const std::exception& e) {
-        Dialogs::error(QString::fromUtf8(e.what()), this);
+    const QString refusal = m_link.commitOnLeaving(event->reason());
+    if (!refusal.isEmpty()) {
+        Dialogs::error(refusal, this);
         setFocus(Qt::OtherFocusReason);
     }
 }

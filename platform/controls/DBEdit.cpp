@@ -107,18 +107,9 @@ void DBEdit::keyReleaseEvent(QKeyEvent* event)
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Switching windows or opening a popup does not leave the edit.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    if (!m_link.isModified())
-        return;
-    try {
-        m_link.commit();
-    } catch (const std::exception& e) {
-        refuseExit(QString::fromUtf8(e.what()));
-    } catch (...) {
-        refuseExit(QStringLiteral("An unexpected error occurred."));
-    }
+    const QString refusal = m_link.commitOnLeaving(event->reason());
+    if (!refusal.isEmpty())
+        refuseExit(refusal);
 }
 
 void DBEdit::refuseExit(const QString& message)

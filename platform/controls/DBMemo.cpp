@@ -105,14 +105,9 @@ void DBMemo::keyReleaseEvent(QKeyEvent* event)
 void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    if (!m_link.isModified())
-        return;
-    try {
-        m_link.commit();
-    } catch (const std::exception& e) {
-        Dialogs::error(QString::fromUtf8(e.what()), this);
+    const QString refusal = m_link.commitOnLeaving(event->reason());
+    if (!refusal.isEmpty()) {
+        Dialogs::error(refusal, this);
         setFocus(Qt::OtherFocusReason);
     }
 }

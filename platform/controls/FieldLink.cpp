@@ -91,3 +91,18 @@ void FieldLink::updateRecord()
     if (m_modified && dataSet() && dataSet()->isEditing())
         commit();
 }
+
+QString FieldLink::commitOnLeaving(Qt::FocusReason reason)
+{
+    // Switching windows or opening a popup does not leave the control.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !m_modified)
+        return {};
+    try {
+        commit();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+    return {};
+}

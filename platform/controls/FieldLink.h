@@ -39,6 +39,9 @@ public:
     bool ensureEditGuarded(QWidget* parent);
     // Writes a modified control's value (auto-edit first); throws on a refused value.
     void commit();
+    // When the control is left (not for another window or a popup): writes a
+    // modified value. Returns the refusal's text, empty when it was taken.
+    QString commitOnLeaving(Qt::FocusReason reason);
     // Runs show() with the loading flag set: control signals that come from
     // showing the field are not user or program changes.
     void show();
