@@ -434,6 +434,11 @@ private:
     void closeProgress();
     void createProgress(const QString& caption, bool cancelVisible, int maximum);
     void writeLineBox(const BoxCoordinates& box, const std::array<HeaderLine, MaxHeaderLines>& lines);
+    // Stores one header or footer line; nullptr when the line number is out of range.
+    HeaderLine* setHeadingLine(std::array<HeaderLine, MaxHeaderLines>& lines, int line, float yPosition, const QString& text,
+                               int alignment, const FontSpec& font);
+    // A Y of a recorded line (-1 next line, -2 current line) in inches.
+    float recordedLineY(float y);
     void writeColumnHeadings();
     void writeInColumn(int column, int alignment, const QString& text);
     void setYInches(float inches);

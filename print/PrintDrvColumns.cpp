@@ -136,11 +136,7 @@ void TMWPrintObject::WriteLineColumnRight(int columnNumber, float y, const QStri
     SetTab(0);
     if (DryRun) {
         // Recorded only, and aligned at replay with the target's metrics.
-        if (y == -1.0f)
-            NextLine();
-        if (y < 0)
-            y = GetYPosition();
-        y = toInchesV(y);
+        y = recordedLineY(y);
         if (TMWPages* s = rec())
             s->StoreColRight(columnNumber, y, text);
     } else {

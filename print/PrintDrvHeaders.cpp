@@ -41,31 +41,36 @@ void TMWPrintObject::SetFooterDimensions(float xTop, float yTop, float xBottom, 
                           static_cast<quint16>(toWord(lineWidth)), shading);
 }
 
-void TMWPrintObject::SetHeaderInfo(int line, float yPosition, const QString& text, int alignment, const FontSpec& font)
+TMWPrintObject::HeaderLine* TMWPrintObject::setHeadingLine(std::array<HeaderLine, MaxHeaderLines>& lines, int line, float yPosition, const QString& text, int alignment,
+                                           const FontSpec& font)
 {
     // Lines 1 to 10 only; any other number is ignored.
     if (!PrintingOK || line < 1 || line > MaxHeaderLines)
-        return;
-    HeaderLine& l = Header[static_cast<std::size_t>(line - 1)];
+        return nullptr;
+    HeaderLine& l = lines[static_cast<std::size_t>(line - 1)];
     l.text = cut(text, MaxTextLength);
     l.yPosition = yPosition;
     l.alignment = alignment;
     l.font = face(font);
+    return &l;
+}
+
+void TMWPrintObject::SetHeaderInfo(int line, float yPosition, const QString& text, int alignment, const FontSpec& font)
+{
+    HeaderLine* l = setHeadingLine(Header, line, yPosition, text, alignment, font);
+    if (!l)
+        return;
     if (TMWPages* s = rec())
-        s->StoreHeaderInf(line, toInchesV(yPosition), l.text, static_cast<quint16>(toWord(alignment)), font);
+        s->StoreHeaderInf(line, toInchesV(yPosition), l->text, static_cast<quint16>(toWord(alignment)), font);
 }
 
 void TMWPrintObject::SetFooterInfo(int line, float yPosition, const QString& text, int alignment, const FontSpec& font)
 {
-    if (!PrintingOK || line < 1 || line > MaxHeaderLines)
+    HeaderLine* l = setHeadingLine(Footer, line, yPosition, text, alignment, font);
+    if (!l)
         return;
-    HeaderLine& l = Footer[static_cast<std::size_t>(line - 1)];
-    l.text = cut(text, MaxTextLength);
-    l.yPosition = yPosition;
-    l.alignment = alignment;
-    l.font = face(font);
     if (TMWPages* s = rec())
-        s->StoreFooterInf(line, toInchesV(yPosition), l.text, static_cast<quint16>(toWord(alignment)), font);
+        s->StoreFooterInf(line, toInchesV(yPosition), l->text, static_cast<quint16>(toWord(alignment)), font);
 }
 
 void TMWPrintObject::SetPageNumberInfo(float yPosition, const QString& text, int alignment, bool includeTotal, const FontSpec& font)

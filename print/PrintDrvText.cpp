@@ -518,6 +518,16 @@ void TMWPrintObject::WriteLineDecimal(float x, float y, const QString& text)
     WriteLine(x - width, y, text);
 }
 
+float TMWPrintObject::recordedLineY(float y)
+{
+    // -1 is the next line, -2 the current one; the record keeps inches.
+    if (y == -1.0f)
+        NextLine();
+    if (y < 0)
+        y = GetYPosition();
+    return toInchesV(y);
+}
+
 void TMWPrintObject::WriteLineRight(float y, const QString& text)
 {
     if (!PrintingOK)
@@ -526,11 +536,7 @@ void TMWPrintObject::WriteLineRight(float y, const QString& text)
     SetTab(0);
     if (DryRun) {
         // Recorded only, and aligned at replay with the target's metrics.
-        if (y == -1.0f)
-            NextLine();
-        if (y < 0)
-            y = GetYPosition();
-        y = toInchesV(y);
+        y = recordedLineY(y);
         if (TMWPages* s = rec())
             s->StoreWriteLineRight(y, text);
     } else {
