@@ -147,6 +147,8 @@ function start(server, scheme) {
             forceSoap12Headers: true,
             suppressStack: true,
         });
+        // Texts arrive as sent: the calendar status begins with seven blanks.
+        soapServer.wsdl.options.preserveWhitespace = true;
         server.on('request', async (req, res) => {
             const body = await readBody(req);
             if (req.url.startsWith('/_control/')) return control(req, res, body);
