@@ -64,15 +64,10 @@ Tfrmcompletedforms::Tfrmcompletedforms(QWidget* owner)
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->verticalHeader()->setFixedWidth(12);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    QFont bold = DBGrid1->horizontalHeader()->font();
-    bold.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(bold);
+    // Bold titles in Tahoma's widths (Arial's, where Tahoma stands in as the wider DejaVu Sans).
+    DBGrid1->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView { font-family: \"Liberation Sans\", \"Arial\"; font-weight: bold; }"));
     m_model->horizontalHeaderItem(AssessmentDate)->setTextAlignment(Qt::AlignCenter);
-    DBGrid1->setColumnWidth(LastName, 80);
-    DBGrid1->setColumnWidth(FirstName, 80);
-    DBGrid1->setColumnWidth(AssessmentDate, 105);
-    DBGrid1->setColumnWidth(Medicaid, 100);
-
     btnUnlock = new QPushButton(QStringLiteral("Unlock"), this);
     btnOpen = new QPushButton(QStringLiteral("Open"), this);
     btnSend = new QPushButton(QStringLiteral("Send"), this);
@@ -138,6 +133,7 @@ void Tfrmcompletedforms::closeEvent(QCloseEvent* event)
 
 void Tfrmcompletedforms::FormShow()
 {
+    fitColumns();
     requery();
     DBGrid1->setFocus();
 }
@@ -166,6 +162,30 @@ void Tfrmcompletedforms::requery()
     btnUnlock->setEnabled(any);
     btnOpen->setEnabled(any);
     btnSend->setEnabled(any);
+}
+
+void Tfrmcompletedforms::fitColumns()
+{
+    // The form's widths, where this font lets every title show whole: a title
+    // that needs more takes it from the columns wider than their own titles.
+    const int formWidths[] = {80, 80, 105, 100};
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    int widths[4];
+    int total = 0;
+    for (int c = 0; c < 4; ++c) {
+        widths[c] = qMax(formWidths[c], header->sectionSizeHint(c));
+        total += widths[c];
+    }
+    int excess = total - DBGrid1->viewport()->width();
+    for (int c = 0; c < 4 && excess > 0; ++c) {
+        const int spare = qMin(excess, widths[c] - header->sectionSizeHint(c));
+        if (spare > 0) {
+            widths[c] -= spare;
+            excess -= spare;
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
 }
 
 qint64 Tfrmcompletedforms::currentFormId() const

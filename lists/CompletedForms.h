@@ -45,6 +45,7 @@ protected:
 private:
     void FormShow();
     void requery();
+    void fitColumns();
     void btnOpenClick();
     void btnUnlockClick();
     void btnSendClick();
