@@ -142,6 +142,10 @@ bool AssessmentSend::isFilledBySend(const QString& name)
 QStringList AssessmentSend::fieldMismatches(const QSqlRecord& local, const RemoteDataSet& remote)
 {
     QStringList problems;
+    for (const QString& own : {kCalid, kClientNumber, kSendKey}) {
+        if (!remote.findField(own))
+            problems.append(QStringLiteral("The agency's server has no field \"%1\" for the send.").arg(own));
+    }
     for (const RemoteField& field : remote.fields()) {
         if (field.readOnly || isFilledBySend(field.name))
             continue;

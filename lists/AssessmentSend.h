@@ -75,9 +75,6 @@ public:
     // server's assessment fields and the local columns match.
     static QStringList fieldMismatches(const QSqlRecord& local, const RemoteDataSet& remote);
 
-    // Server fields the send fills itself rather than copying.
-    static bool isFilledBySend(const QString& name);
-
     // Texts the nurse sees.
     static const QString kSent;
     static const QString kNotLocked;
@@ -85,6 +82,8 @@ public:
     static const QString kAlreadyReceived;
 
 private:
+    // Server fields the send fills itself rather than copying.
+    static bool isFilledBySend(const QString& name);
     Outcome send(qint64 formId, const QSqlRecord& row);
     // The hourglass shows while the send waits, never behind a message.
     void idle() { m_busy.reset(); }
