@@ -2,10 +2,10 @@
 
 #include "assessment/AssessmentOpening.h"
 #include "assessment/AssessmentRecords.h"
+#include "lists/AssessmentListGrid.h"
 #include "lists/AssessmentSend.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
-#include "platform/system/LocaleFormats.h"
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
@@ -13,25 +13,10 @@
 #include "server/MNLOC.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStandardItemModel>
-#include <QTableView>
 
 #include <stdexcept>
-
-namespace {
-enum Column { LastName, FirstName, AssessmentDate, Medicaid };
-constexpr int kFormIdRole = Qt::UserRole + 1;
-
-QString shownDate(const QVariant& stored)
-{
-    const QDate date = QDate::fromString(stored.toString(), Qt::ISODate);
-    return date.isValid() ? LocaleFormats().shortDate(date) : QString();
-}
-}  // namespace
 
 Tfrmcompletedforms::Tfrmcompletedforms(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -43,31 +28,10 @@ Tfrmcompletedforms::Tfrmcompletedforms(QWidget* owner)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(426, 437);
 
-    Label1 = new QLabel(QStringLiteral("LOCKED FORMS"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setPixelSize(18);
-    heading.setBold(true);
-    Label1->setFont(heading);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(0, 10, 426, 28);
-
-    m_model = new QStandardItemModel(0, 4, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("Assessment Date"),
-                                        QStringLiteral("Medicaid Number")});
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_model);
+    Label1 = AssessmentListGrid::heading(QStringLiteral("LOCKED FORMS"), this);
+    DBGrid1 = new AssessmentListGrid(QStringLiteral("Z0500B"), this);
     DBGrid1->setGeometry(12, 48, 402, 334);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    // Bold titles in Tahoma's widths (Arial's, where Tahoma stands in as the wider DejaVu Sans).
-    DBGrid1->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView { font-family: \"Liberation Sans\", \"Arial\"; font-weight: bold; }"));
-    m_model->horizontalHeaderItem(AssessmentDate)->setTextAlignment(Qt::AlignCenter);
+
     btnUnlock = new QPushButton(QStringLiteral("Unlock"), this);
     btnOpen = new QPushButton(QStringLiteral("Open"), this);
     btnSend = new QPushButton(QStringLiteral("Send"), this);
@@ -133,70 +97,24 @@ void Tfrmcompletedforms::closeEvent(QCloseEvent* event)
 
 void Tfrmcompletedforms::FormShow()
 {
-    fitColumns();
+    DBGrid1->fitColumns();
     requery();
     DBGrid1->setFocus();
 }
 
 void Tfrmcompletedforms::requery()
 {
-    const qint64 current = currentFormId();
-    m_model->removeRows(0, m_model->rowCount());
-    const QList<QSqlRecord> rows = AssessmentRecords::of(Session::current())
-                                       .list(RecordStatus::Locked, {QStringLiteral("A0500C"), QStringLiteral("A0500A"),
-                                                                    QStringLiteral("Z0500B"), QStringLiteral("A0700")});
-    int currentRow = 0;
-    for (const QSqlRecord& r : rows) {
-        QList<QStandardItem*> row {new QStandardItem(r.value(1).toString()), new QStandardItem(r.value(2).toString()),
-                                   new QStandardItem(shownDate(r.value(3))), new QStandardItem(r.value(4).toString())};
-        const qint64 formId = r.value(0).toLongLong();
-        row.first()->setData(formId, kFormIdRole);
-        if (formId == current)
-            currentRow = m_model->rowCount();
-        m_model->appendRow(row);
-    }
-    if (m_model->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_model->index(currentRow, 0));
+    DBGrid1->fill(AssessmentRecords::of(Session::current()).list(RecordStatus::Locked, DBGrid1->columns()));
     // Nothing to act on in an empty list.
-    const bool any = m_model->rowCount() > 0;
+    const bool any = DBGrid1->rowCount() > 0;
     btnUnlock->setEnabled(any);
     btnOpen->setEnabled(any);
     btnSend->setEnabled(any);
 }
 
-void Tfrmcompletedforms::fitColumns()
-{
-    // The form's widths, where this font lets every title show whole: a title
-    // that needs more takes it from the columns wider than their own titles.
-    const int formWidths[] = {80, 80, 105, 100};
-    QHeaderView* header = DBGrid1->horizontalHeader();
-    int widths[4];
-    int total = 0;
-    for (int c = 0; c < 4; ++c) {
-        widths[c] = qMax(formWidths[c], header->sectionSizeHint(c));
-        total += widths[c];
-    }
-    int excess = total - DBGrid1->viewport()->width();
-    for (int c = 0; c < 4 && excess > 0; ++c) {
-        const int spare = qMin(excess, widths[c] - header->sectionSizeHint(c));
-        if (spare > 0) {
-            widths[c] -= spare;
-            excess -= spare;
-        }
-    }
-    for (int c = 0; c < 4; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
-}
+qint64 Tfrmcompletedforms::currentFormId() const { return DBGrid1->currentFormId(); }
 
-qint64 Tfrmcompletedforms::currentFormId() const
-{
-    const QModelIndex current = DBGrid1->currentIndex();
-    if (!current.isValid())
-        return 0;
-    return m_model->index(current.row(), 0).data(kFormIdRole).toLongLong();
-}
-
-int Tfrmcompletedforms::rowCount() const { return m_model->rowCount(); }
+int Tfrmcompletedforms::rowCount() const { return DBGrid1->rowCount(); }
 
 void Tfrmcompletedforms::btnOpenClick()
 {

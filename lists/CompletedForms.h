@@ -6,11 +6,10 @@
 #include <memory>
 
 class AgencyConnection;
+class AssessmentListGrid;
 class MNLOCSoapClient;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
-class QTableView;
 
 // Locked Forms: the validated assessments. Opens one read-only, unlocks one
 // back to Pending, or sends one to the agency. Creating the window connects to
@@ -30,7 +29,7 @@ public:
     int rowCount() const;
 
     QLabel* Label1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    AssessmentListGrid* DBGrid1 = nullptr;
     QPushButton* btnUnlock = nullptr;
     QPushButton* btnOpen = nullptr;
     QPushButton* btnSend = nullptr;
@@ -45,14 +44,12 @@ protected:
 private:
     void FormShow();
     void requery();
-    void fitColumns();
     void btnOpenClick();
     void btnUnlockClick();
     void btnSendClick();
 
     std::unique_ptr<AgencyConnection> DATASNAPCONNECTION;
     std::shared_ptr<MNLOCSoapClient> HTTPRIO1;
-    QStandardItemModel* m_model = nullptr;
     bool m_shown = false;
     bool m_sending = false;
 };

@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentOpening.h"
+#include "lists/AssessmentListGrid.h"
 #include "lists/AssessmentSend.h"
 #include "lists/CompletedForms.h"
 #include "platform/data/ColumnCatalog.h"
