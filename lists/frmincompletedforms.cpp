@@ -1,34 +1,13 @@
 #include "lists/frmincompletedforms.h"
 
-#include "assessment/AuditTrail.h"
-#include "lists/AssessmentOpening.h"
-#include "platform/data/Connection.h"
-#include "platform/data/DbError.h"
-#include "platform/data/Query.h"
-#include "platform/data/Transaction.h"
+#include "assessment/AssessmentOpening.h"
+#include "assessment/AssessmentRecords.h"
+#include "lists/AssessmentListGrid.h"
 #include "platform/session/Session.h"
-#include "platform/system/Clock.h"
-#include "platform/system/LocaleFormats.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
-#include <QSqlRecord>
-#include <QStandardItemModel>
-#include <QTableView>
-
-namespace {
-enum Column { LastName, FirstName, AssessmentDate, Medicaid };
-constexpr int kFormIdRole = Qt::UserRole + 1;
-
-QString shownDate(const QVariant& stored)
-{
-    const QDate date = QDate::fromString(stored.toString(), Qt::ISODate);
-    return date.isValid() ? LocaleFormats().shortDate(date) : QString();
-}
-}  // namespace
 
 TIncompletedForms::TIncompletedForms(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -40,35 +19,9 @@ TIncompletedForms::TIncompletedForms(QWidget* owner)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(424, 443);
 
-    Label1 = new QLabel(QStringLiteral("PENDING FORMS"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setPixelSize(18);
-    heading.setBold(true);
-    Label1->setFont(heading);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(0, 10, 424, 28);
-
-    m_model = new QStandardItemModel(0, 4, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("Assessment Date"),
-                                        QStringLiteral("Medicaid Number")});
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_model);
+    Label1 = AssessmentListGrid::heading(QStringLiteral("PENDING FORMS"), this);
+    DBGrid1 = new AssessmentListGrid(QStringLiteral("A2300"), this);
     DBGrid1->setGeometry(12, 48, 400, 340);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    QFont bold = DBGrid1->horizontalHeader()->font();
-    bold.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(bold);
-    m_model->horizontalHeaderItem(AssessmentDate)->setTextAlignment(Qt::AlignCenter);
-    DBGrid1->setColumnWidth(LastName, 80);
-    DBGrid1->setColumnWidth(FirstName, 80);
-    DBGrid1->setColumnWidth(AssessmentDate, 105);
-    DBGrid1->setColumnWidth(Medicaid, 100);
 
     Button3 = new QPushButton(QStringLiteral("Delete"), this);
     Button1 = new QPushButton(QStringLiteral("Open"), this);
@@ -100,37 +53,19 @@ void TIncompletedForms::showEvent(QShowEvent* event)
 
 void TIncompletedForms::FormShow()
 {
+    DBGrid1->fitColumns();
     requery();
     DBGrid1->setFocus();
 }
 
 void TIncompletedForms::requery()
 {
-    m_model->removeRows(0, m_model->rowCount());
-    Query query(Session::current().localConnection(),
-                QStringLiteral("SELECT FORMID, A0500C, A0500A, A2300, A0700 FROM mnloc30 WHERE instr(status, ?) > 0 ORDER BY FORMID"));
-    query.bind(QStringLiteral("Pending"));
-    query.exec();
-    while (query.next()) {
-        QList<QStandardItem*> row {new QStandardItem(query.value(1).toString()), new QStandardItem(query.value(2).toString()),
-                                   new QStandardItem(shownDate(query.value(3))), new QStandardItem(query.value(4).toString())};
-        row.first()->setData(query.value(0).toLongLong(), kFormIdRole);
-        m_model->appendRow(row);
-    }
-    query.finish();
-    if (m_model->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_model->index(0, 0));
+    DBGrid1->fill(AssessmentRecords::of(Session::current()).list(RecordStatus::Pending, DBGrid1->columns()));
 }
 
-qint64 TIncompletedForms::currentFormId() const
-{
-    const QModelIndex current = DBGrid1->currentIndex();
-    if (!current.isValid())
-        return 0;
-    return m_model->index(current.row(), 0).data(kFormIdRole).toLongLong();
-}
+qint64 TIncompletedForms::currentFormId() const { return DBGrid1->currentFormId(); }
 
-int TIncompletedForms::rowCount() const { return m_model->rowCount(); }
+int TIncompletedForms::rowCount() const { return DBGrid1->rowCount(); }
 
 void TIncompletedForms::Button1Click()
 {
@@ -153,25 +88,9 @@ void TIncompletedForms::Button3Click()
     if (Dialogs::ask(Dialogs::Kind::Information, question, {Dialogs::Button::Yes, Dialogs::Button::No}, this) != Dialogs::Button::Yes)
         return;
 
-    Session& session = Session::current();
-    Connection& connection = session.localConnection();
-    {
-        // The audit row and the deletion happen together or not at all.
-        Transaction transaction(connection);
-        Query row(connection, QStringLiteral("SELECT A0500C, A0500A, A0500B, A0600A, A0700 FROM mnloc30 WHERE FORMID = ?"));
-        row.bind(formId);
-        row.exec();
-        if (!row.next())
-            throw DbError(QStringLiteral("The assessment no longer exists."));
-        const AuditTrail::Subject subject = AuditTrail::Subject::fromRecord(row.record());
-        row.finish();
-        AuditTrail::append(connection, AuditTrail::build(QStringLiteral("Deleted"), subject, session.user(),
-                                                         session.clock().now(), LocaleFormats()));
-        Query::run(connection, QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), {formId});
-        transaction.commit();
-    }
+    AssessmentRecords::of(Session::current()).deleteWithAudit(formId, AuditTrail::Action::Deleted);
     requery();
     DBGrid1->setFocus();
-    if (m_model->rowCount() == 0)
+    if (DBGrid1->rowCount() == 0)
         close();
 }

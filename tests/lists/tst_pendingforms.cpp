@@ -4,7 +4,8 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
+#include "lists/AssessmentListGrid.h"
 #include "lists/frmincompletedforms.h"
 #include "platform/session/Session.h"
 
