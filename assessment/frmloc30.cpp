@@ -3,7 +3,8 @@
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
 #include "assessment/window/FrameRules.h"
-#include "lists/Registration.h"
+#include "assessment/AssessmentRecords.h"
+#include "assessment/Registration.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
@@ -289,9 +290,9 @@ void TFormLOC30::FormClose(HandlerCall& call)
     tblMNLOC30->post();
     tblMNLOC30->edit();
     if (rowHasIdentity()) {
-        if (fieldText(QStringLiteral("status")) != QLatin1String("Locked")) {
+        if (fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
             ensureEdit();
-            tblMNLOC30->field(QStringLiteral("status"))->setText(QStringLiteral("Pending"));
+            tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
             tblMNLOC30->post();
         }
         return;
@@ -305,9 +306,9 @@ void TFormLOC30::FormClose(HandlerCall& call)
 
 void TFormLOC30::BtnExitClick()
 {
-    if (!isLocked() && fieldText(QStringLiteral("status")) != QLatin1String("Locked")) {
+    if (!isLocked() && fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
         ensureEdit();
-        tblMNLOC30->field(QStringLiteral("status"))->setText(QStringLiteral("Pending"));
+        tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
         tblMNLOC30->post();
     }
     if (isLocked() || rowHasIdentity()) {

@@ -2,7 +2,7 @@
 
 #include "assessment/window/HandlerRegistry.h"
 #include "assessment/window/LayoutBuilder.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 
 #include <QDate>
 #include <QDialog>
