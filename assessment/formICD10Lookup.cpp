@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 enum GridColumn { CodeColumn, BillableColumn, DescriptionColumn };
@@ -124,8 +126,18 @@ void TfrmICD10Lookup::showEvent(QShowEvent* event)
     guarded([this] { FormShow(); }, this);
 }
 
+void TfrmICD10Lookup::fitNarrowColumns()
+{
+    // Wider than laid out where the style's fonts need room for a title or an eight-character code.
+    QHeaderView* header = grICD10->horizontalHeader();
+    const int codeWidth = grICD10->fontMetrics().horizontalAdvance(QStringLiteral("S72.001A")) + 12;
+    grICD10->setColumnWidth(CodeColumn, std::max({57, codeWidth, header->sectionSizeHint(CodeColumn)}));
+    grICD10->setColumnWidth(BillableColumn, std::max(42, header->sectionSizeHint(BillableColumn)));
+}
+
 void TfrmICD10Lookup::FormShow()
 {
+    fitNarrowColumns();
     m_search->showAll();
     txtSearch->setFocus();
 }

@@ -51,6 +51,7 @@ protected:
 
 private:
     void FormShow();
+    void fitNarrowColumns();
     void txtSearchChange();
     void okBitBtnClick();
 

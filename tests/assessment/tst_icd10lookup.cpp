@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedLookups.h"
 #include "TestDatabase.h"
 #include "assessment/formICD10Lookup.h"
 #include "assessment/lookups/ReferenceLookups.h"
@@ -198,6 +199,25 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("MN/LOC 3.0"));
         QVERIFY(frmICD10Lookup.isNull());
         VERIFY_DIALOGS(install.dialogs);
+    }
+
+    // What the item rules' tests use in place of the dialogs.
+    void scriptedLookupsAnswerInTurn()
+    {
+        QWidget window;
+        {
+            ScriptedLookups lookups;
+            lookups.expectDiagnosis(Icd10Choice {QStringLiteral("I10"), QStringLiteral("Essential (primary) hypertension")})
+                .expectMedication(QString());
+            QCOMPARE(ReferenceLookups::current().diagnosis(&window),
+                     (Icd10Choice {QStringLiteral("I10"), QStringLiteral("Essential (primary) hypertension")}));
+            QCOMPARE(lookups.lastWindow(), &window);
+            QCOMPARE(ReferenceLookups::current().medication(&window), std::optional<QString>(QString()));
+            VERIFY_LOOKUPS(lookups);
+            QCOMPARE(ReferenceLookups::current().medication(&window), std::nullopt);
+            QCOMPARE(lookups.problems(), QStringLiteral("unexpected medication lookup"));
+        }
+        QVERIFY(dynamic_cast<DialogLookups*>(&ReferenceLookups::current()));
     }
 
     void missingReferenceDatabaseIsAnErrorAndTheCaptionComesBack()
