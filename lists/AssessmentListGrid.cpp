@@ -1,6 +1,7 @@
 #include "lists/AssessmentListGrid.h"
 
 #include "platform/system/LocaleFormats.h"
+#include "platform/ui/ColumnWidths.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -33,9 +34,9 @@ AssessmentListGrid::AssessmentListGrid(const QString& dateColumn, QWidget* paren
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setDefaultSectionSize(18);
-    // Bold titles in Tahoma's widths: Arial's (Liberation Sans), where Tahoma
-    // would stand in as the wider DejaVu Sans and cut them.
-    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView { font-family: \"Liberation Sans\", \"Arial\"; font-weight: bold; }"));
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    horizontalHeader()->setFont(bold);
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, kFormWidths[c]);
 }
@@ -75,25 +76,11 @@ int AssessmentListGrid::rowCount() const { return m_model->rowCount(); }
 
 void AssessmentListGrid::fitColumns()
 {
-    // A title that needs more than the form's width takes it from the columns
-    // wider than their own titles.
-    QHeaderView* header = horizontalHeader();
-    int widths[ColumnCount];
-    int total = 0;
-    for (int c = 0; c < ColumnCount; ++c) {
-        widths[c] = qMax(kFormWidths[c], header->sectionSizeHint(c));
-        total += widths[c];
-    }
-    int excess = total - viewport()->width();
-    for (int c = 0; c < ColumnCount && excess > 0; ++c) {
-        const int spare = qMin(excess, widths[c] - header->sectionSizeHint(c));
-        if (spare > 0) {
-            widths[c] -= spare;
-            excess -= spare;
-        }
-    }
-    for (int c = 0; c < ColumnCount; ++c)
-        setColumnWidth(c, widths[c]);
+    // The designed widths are the least; titles and four-digit years show whole in this style's fonts.
+    ::fitColumns(this, {{kFormWidths[LastName], {}},
+                        {kFormWidths[FirstName], {}},
+                        {kFormWidths[AssessmentDate], LocaleFormats().shortDate(QDate(2026, 12, 28))},
+                        {kFormWidths[Medicaid], {}}});
 }
 
 QLabel* AssessmentListGrid::heading(const QString& text, QWidget* window)

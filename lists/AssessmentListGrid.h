@@ -24,8 +24,8 @@ public:
     // Key of the current row, 0 when the grid is empty.
     qint64 currentFormId() const;
     int rowCount() const;
-    // The form's widths, where the font in use lets every title show whole.
-    // Called once the window is shown and styled.
+    // The form's widths, widened where a title or a date needs more in the
+    // fonts in use. Called once the window is polished.
     void fitColumns();
 
     // The list's heading, centred across the window.
