@@ -2,8 +2,10 @@
 
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
+#include "assessment/print/AssessmentPrinting.h"
 #include "assessment/window/FrameRules.h"
-#include "lists/Registration.h"
+#include "assessment/AssessmentRecords.h"
+#include "assessment/Registration.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
@@ -35,9 +37,7 @@ const QString kPhysicianSheetItem = QStringLiteral("Print Physician's Signature 
 const QList<int> kPagesRecheckedOnChange {2, 5, 6, 7, 11, 16, 17, 18, 19, 27, 29, 30};
 
 // Frame handlers whose parts of the program are not written yet.
-const QStringList kFrameNotYetWritten {QStringLiteral("BtnPrintPreviewClick"), QStringLiteral("BtnPrintClick"),
-                                       QStringLiteral("btnPhysicianSigClick"), QStringLiteral("RzToolButton1Click"),
-                                       QStringLiteral("txtSearchKeyPress")};
+const QStringList kFrameNotYetWritten {QStringLiteral("RzToolButton1Click"), QStringLiteral("txtSearchKeyPress")};
 
 }  // namespace
 
@@ -109,6 +109,7 @@ void TFormLOC30::registerHandlers()
     m_handlers.add(QStringLiteral("memS10Exit"), [this] { memS10KeyUp(); });
     // The Medicare number's change handler does nothing.
     m_handlers.add(QStringLiteral("JvDBMaskEdit2Change"), [] {});
+    AssessmentPrinting::registerHandlers(*this);
     m_handlers.notYetWritten(kFrameNotYetWritten);
 }
 
@@ -302,9 +303,9 @@ void TFormLOC30::FormClose(HandlerCall& call)
     tblMNLOC30->post();
     tblMNLOC30->edit();
     if (rowHasIdentity()) {
-        if (fieldText(QStringLiteral("status")) != QLatin1String("Locked")) {
+        if (fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
             ensureEdit();
-            tblMNLOC30->field(QStringLiteral("status"))->setText(QStringLiteral("Pending"));
+            tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
             tblMNLOC30->post();
         }
         return;
@@ -318,9 +319,9 @@ void TFormLOC30::FormClose(HandlerCall& call)
 
 void TFormLOC30::BtnExitClick()
 {
-    if (!isLocked() && fieldText(QStringLiteral("status")) != QLatin1String("Locked")) {
+    if (!isLocked() && fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
         ensureEdit();
-        tblMNLOC30->field(QStringLiteral("status"))->setText(QStringLiteral("Pending"));
+        tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
         tblMNLOC30->post();
     }
     if (isLocked() || rowHasIdentity()) {

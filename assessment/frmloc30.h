@@ -4,7 +4,7 @@
 #include "assessment/sections/Sections.h"
 #include "assessment/window/HandlerRegistry.h"
 #include "assessment/window/LayoutBuilder.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 
 #include <QDate>
 #include <QDialog>
@@ -68,6 +68,8 @@ public:
     AssessmentContext& ruleContext() { return *m_rules; }
 
     int CalcAge(const QDate& Birthday, const QDate& CurrentDate) const;
+    // Prints or previews the window's 33 pages (assessment/print).
+    void printForm(TFormLOC30& form, bool previewReport);
     QWidget* GetActivePagePanel() const;
     void LockAllPages();
 

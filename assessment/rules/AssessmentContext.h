@@ -4,7 +4,7 @@
 #include "assessment/rules/RuleTables.h"
 #include "assessment/window/HandlerRegistry.h"
 #include "assessment/window/LayoutBuilder.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 
 #include <QDate>
 #include <QList>
