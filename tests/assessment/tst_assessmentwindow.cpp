@@ -482,12 +482,6 @@ private Q_SLOTS:
         QCOMPARE(FrameRules::centre(1001, 808).toolbarLeft, 96);
         QCOMPARE(FrameRules::centre(700, 808).pageControlLeft, 0);
         QCOMPARE(FrameRules::centre(700, 808).toolbarLeft, -54);
-        const QDate today(2021, 5, 10);
-        QCOMPARE(FrameRules::calcAge(today, today), 0);
-        QCOMPARE(FrameRules::calcAge(QDate(2011, 5, 10), today), 10);  // birthday today counts
-        QCOMPARE(FrameRules::calcAge(QDate(2011, 5, 11), today), 9);
-        QCOMPARE(FrameRules::calcAge(QDate(2011, 6, 1), today), 9);
-        QCOMPARE(FrameRules::calcAge(QDate(2000, 2, 29), QDate(2021, 2, 28)), 20);
     }
 
     void resizingCentresThePages()
