@@ -1,5 +1,6 @@
 #include "app/frmtendrel.h"
 
+#include "app/CheckServerConnection.h"
 #include "app/ColumnUpgrade.h"
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/StyleManager.h"
-#include "server/CheckServerConnection.h"
 
 #include <QAction>
 #include <QCloseEvent>
