@@ -2,6 +2,7 @@
 
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
+#include "assessment/print/AssessmentPrinting.h"
 #include "assessment/window/FrameRules.h"
 #include "assessment/AssessmentRecords.h"
 #include "assessment/Registration.h"
@@ -116,6 +117,7 @@ void TFormLOC30::registerHandlers()
     m_handlers.add(QStringLiteral("JvDBMaskEdit2Change"), [] {});
     Q_ASSERT(m_handlers.names().size() == kFrameHandlers.size());
     m_handlers.reserve(KnownHandlers::all());
+    AssessmentPrinting::registerHandlers(*this);
 }
 
 void TFormLOC30::findComponents()
