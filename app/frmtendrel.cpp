@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
@@ -217,11 +218,7 @@ void TTendrel::FormShow()
     showConnectionState();
 
     Connection& local = m_session.localConnection();
-    try {
-        ServicePlanRecord::createTable(local);
-    } catch (...) {
-        // An existing table is the usual cause; the start goes on.
-    }
+    ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
     AssessmentRecords::ensureIndexes(local);
 
@@ -238,10 +235,7 @@ void TTendrel::FormActivate()
     if (m_counting)
         return;
     m_counting = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset {m_counting};
+    const auto reset = qScopeGuard([this] { m_counting = false; });
     AssessmentRecords::Counts counts;
     try {
         counts = AssessmentRecords::of(m_session).counts();
