@@ -5,6 +5,7 @@
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
 #include "app/frminfo.h"
+#include "isp/ISPForms.h"
 #include "isp/ServicePlanRecord.h"
 #include "lists/Registration.h"
 #include "lists/credChange.h"
@@ -165,6 +166,7 @@ void TTendrel::buildWindow()
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
     connect(Button4, &QPushButton::clicked, this, guard(this, [this] { Button4Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
+    connect(BtnFrm2060, &QPushButton::clicked, this, guard(this, [this] { BtnFrm2060Click(); }));
     connect(Image1, &ClickableImage::clicked, this, guard(this, [this] { Image1Click(); }));
     connect(Image2, &ClickableImage::clicked, this, guard(this, [this] { Image2Click(); }));
     connect(Image4, &ClickableImage::clicked, this, guard(this, [this] { Button5Click(); }));
@@ -288,6 +290,13 @@ void TTendrel::Button4Click()
 }
 
 void TTendrel::Button3Click() { close(); }
+
+void TTendrel::BtnFrm2060Click()
+{
+    // The list connects to the agency's server as it is made; when that fails it does not open.
+    ispviewer = new Tispviewer(this);
+    ispviewer->exec();
+}
 
 void TTendrel::Transaction_LogClick()
 {
