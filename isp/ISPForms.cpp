@@ -207,13 +207,18 @@ void Tispviewer::openPlan(qint64 autoid)
     refresh();
 }
 
+void Tispviewer::addAndOpen(const ServicePlan& plan)
+{
+    const qint64 autoid = ServicePlanStore::insert(Session::current().localConnection(), plan);
+    refresh();
+    openPlan(autoid);
+}
+
 void Tispviewer::Button1Click()
 {
     ServicePlan plan;
     plan.setValue(QStringLiteral("status"), ServicePlanRecord::kPending);
-    const qint64 autoid = ServicePlanStore::insert(Session::current().localConnection(), plan);
-    refresh();
-    openPlan(autoid);
+    addAndOpen(plan);
 }
 
 void Tispviewer::DBGrid1DblClick()
@@ -246,9 +251,7 @@ void Tispviewer::Button4Click()
         plan.setValue(QStringLiteral("DOB"), dob.isValid() ? QVariant(dob) : QVariant());
         plan.setValue(QStringLiteral("SS"), numberOf(text("A0600A"), QStringLiteral("social security number")));
     }
-    const qint64 autoid = ServicePlanStore::insert(Session::current().localConnection(), plan);
-    refresh();
-    openPlan(autoid);
+    addAndOpen(plan);
 }
 
 void Tispviewer::Button2Click()

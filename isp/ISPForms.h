@@ -6,6 +6,7 @@
 #include <memory>
 
 class AgencyConnection;
+class ServicePlan;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -54,6 +55,7 @@ private:
     void FormShow();
     void refresh();
     void openPlan(qint64 autoid);
+    void addAndOpen(const ServicePlan& plan);
 
     std::unique_ptr<AgencyConnection> m_server;
     QStandardItemModel* m_model = nullptr;

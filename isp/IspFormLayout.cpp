@@ -91,22 +91,22 @@ void identity(Builder& b)
     b.fieldControl(QStringLiteral("dt5"), Kind::Date, r, 816, 128);
 
     y = 116;
-    r = b.field(QStringLiteral("6. ISP Period"), 12, y, 290);
+    r = b.field(QStringLiteral("6. ISP Period"), 12, y, 318);
     b.text(QStringLiteral("From"), QRect(16, y + 19, 30, 23), 11);
-    b.fieldControl(QStringLiteral("dt6a"), Kind::Date, r, 46, 116);
-    b.text(QStringLiteral("To"), QRect(168, y + 19, 20, 23), 11);
-    b.fieldControl(QStringLiteral("dt6b"), Kind::Date, r, 182, 116);
-    r = b.field(QStringLiteral("7. Date of Birth"), 302, y, 130);
-    b.fieldControl(QStringLiteral("dt7"), Kind::Date, r, 306, 122);
-    r = b.field(QStringLiteral("8. Social Security No."), 432, y, 140);
-    b.fieldControl(QStringLiteral("edt8"), Kind::Mask, r, 436, 132);
-    r = b.field(QStringLiteral("9. County"), 572, y, 80);
-    b.fieldControl(QStringLiteral("edt9"), Kind::Edit, r, 576, 72);
-    r = b.field(QStringLiteral("13. RUG"), 652, y, 150);
-    b.fieldControl(QStringLiteral("cmb13"), Kind::Combo, r, 656, 80);
-    b.fieldControl(QStringLiteral("edt13"), Kind::Edit, r, 740, 58);
-    r = b.field(QStringLiteral("Annual Cost Limit"), 802, y, 146);
-    b.fieldControl(QStringLiteral("edtACL"), Kind::Currency, r, 806, 138);
+    b.fieldControl(QStringLiteral("dt6a"), Kind::Date, r, 46, 126);
+    b.text(QStringLiteral("To"), QRect(178, y + 19, 16, 23), 11);
+    b.fieldControl(QStringLiteral("dt6b"), Kind::Date, r, 196, 126);
+    r = b.field(QStringLiteral("7. Date of Birth"), 330, y, 134);
+    b.fieldControl(QStringLiteral("dt7"), Kind::Date, r, 334, 126);
+    r = b.field(QStringLiteral("8. Social Security No."), 464, y, 126);
+    b.fieldControl(QStringLiteral("edt8"), Kind::Mask, r, 468, 118);
+    r = b.field(QStringLiteral("9. County"), 590, y, 70);
+    b.fieldControl(QStringLiteral("edt9"), Kind::Edit, r, 594, 62);
+    r = b.field(QStringLiteral("13. RUG"), 660, y, 140);
+    b.fieldControl(QStringLiteral("cmb13"), Kind::Combo, r, 664, 72);
+    b.fieldControl(QStringLiteral("edt13"), Kind::Edit, r, 740, 56);
+    r = b.field(QStringLiteral("Annual Cost Limit"), 800, y, 148);
+    b.fieldControl(QStringLiteral("edtACL"), Kind::Currency, r, 804, 140);
 }
 
 void choices(Builder& b)

@@ -110,13 +110,17 @@ void TImportMnloc::showEvent(QShowEvent* event)
 void TImportMnloc::FormShow()
 {
     result = false;
-    const int widths[] {76, 76, 101, 76};
-    for (int c = 0; c < 4; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
     QFont bold = DBGrid1->horizontalHeader()->font();
     bold.setBold(true);
     for (int c = 0; c < 5; ++c)
         m_model->setHeaderData(c, Qt::Horizontal, bold, Qt::FontRole);
+    // The first columns' widths, widened where this system's font would cut a bold title.
+    const int widths[] {76, 76, 101, 76};
+    const QFontMetrics titles(bold);
+    for (int c = 0; c < 4; ++c) {
+        const int needed = titles.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 16;
+        DBGrid1->setColumnWidth(c, qMax(widths[c], needed));
+    }
 }
 
 std::optional<QSqlRecord> TImportMnloc::currentRecord() const

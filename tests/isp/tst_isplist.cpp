@@ -192,7 +192,7 @@ private Q_SLOTS:
             QCOMPARE(picker->rowCount(), 2);
             QCOMPARE(picker->DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Assesment Date"));
             QVERIFY(picker->DBGrid1->model()->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-            QCOMPARE(picker->DBGrid1->columnWidth(2), 101);
+            QVERIFY(picker->DBGrid1->columnWidth(2) >= 101);
             picker->DBGrid1->setCurrentIndex(picker->DBGrid1->model()->index(1, 0));
             picker->Button1->click();
         });
