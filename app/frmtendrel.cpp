@@ -8,6 +8,7 @@
 #include "assessment/Registration.h"
 #include "isp/ISPForms.h"
 #include "isp/ServicePlanRecord.h"
+#include "lists/CompletedForms.h"
 #include "lists/credChange.h"
 #include "lists/frmbeforemnloc.h"
 #include "lists/frmincompletedforms.h"
@@ -167,6 +168,7 @@ void TTendrel::buildWindow()
     addAction(Transaction_Log);
 
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
     connect(Button4, &QPushButton::clicked, this, guard(this, [this] { Button4Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
     connect(BtnFrm2060, &QPushButton::clicked, this, guard(this, [this] { BtnFrm2060Click(); }));
@@ -282,6 +284,16 @@ void TTendrel::Button1Click()
     formbeforemnloc = new Tformbeforemnloc(this);
     formbeforemnloc->exec();
     FormActivate();
+}
+
+void TTendrel::Button2Click()
+{
+    locked = true;
+    // Creating the list connects to the agency's server; when it cannot, the list does not open.
+    frmcompletedforms = new Tfrmcompletedforms(this);
+    frmcompletedforms->exec();
+    FormActivate();
+    Button1->setFocus();
 }
 
 void TTendrel::Button4Click()
