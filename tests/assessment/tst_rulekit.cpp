@@ -73,8 +73,9 @@ private Q_SLOTS:
         // Written or declared: the window would not have been built otherwise.
         for (const char* written : {"Page2Show", "chkA1000FExit", "JvDBMaskEdit1Exit", "cmbQ0100CExit", "FormClose"})
             QVERIFY2(r.isWritten(QString::fromLatin1(written)), written);
-        for (const char* later : {"edtB0100Change", "BtnPrintClick", "Page32Show"})
-            QVERIFY2(r.notYetWrittenNames().contains(QString::fromLatin1(later)), later);
+        const QStringList later = r.notYetWrittenNames();
+        for (const QString& bound : s.window().layout().boundHandlers())
+            QVERIFY2(r.isWritten(bound) != later.contains(bound), qPrintable(bound));
     }
 
     void theWriteProtocolFindsFieldsInAnyCaseAndPosts()
