@@ -7,9 +7,17 @@
 #include "platform/data/Field.h"
 #include "platform/data/Table.h"
 
+#include <QCheckBox>
 #include <QRegularExpression>
 
 namespace {
+
+// A stored column as text, or an invalid QVariant for null.
+QVariant text(RuleScenario& s, const QString& column)
+{
+    const QVariant value = s.stored(column);
+    return value.isNull() ? QVariant() : QVariant(value.toString());
+}
 
 const QString kNotAnInteger = QStringLiteral("Please enter a valid integer.");
 
@@ -43,12 +51,13 @@ private Q_SLOTS:
         RuleScenario s;
         const QList<QWidget*> items = comatoseItems(s);
         QCOMPARE(items.size(), 96);
-        Table& table = *s.window().tblMNLOC30;
+        AssessmentContext& ctx = s.window().ruleContext();
+        ctx.ensureEdit();
         for (QWidget* item : items)
-            table.field(AssessmentContext::itemCodeOf(item))->setValue(1);
-        table.field(QStringLiteral("J0600A"))->setValue(QStringLiteral("05"));
-        table.post();
-        table.edit();
+            ctx.set(AssessmentContext::itemCodeOf(item), qobject_cast<QCheckBox*>(item) ? QStringLiteral("True") : QStringLiteral("1"));
+        ctx.set(QStringLiteral("J0600A"), QStringLiteral("05"));
+        ctx.post();
+        ctx.editAgain();
         s.showPage(3);
         QCOMPARE(s.focused(), QStringLiteral("cmbB0100"));
 
@@ -122,9 +131,9 @@ private Q_SLOTS:
             s.dialogs.expect(Dialogs::Kind::Plain, kNotAnInteger);
         s.pickEntry(item, entry);
         VERIFY_DIALOGS(s.dialogs);
-        QCOMPARE(s.stored(QStringLiteral("C0500")), score);
+        QCOMPARE(text(s, QStringLiteral("C0500")), score);
         QCOMPARE(s.c<DBComboBox>(QStringLiteral("cmbC0500"))->text(), score.toString());
-        QCOMPARE(s.stored(QStringLiteral("C0600")), QVariant());  // the score does not run C0500's own rule
+        QCOMPARE(text(s, QStringLiteral("C0600")), QVariant());  // the score does not run C0500's own rule
     }
 
     // The score writes "05"; a pick from the list stores the list's "5".
@@ -208,7 +217,7 @@ private Q_SLOTS:
                         {QStringLiteral("C0500"), orNull(c0500)}, {QStringLiteral("C0600"), orNull(c0600)},
                         {QStringLiteral("C0700"), 1}, {QStringLiteral("C0900A"), 1}});
         s.showPage(5);
-        QCOMPARE(s.stored(QStringLiteral("C0600")), written);
+        QCOMPARE(text(s, QStringLiteral("C0600")), written);
         QCOMPARE(s.enabled(QStringLiteral("cmbC0700")), open);
         QCOMPARE(s.stored(QStringLiteral("C0700")).isNull(), !open);
         QCOMPARE(s.stored(QStringLiteral("C0900A")).isNull(), !open);
