@@ -444,11 +444,12 @@ private Q_SLOTS:
             QVERIFY2(f.handlers().contains(name), qPrintable(name));
         for (const char* frame : {"FormClose", "BtnExitClick", "PageformChange", "memS10KeyUp", "RzComboBox1Change", "tblMNLOCAfterInsert"})
             QVERIFY(!f.handlers().isReserved(QString::fromLatin1(frame)));
-        QVERIFY(f.handlers().isReserved(QStringLiteral("edtB0100Change")));
+        for (const QString& name : f.handlers().notYetWrittenNames())
+            QVERIFY(f.handlers().isReserved(name));
 
-        // A rule registered later replaces its reserved name and is what the layout's event runs.
+        // A diverted rule is what the layout's event runs.
         int runs = 0;
-        f.handlers().add(QStringLiteral("Page5Show"), [&] { ++runs; });
+        f.handlers().divert(QStringLiteral("Page5Show"), [&](HandlerCall&) { ++runs; });
         QTest::mouseClick(f.Pageform->tabBar(), Qt::LeftButton, {}, f.Pageform->tabBar()->tabRect(4).center());
         QCOMPARE(runs, 2);  // shown, then again on the page control's change
         w.click(f.BtnPreviewNextPage);

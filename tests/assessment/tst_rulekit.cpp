@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(s.enabled(QStringLiteral("cmbB0200")));
         QCOMPARE(s.stored(QStringLiteral("B0200")).toInt(), 2);
 
-        s.pickEntry(QStringLiteral("cmbB0100"), QStringLiteral("1"));
+        ctx.showText(s.w(QStringLiteral("cmbB0100")), QStringLiteral("1"));  // not a pick: only this gate runs
         QCOMPARE(gate.run(), 0);
         QVERIFY(!s.enabled(QStringLiteral("cmbB0200")));
         QVERIFY(s.ownEnabled(QStringLiteral("cmbB0200")));  // the container is what is disabled
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(s.stored(QStringLiteral("B0100")).toInt(), 1);
         QCOMPARE(s.c<DBComboBox>(QStringLiteral("cmbB0200"))->text(), QString());
 
-        s.pickEntry(QStringLiteral("cmbB0100"), QStringLiteral("0"));
+        ctx.showText(s.w(QStringLiteral("cmbB0100")), QStringLiteral("0"));
         QCOMPARE(gate.run(), 1);
         QVERIFY(s.enabled(QStringLiteral("cmbB0200")));
         QVERIFY(s.enabled(QStringLiteral("cmbJ0600A")));
