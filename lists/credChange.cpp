@@ -24,6 +24,13 @@ QLabel* label(const QString& text, QWidget* parent, Qt::Alignment alignment = Qt
     return l;
 }
 
+// Shows a state; a listed one is also the list's current entry, so the list opens on it.
+void showState(QComboBox* states, const QString& state)
+{
+    states->setCurrentIndex(states->findText(state));
+    states->setEditText(state);
+}
+
 }  // namespace
 
 const QStringList& TForm2::stateCodes()
@@ -70,8 +77,7 @@ TForm2::TForm2(QWidget* owner)
     cmbState->addItems(stateCodes());
     cmbState->lineEdit()->setValidator(new UpperCaseValidator(cmbState));
     cmbState->lineEdit()->setMaxLength(2);
-    cmbState->setCurrentIndex(-1);
-    cmbState->setEditText(QStringLiteral("TX"));
+    showState(cmbState, QStringLiteral("TX"));
 
     const struct {
         QString code;
@@ -118,7 +124,7 @@ void TForm2::FormCreate()
     const RegistrationData data = Registration::load(Session::current().localConnection());
     Edit1->setText(data.lastName);
     Edit2->setText(data.licenseNumber);
-    cmbState->setEditText(data.state.isEmpty() ? QStringLiteral("TX") : data.state);
+    showState(cmbState, data.state.isEmpty() ? QStringLiteral("TX") : data.state);
 }
 
 void TForm2::Button1Click()
