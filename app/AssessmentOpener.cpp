@@ -2,7 +2,7 @@
 
 #include "app/frmtendrel.h"
 #include "assessment/frmloc30.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 
 #include <QScopeGuard>
 

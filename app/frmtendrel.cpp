@@ -1,12 +1,12 @@
 #include "app/frmtendrel.h"
 
-#include "app/AssessmentCounts.h"
 #include "app/ColumnUpgrade.h"
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
 #include "app/frminfo.h"
+#include "assessment/AssessmentRecords.h"
+#include "assessment/Registration.h"
 #include "isp/ServicePlanRecord.h"
-#include "lists/Registration.h"
 #include "lists/credChange.h"
 #include "lists/frmbeforemnloc.h"
 #include "lists/frmincompletedforms.h"
@@ -236,6 +236,7 @@ void TTendrel::FormShow()
         // An existing table is the usual cause; the start goes on.
     }
     ColumnUpgrade::run(local);
+    AssessmentRecords::ensureIndexes(local);
 
     if (Registration::isMissing(local)
         && Dialogs::confirm(QStringLiteral("No saved RN credentials found, would you like to enter them now? "),
@@ -254,9 +255,9 @@ void TTendrel::FormActivate()
         bool& flag;
         ~Reset() { flag = false; }
     } reset {m_counting};
-    AssessmentCounts counts;
+    AssessmentRecords::Counts counts;
     try {
-        counts = AssessmentCounts::read(m_session.localConnection());
+        counts = AssessmentRecords::of(m_session).counts();
     } catch (...) {
         m_countFailed = true;
         throw;

@@ -19,6 +19,17 @@ QString textOf(const QSqlRecord& record, const char* column)
 
 }  // namespace
 
+QString actionWord(Action action)
+{
+    switch (action) {
+    case Action::Created: return QStringLiteral("Created");
+    case Action::Locked: return QStringLiteral("Locked");
+    case Action::Deleted: return QStringLiteral("Deleted");
+    case Action::Transmitted: return QStringLiteral("Transmitted");
+    }
+    Q_UNREACHABLE();
+}
+
 Subject Subject::fromRecord(const QSqlRecord& record)
 {
     return {textOf(record, "A0500C"), textOf(record, "A0500A"), textOf(record, "A0500B"), textOf(record, "A0600A"),

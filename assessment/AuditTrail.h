@@ -11,6 +11,11 @@ class QSqlRecord;
 // and transmission of an assessment. Rows are only ever appended.
 namespace AuditTrail {
 
+// The action an audit row records.
+enum class Action { Created, Locked, Deleted, Transmitted };
+// "Created", "Locked", "Deleted" or "Transmitted".
+QString actionWord(Action action);
+
 // The identity of the assessment an audit row names.
 struct Subject {
     QString lastName;       // A0500C

@@ -2,8 +2,10 @@
 
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
+#include "assessment/print/AssessmentPrinting.h"
 #include "assessment/window/FrameRules.h"
-#include "lists/Registration.h"
+#include "assessment/AssessmentRecords.h"
+#include "assessment/Registration.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
@@ -115,6 +117,7 @@ void TFormLOC30::registerHandlers()
     m_handlers.add(QStringLiteral("JvDBMaskEdit2Change"), [] {});
     Q_ASSERT(m_handlers.names().size() == kFrameHandlers.size());
     m_handlers.reserve(KnownHandlers::all());
+    AssessmentPrinting::registerHandlers(*this);
 }
 
 void TFormLOC30::findComponents()
@@ -289,9 +292,9 @@ void TFormLOC30::FormClose(HandlerCall& call)
     tblMNLOC30->post();
     tblMNLOC30->edit();
     if (rowHasIdentity()) {
-        if (fieldText(QStringLiteral("status")) != QLatin1String("Locked")) {
+        if (fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
             ensureEdit();
-            tblMNLOC30->field(QStringLiteral("status"))->setText(QStringLiteral("Pending"));
+            tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
             tblMNLOC30->post();
         }
         return;
@@ -305,9 +308,9 @@ void TFormLOC30::FormClose(HandlerCall& call)
 
 void TFormLOC30::BtnExitClick()
 {
-    if (!isLocked() && fieldText(QStringLiteral("status")) != QLatin1String("Locked")) {
+    if (!isLocked() && fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
         ensureEdit();
-        tblMNLOC30->field(QStringLiteral("status"))->setText(QStringLiteral("Pending"));
+        tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
         tblMNLOC30->post();
     }
     if (isLocked() || rowHasIdentity()) {

@@ -2,7 +2,7 @@
 
 #include "assessment/window/HandlerRegistry.h"
 #include "assessment/window/LayoutBuilder.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 
 #include <QDate>
 #include <QDialog>
@@ -64,6 +64,8 @@ public:
     HandlerRegistry& handlers() { return m_handlers; }
 
     int CalcAge(const QDate& Birthday, const QDate& CurrentDate) const;
+    // Prints or previews the window's 33 pages (assessment/print).
+    void printForm(TFormLOC30& form, bool previewReport);
     QWidget* GetActivePagePanel() const;
     void LockAllPages();
 

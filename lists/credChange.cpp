@@ -1,6 +1,6 @@
 #include "lists/credChange.h"
 
-#include "lists/Registration.h"
+#include "assessment/Registration.h"
 #include "platform/data/Connection.h"
 #include "platform/controls/CodePointLimit.h"
 #include "platform/controls/UpperCaseValidator.h"

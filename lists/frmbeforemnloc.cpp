@@ -1,17 +1,12 @@
 #include "lists/frmbeforemnloc.h"
 
-#include "assessment/AuditTrail.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
+#include "assessment/AssessmentRecords.h"
 #include "lists/WatchedEdit.h"
-#include "platform/data/Connection.h"
-#include "platform/data/Query.h"
-#include "platform/data/Transaction.h"
 #include "platform/controls/CodePointLimit.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/session/Session.h"
-#include "platform/system/Clock.h"
-#include "platform/system/LocaleFormats.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
@@ -296,35 +291,25 @@ void Tformbeforemnloc::Button2Click()
 
 void Tformbeforemnloc::createAndOpen()
 {
-    Session& session = Session::current();
-    Connection& connection = session.localConnection();
+    const AssessmentRecords records = AssessmentRecords::of(Session::current());
     {
         BusyCursor busy;
         auto valueOf = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-        const QVariantList values {cmbA0310A->currentText(), valueOf(DBEdit5->text()), valueOf(DBEdit7->text()),
-                                   valueOf(DBEdit6->text()),  valueOf(DBEdit8->text()), valueOf(JvDBMaskEdit1->text()),
-                                   valueOf(JvDBMaskEdit2->text()), valueOf(JvDBMaskEdit3->text())};
-        // The row and its "Created" audit row are stored together or not at all.
-        Transaction transaction(connection);
-        Query insert(connection, QStringLiteral("INSERT INTO mnloc30 (A0310A, A0500A, A0500B, A0500C, A0500D, A0600A, A0600B, A0700) "
-                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariant& v : values)
-            insert.bind(v);
-        insert.exec();
-        const qint64 formId = insert.lastInsertId().toLongLong();
-        const AuditTrail::Subject subject {DBEdit6->text(), DBEdit5->text(), DBEdit7->text(), JvDBMaskEdit1->text(),
-                                           JvDBMaskEdit3->text()};
-        AuditTrail::append(connection, AuditTrail::build(QStringLiteral("Created"), subject, session.user(),
-                                                         session.clock().now(), LocaleFormats()));
-        transaction.commit();
-        m_formId = formId;
+        m_formId = records.create({{QStringLiteral("A0310A"), cmbA0310A->currentText()},
+                                   {QStringLiteral("A0500A"), valueOf(DBEdit5->text())},
+                                   {QStringLiteral("A0500B"), valueOf(DBEdit7->text())},
+                                   {QStringLiteral("A0500C"), valueOf(DBEdit6->text())},
+                                   {QStringLiteral("A0500D"), valueOf(DBEdit8->text())},
+                                   {QStringLiteral("A0600A"), valueOf(JvDBMaskEdit1->text())},
+                                   {QStringLiteral("A0600B"), valueOf(JvDBMaskEdit2->text())},
+                                   {QStringLiteral("A0700"), valueOf(JvDBMaskEdit3->text())}});
     }
     try {
         AssessmentOpening::open({OpenMode::New, m_formId}, parentWidget());
     } catch (...) {
         // A new row is listed nowhere until its window has closed once; keep it
         // findable in Pending Forms when the window could not open.
-        Query::run(connection, QStringLiteral("UPDATE mnloc30 SET status = 'Pending' WHERE FORMID = ? AND status IS NULL"), {m_formId});
+        records.markPendingIfNew(m_formId);
         throw;
     }
 }

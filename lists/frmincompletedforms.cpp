@@ -1,13 +1,8 @@
 #include "lists/frmincompletedforms.h"
 
-#include "assessment/AuditTrail.h"
-#include "lists/AssessmentOpening.h"
-#include "platform/data/Connection.h"
-#include "platform/data/DbError.h"
-#include "platform/data/Query.h"
-#include "platform/data/Transaction.h"
+#include "assessment/AssessmentOpening.h"
+#include "assessment/AssessmentRecords.h"
 #include "platform/session/Session.h"
-#include "platform/system/Clock.h"
 #include "platform/system/LocaleFormats.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
@@ -107,17 +102,15 @@ void TIncompletedForms::FormShow()
 void TIncompletedForms::requery()
 {
     m_model->removeRows(0, m_model->rowCount());
-    Query query(Session::current().localConnection(),
-                QStringLiteral("SELECT FORMID, A0500C, A0500A, A2300, A0700 FROM mnloc30 WHERE instr(status, ?) > 0 ORDER BY FORMID"));
-    query.bind(QStringLiteral("Pending"));
-    query.exec();
-    while (query.next()) {
-        QList<QStandardItem*> row {new QStandardItem(query.value(1).toString()), new QStandardItem(query.value(2).toString()),
-                                   new QStandardItem(shownDate(query.value(3))), new QStandardItem(query.value(4).toString())};
-        row.first()->setData(query.value(0).toLongLong(), kFormIdRole);
+    const QList<QSqlRecord> pending = AssessmentRecords::of(Session::current())
+                                          .list(RecordStatus::Pending, {QStringLiteral("A0500C"), QStringLiteral("A0500A"),
+                                                                        QStringLiteral("A2300"), QStringLiteral("A0700")});
+    for (const QSqlRecord& record : pending) {
+        QList<QStandardItem*> row {new QStandardItem(record.value(1).toString()), new QStandardItem(record.value(2).toString()),
+                                   new QStandardItem(shownDate(record.value(3))), new QStandardItem(record.value(4).toString())};
+        row.first()->setData(record.value(0).toLongLong(), kFormIdRole);
         m_model->appendRow(row);
     }
-    query.finish();
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, 0));
 }
@@ -153,23 +146,7 @@ void TIncompletedForms::Button3Click()
     if (Dialogs::ask(Dialogs::Kind::Information, question, {Dialogs::Button::Yes, Dialogs::Button::No}, this) != Dialogs::Button::Yes)
         return;
 
-    Session& session = Session::current();
-    Connection& connection = session.localConnection();
-    {
-        // The audit row and the deletion happen together or not at all.
-        Transaction transaction(connection);
-        Query row(connection, QStringLiteral("SELECT A0500C, A0500A, A0500B, A0600A, A0700 FROM mnloc30 WHERE FORMID = ?"));
-        row.bind(formId);
-        row.exec();
-        if (!row.next())
-            throw DbError(QStringLiteral("The assessment no longer exists."));
-        const AuditTrail::Subject subject = AuditTrail::Subject::fromRecord(row.record());
-        row.finish();
-        AuditTrail::append(connection, AuditTrail::build(QStringLiteral("Deleted"), subject, session.user(),
-                                                         session.clock().now(), LocaleFormats()));
-        Query::run(connection, QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), {formId});
-        transaction.commit();
-    }
+    AssessmentRecords::of(Session::current()).deleteWithAudit(formId, AuditTrail::Action::Deleted);
     requery();
     DBGrid1->setFocus();
     if (m_model->rowCount() == 0)

@@ -7,6 +7,7 @@
 
 #include "print/PrintTypes.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,9 @@
 struct PrintControl {
     enum class Kind {
         Label, DBText, Edit, DBEdit, ComboBox, DBComboBox, DatePickerEdit, DBDatePickerEdit,
-        CheckBox, DBCheckBox, Memo, DBMemo, Image, Shape, GroupBox, Other
+        CheckBox, DBCheckBox, Memo, DBMemo, Image, Shape, GroupBox,
+        // The Raize kinds print apart from the plain data-aware ones; a panel is a container.
+        RzDBEdit, RzDBComboBox, Panel, Other
     };
     enum class ShapeType { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
 
@@ -29,6 +32,8 @@ struct PrintControl {
     FontSpec font;
     // Caption or text as shown; for a combo box the shown text of the data-aware kind.
     QString text;
+    // The value of a display text bound to a date; invalid when empty or not a date.
+    QDate date;
     // A memo's own lines; a combo box's items.
     QStringList lines;
     int itemIndex = -1;

@@ -1,5 +1,7 @@
 #include "assessment/window/FrameRules.h"
 
+#include "assessment/AssessmentRecords.h"
+
 #include <cmath>
 
 namespace FrameRules {
@@ -14,7 +16,7 @@ QString commentCounter(int characters)
     return QString::number(characters) + QStringLiteral(" of ") + QString::number(CommentLimit) + QStringLiteral(" characters");
 }
 
-QString shownStatus(const QString& status) { return status.isEmpty() ? QStringLiteral("Pending") : status; }
+QString shownStatus(const QString& status) { return status.isEmpty() ? statusWord(RecordStatus::Pending) : status; }
 
 QString statusBoxOnShow(const QString& shownStatus) { return QStringLiteral("STATUS:    ") + shownStatus; }
 QString statusBoxAfterChange(const QString& shownStatus) { return QStringLiteral("STATUS:") + shownStatus; }

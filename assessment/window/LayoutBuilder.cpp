@@ -17,6 +17,7 @@
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/StyleManager.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -114,6 +115,8 @@ void LayoutBuilder::build(const PageLayout& layout)
         if (is(e, "window")) {
             QWidget* w = m_context.window;
             w->setObjectName(e.name);
+            // The paper form's fonts and colours are its own.
+            StyleManager::keepOwnLook(w);
             w->setWindowTitle(e.caption);
             w->resize(e.geometry.size());
             w->setFont(fontFor(e.font));

@@ -11,19 +11,31 @@ DBCheckBox::DBCheckBox(QWidget* parent)
 
 DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent)
-    , m_link(
-          [this] {
-              Field* f = m_link.field();
-              if (!f || f->isNull())
-                  setCheckState(f ? Qt::PartiallyChecked : Qt::Unchecked);
-              else
-                  setCheckState(f->asBool() ? Qt::Checked : Qt::Unchecked);
-          },
-          [this] { writeField(); })
+    , m_link([this] { showField(); }, [this] { writeField(); })
 {
     setTristate(true);
     setCheckState(Qt::Unchecked);
     connect(this, &QCheckBox::stateChanged, this, &DBCheckBox::onStateChanged);
+}
+
+void DBCheckBox::setValues(const QString& checked, const QString& unchecked)
+{
+    m_checkedValue = checked;
+    m_uncheckedValue = unchecked;
+    m_link.show();
+}
+
+void DBCheckBox::showField()
+{
+    Field* f = m_link.field();
+    if (!f || f->isNull())
+        setCheckState(f ? Qt::PartiallyChecked : Qt::Unchecked);
+    else if (m_checkedValue.isEmpty())
+        setCheckState(f->asBool() ? Qt::Checked : Qt::Unchecked);
+    else if (f->asText() == m_checkedValue)
+        setCheckState(Qt::Checked);
+    else
+        setCheckState(f->asText() == m_uncheckedValue ? Qt::Unchecked : Qt::PartiallyChecked);
 }
 
 void DBCheckBox::nextCheckState()
@@ -41,6 +53,8 @@ void DBCheckBox::writeField()
         return;
     if (checkState() == Qt::PartiallyChecked)
         f->clear();
+    else if (!m_checkedValue.isEmpty())
+        f->setText(checkState() == Qt::Checked ? m_checkedValue : m_uncheckedValue);
     else
         f->setBool(checkState() == Qt::Checked);
 }

@@ -16,6 +16,9 @@
 // The user's clicks go grayed -> checked -> unchecked -> checked (never back to
 // grayed) and are written into the field at once ("True"/"False"); a state
 // set by the program reaches the field with the next post.
+//
+// A box over a text field has its own checked and unchecked values: it shows
+// checked for the first, unchecked for the second and grayed for anything else.
 class DBCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -29,6 +32,7 @@ public:
     Field* field() const { return m_link.field(); }
     bool isFieldModified() const { return m_link.isModified(); }
     void commit() { m_link.commit(); }
+    void setValues(const QString& checked, const QString& unchecked);
 
 Q_SIGNALS:
     void checkChanged();
@@ -40,6 +44,10 @@ private:
     void onStateChanged();
     void writeField();
 
+    void showField();
+
     FieldLink m_link;
     bool m_userChange = false;
+    QString m_checkedValue;  // empty: a logical field
+    QString m_uncheckedValue;
 };

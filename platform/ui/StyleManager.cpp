@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
+constexpr char kOwnLook[] = "tendrelOwnLook";
+constexpr char kStyledBy[] = "tendrelStyleSheet";
+
 QString readText(const QString& path)
 {
     QFile file(path);
@@ -18,6 +23,46 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 }
+
+// Gives each new window the selected sheet when it is first polished. A sheet
+// on the application would wrap every widget of every window, the paper form's
+// thousands of controls included, and override the colours its layout sets.
+class WindowStyler : public QObject {
+public:
+    using QObject::QObject;
+
+    void setSheet(const QString& sheet)
+    {
+        m_sheet = sheet;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            style(window);
+    }
+
+    void style(QWidget* window) const
+    {
+        if (StyleManager::keepsOwnLook(window))
+            return;
+        // A sheet that the window's own code set stays.
+        if (!window->styleSheet().isEmpty() && !window->property(kStyledBy).toBool())
+            return;
+        window->setProperty(kStyledBy, true);
+        window->setStyleSheet(m_sheet);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->styleSheet().isEmpty())
+                style(widget);
+        }
+        return false;
+    }
+
+private:
+    QString m_sheet;
+};
 
 StyleManager& StyleManager::instance()
 {
@@ -43,7 +88,11 @@ bool StyleManager::trySelect(const QString& name)
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
             QApplication::setStyle(fusion);
-        app->setStyleSheet(*it);
+        if (!m_styler) {
+            m_styler = new WindowStyler(app);
+            app->installEventFilter(m_styler);
+        }
+        m_styler->setSheet(*it);
     }
     m_current = name;
     return true;
@@ -61,6 +110,24 @@ bool StyleManager::loadFile(const QString& name, const QString& path)
 QString StyleManager::styleFilePath()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CyanDusk.qss"));
+}
+
+void StyleManager::keepOwnLook(QWidget* window)
+{
+    window->setProperty(kOwnLook, true);
+    if (window->property(kStyledBy).toBool()) {
+        window->setProperty(kStyledBy, false);
+        window->setStyleSheet({});
+    }
+}
+
+bool StyleManager::keepsOwnLook(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property(kOwnLook).toBool())
+            return true;
+    }
+    return false;
 }
 
 void StyleManager::selectStartupStyle()

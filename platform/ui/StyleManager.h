@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
+class QWidget;
+class WindowStyler;
+
 // The program's visual styles: named style sheets, the built-in ones from
-// the resources and any loaded from a file.
+// the resources and any loaded from a file. The selected sheet is given to
+// each window as it is first polished, not to the application: a window that
+// draws a paper form keeps every font and colour of its own description.
 class StyleManager {
 public:
     static StyleManager& instance();
@@ -14,6 +20,7 @@ public:
     // Loads a style sheet file under a name; false when it cannot be read.
     bool loadFile(const QString& name, const QString& path);
     QString current() const { return m_current; }
+    QString currentSheet() const { return m_sheets.value(m_current); }
 
     // The program's start: "Auric" first, then "Cyan Dusk", falling back to
     // the style file beside the program.
@@ -22,8 +29,13 @@ public:
 
     static QString styleFilePath();
 
+    // No style sheet reaches this window, its children or its pop-ups.
+    static void keepOwnLook(QWidget* window);
+    static bool keepsOwnLook(const QWidget* widget);
+
 private:
     StyleManager();
     QMap<QString, QString> m_sheets;
     QString m_current;
+    QPointer<WindowStyler> m_styler;
 };

@@ -1,7 +1,6 @@
 #include "TestMain.h"
 
 #include "TestDatabase.h"
-#include "app/AssessmentCounts.h"
 #include "app/ColumnUpgrade.h"
 #include "isp/ServicePlanRecord.h"
 #include "platform/data/Connection.h"
@@ -170,19 +169,6 @@ private Q_SLOTS:
         db.run(QStringLiteral("CREATE TABLE mnloc30 (id INTEGER, status TEXT)"));
         QVERIFY_THROWS_EXCEPTION(DbError, ColumnUpgrade::run(db.connection()));
         QCOMPARE(db.connection().columnNames(QStringLiteral("mnloc30")), QStringList({QStringLiteral("id"), QStringLiteral("status")}));
-    }
-
-    void countsSelectStatusesContainingTheWord()
-    {
-        TestDatabase db;
-        const QVariantList statuses {QStringLiteral("Pending"), QStringLiteral("Locked"), QStringLiteral("Completed"), QVariant(),
-                                     QStringLiteral(""), QStringLiteral("Locked "), QStringLiteral("locked"),
-                                     QStringLiteral("Pending"), QStringLiteral("xPendingx")};
-        for (const QVariant& status : statuses)
-            db.insertAssessment({{QStringLiteral("status"), status}});
-        const AssessmentCounts counts = AssessmentCounts::read(db.connection());
-        QCOMPARE(counts.pending, 3);
-        QCOMPARE(counts.locked, 2);
     }
 
     void servicePlanTableIsCreatedOnceWithItsIndex()

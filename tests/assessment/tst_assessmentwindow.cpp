@@ -10,7 +10,7 @@
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
 #include "assessment/window/FrameRules.h"
-#include "lists/Registration.h"
+#include "assessment/Registration.h"
 #include "lists/frmbeforemnloc.h"
 #include "lists/WatchedEdit.h"
 #include "platform/controls/DBCheckBox.h"

@@ -4,7 +4,7 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 #include "lists/WatchedEdit.h"
 #include "lists/frmbeforemnloc.h"
 #include "platform/session/Session.h"

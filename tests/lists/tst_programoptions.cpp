@@ -4,7 +4,7 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "lists/Registration.h"
+#include "assessment/Registration.h"
 #include "lists/credChange.h"
 #include "platform/session/Session.h"
 

@@ -94,7 +94,17 @@ private Q_SLOTS:
         QCOMPARE(StyleManager::instance().current(), QStringLiteral("Auric"));
         StyleManager::instance().applyStyle();
         QCOMPARE(StyleManager::instance().current(), QStringLiteral("Cyan Dusk"));
-        QVERIFY(!qApp->styleSheet().isEmpty());
+        // Each window takes the sheet; a window that keeps its own look does not.
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QWidget styled;
+        QWidget ownLook;
+        StyleManager::keepOwnLook(&ownLook);
+        auto* popup = new QWidget(&ownLook, Qt::Popup);
+        for (QWidget* w : {&styled, popup})
+            w->ensurePolished();
+        QCOMPARE(styled.styleSheet(), StyleManager::instance().currentSheet());
+        QVERIFY(!StyleManager::instance().currentSheet().isEmpty());
+        QVERIFY(popup->styleSheet().isEmpty() && ownLook.styleSheet().isEmpty());
         QVERIFY(!StyleManager::instance().trySelect(QStringLiteral("No Such Style")));
         VERIFY_DIALOGS(dialogs);
     }

@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 
+#include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
 #include "print/PrintDrv.h"
@@ -14,7 +15,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -22,50 +22,9 @@
 
 namespace {
 
-QByteArray run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);  // never through a shell
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
-
-struct Word {
-    QString text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-// pdftotext -bbox output of one page.
-QList<Word> words(const QString& pdf, int page)
-{
-    const QString html = QString::fromUtf8(run(QStringLiteral(PDFTOTEXT_EXECUTABLE),
-                                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<Word> out;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        out << Word {m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                     m.captured(4).toDouble()};
-    }
-    return out;
-}
-
-QImage render(const QString& pdf, int page, int dpi, const QRect& crop = QRect())
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    QStringList args {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-                      QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile")};
-    if (crop.isValid())
-        args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
-             << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H") << QString::number(crop.height());
-    args << pdf << prefix;
-    run(QStringLiteral(PDFTOPPM_EXECUTABLE), args);
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
+using PdfReader::render;
+using PdfReader::words;
+using PdfReader::Word;
 
 bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
 bool isGreen(QRgb c) { return qGreen(c) > 100 && qRed(c) < 80 && qBlue(c) < 80; }
@@ -146,20 +105,9 @@ void recordFivePages(TMWPrintObject& po)
     QCOMPARE(po.pages()->Count(), 5);
 }
 
-QString pageText(const QString& pdf, int page)
-{
-    const QString text = QString::fromUtf8(run(QStringLiteral(PDFTOTEXT_EXECUTABLE),
-                                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
-    return text.simplified();
-}
+using PdfReader::pageText;
 
-int pdfPages(const QString& pdf)
-{
-    const QString info = QString::fromUtf8(run(QStringLiteral(PDFINFO_EXECUTABLE), {pdf}));
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
+int pdfPages(const QString& pdf) { return PdfReader::pageCount(pdf); }
 
 }  // namespace
 
@@ -169,8 +117,7 @@ class TestPrintPdf : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStringLiteral(PDFTOTEXT_EXECUTABLE).isEmpty() || QStringLiteral(PDFINFO_EXECUTABLE).isEmpty()
-            || QStringLiteral(PDFTOPPM_EXECUTABLE).isEmpty())
+        if (!PdfReader::toolsAvailable())
             QSKIP("the poppler tools are not installed");
     }
 
@@ -308,7 +255,7 @@ private Q_SLOTS:
         }
         QVERIFY(QFile::exists(pdf));
 
-        const QString info = QString::fromUtf8(run(QStringLiteral(PDFINFO_EXECUTABLE), {pdf}));
+        const QString info = PdfReader::info(pdf);
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts"))), qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("Test document")), qPrintable(info));

@@ -24,10 +24,11 @@ QFont fontOf(const LayoutFont& f)
     return font;
 }
 
+// Positions add up through every container, panels inside the page included, up to the page's own panel.
 QPoint origin(const PageLayout& page, const LayoutElement& e)
 {
     QPoint at = e.geometry.topLeft();
-    for (const LayoutElement* p = page.find(e.parent); p && p->kind != QLatin1String("panel"); p = page.find(p->parent))
+    for (const LayoutElement* p = page.find(e.parent); p && p != page.panel(); p = page.find(p->parent))
         at += p->geometry.topLeft();
     return at;
 }

@@ -1,4 +1,4 @@
-#include "lists/Registration.h"
+#include "assessment/Registration.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

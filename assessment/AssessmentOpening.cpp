@@ -1,4 +1,4 @@
-#include "lists/AssessmentOpening.h"
+#include "assessment/AssessmentOpening.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,187 @@
+#include "assessment/AssessmentRecords.h"
+
+#include "platform/data/ColumnCatalog.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/data/SqlNames.h"
+#include "platform/data/Transaction.h"
+#include "platform/session/Session.h"
+#include "platform/system/Clock.h"
+#include "platform/system/LocaleFormats.h"
+
+namespace {
+
+// Names from the assessment record's catalogue only, quoted as identifiers.
+QStringList quotedColumns(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names) {
+        const Column* column = ColumnCatalog::mnloc30().find(name);
+        if (!column)
+            throw DbError(QStringLiteral("The assessment record has no column %1.").arg(name));
+        quoted.append(quoteIdentifier(column->name));
+    }
+    return quoted;
+}
+
+QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')); }
+
+DbError vanished() { return DbError(QStringLiteral("The assessment no longer exists.")); }
+
+}  // namespace
+
+QString statusWord(RecordStatus status)
+{
+    switch (status) {
+    case RecordStatus::Pending: return QStringLiteral("Pending");
+    case RecordStatus::Locked: return QStringLiteral("Locked");
+    case RecordStatus::Completed: return QStringLiteral("Completed");
+    }
+    Q_UNREACHABLE();
+}
+
+AssessmentRecords::AssessmentRecords(const Connection& connection, QString user, const Clock& clock)
+    : m_connection(connection)
+    , m_user(std::move(user))
+    , m_clock(clock)
+{
+}
+
+AssessmentRecords AssessmentRecords::of(Session& session)
+{
+    return AssessmentRecords(session.localConnection(), session.user(), session.clock());
+}
+
+bool AssessmentRecords::isListedAs(const QVariant& status, RecordStatus word)
+{
+    return !status.isNull() && status.toString().contains(statusWord(word), Qt::CaseSensitive);
+}
+
+bool AssessmentRecords::isSendable(const QVariant& status)
+{
+    return !status.isNull() && status.toString() == statusWord(RecordStatus::Locked);
+}
+
+void AssessmentRecords::ensureIndexes(const Connection& connection)
+{
+    Query::run(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS mnloc30_status ON mnloc30 (status)"));
+}
+
+QList<QSqlRecord> AssessmentRecords::list(RecordStatus status, const QStringList& columns) const
+{
+    // instr() matches case-sensitively, as isListedAs does; SQLite's LIKE would not.
+    QStringList names = quotedColumns(columns);
+    names.prepend(QStringLiteral("FORMID"));
+    Query query(m_connection, statementWithNames(QStringLiteral("SELECT %1 FROM mnloc30 WHERE instr(status, ?) > 0 ORDER BY FORMID"),
+                                                 {names.join(QStringLiteral(", "))}));
+    query.bind(statusWord(status));
+    query.exec();
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows.append(query.record());
+    query.finish();
+    return rows;
+}
+
+QList<std::pair<QString, int>> AssessmentRecords::statusTally() const
+{
+    // One pass over the status index; the few distinct statuses are matched here.
+    Query query(m_connection, QStringLiteral("SELECT status, COUNT(*) FROM mnloc30 WHERE status IS NOT NULL GROUP BY status"));
+    query.exec();
+    QList<std::pair<QString, int>> tally;
+    while (query.next())
+        tally.append({query.value(0).toString(), query.value(1).toInt()});
+    query.finish();
+    return tally;
+}
+
+int AssessmentRecords::count(RecordStatus status) const
+{
+    int total = 0;
+    for (const auto& [text, rows] : statusTally())
+        total += isListedAs(text, status) ? rows : 0;
+    return total;
+}
+
+AssessmentRecords::Counts AssessmentRecords::counts() const
+{
+    Counts counts;
+    for (const auto& [text, rows] : statusTally()) {
+        counts.pending += isListedAs(text, RecordStatus::Pending) ? rows : 0;
+        counts.locked += isListedAs(text, RecordStatus::Locked) ? rows : 0;
+    }
+    return counts;
+}
+
+qint64 AssessmentRecords::create(const QVariantMap& columns) const
+{
+    Transaction transaction(m_connection);
+    qint64 formId = 0;
+    {
+        Query insert(m_connection, columns.isEmpty()
+                                       ? QStringLiteral("INSERT INTO mnloc30 DEFAULT VALUES")
+                                       : statementWithNames(QStringLiteral("INSERT INTO mnloc30 (%1) VALUES (%2)"),
+                                                            {quotedColumns(columns.keys()).join(QLatin1Char(',')),
+                                                             placeholders(columns.size())}));
+        for (const QVariant& value : columns)
+            insert.bind(value);
+        insert.exec();
+        formId = insert.lastInsertId().toLongLong();
+    }
+    appendAudit(formId, AuditTrail::Action::Created);
+    transaction.commit();
+    return formId;
+}
+
+void AssessmentRecords::markPendingIfNew(qint64 formId) const
+{
+    Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND status IS NULL"),
+               {statusWord(RecordStatus::Pending), formId});
+}
+
+QSqlRecord AssessmentRecords::readForSend(qint64 formId) const
+{
+    Query row(m_connection, QStringLiteral("SELECT * FROM mnloc30 WHERE FORMID = ?"));
+    row.bind(formId);
+    row.exec();
+    if (!row.next())
+        throw vanished();
+    const QSqlRecord record = row.record();
+    row.finish();
+    return record;
+}
+
+void AssessmentRecords::setStatus(qint64 formId, RecordStatus status) const
+{
+    if (Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ?"), {statusWord(status), formId}) == 0)
+        throw vanished();
+}
+
+void AssessmentRecords::setStatusWithAudit(qint64 formId, RecordStatus status, AuditTrail::Action action) const
+{
+    Transaction transaction(m_connection);
+    setStatus(formId, status);
+    appendAudit(formId, action);
+    transaction.commit();
+}
+
+void AssessmentRecords::deleteWithAudit(qint64 formId, AuditTrail::Action action) const
+{
+    Transaction transaction(m_connection);
+    appendAudit(formId, action);
+    Query::run(m_connection, QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), {formId});
+    transaction.commit();
+}
+
+void AssessmentRecords::appendAudit(qint64 formId, AuditTrail::Action action) const
+{
+    Query row(m_connection, QStringLiteral("SELECT A0500C, A0500A, A0500B, A0600A, A0700 FROM mnloc30 WHERE FORMID = ?"));
+    row.bind(formId);
+    row.exec();
+    if (!row.next())
+        throw vanished();
+    const AuditTrail::Subject subject = AuditTrail::Subject::fromRecord(row.record());
+    row.finish();
+    AuditTrail::append(m_connection, AuditTrail::build(AuditTrail::actionWord(action), subject, m_user, m_clock.now(), LocaleFormats()));
+}

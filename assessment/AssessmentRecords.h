@@ -1,0 +1,78 @@
+#pragma once
+
+#include "assessment/AuditTrail.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <utility>
+
+class Clock;
+class Connection;
+class Session;
+
+// The life of an assessment as mnloc30.status records it.
+enum class RecordStatus { Pending, Locked, Completed };
+
+// "Pending", "Locked" or "Completed": the one place these words are written.
+QString statusWord(RecordStatus status);
+
+// The assessment rows of the local table mnloc30 as everything outside the
+// assessment window reads and changes them. Every change that the audit trail
+// records is written together with its audit row, or not at all.
+class AssessmentRecords {
+public:
+    struct Counts {
+        int pending = 0;
+        int locked = 0;
+    };
+
+    // The user and the clock stamp the audit rows the changes write.
+    AssessmentRecords(const Connection& connection, QString user, const Clock& clock);
+    // On the session's local connection, user and clock.
+    static AssessmentRecords of(Session& session);
+
+    // The lists and counts take a row under a word when its status contains
+    // that word anywhere, with the case as written; an empty or null status
+    // is under none.
+    static bool isListedAs(const QVariant& status, RecordStatus word);
+    // The send takes a row only when its status is exactly "Locked".
+    static bool isSendable(const QVariant& status);
+
+    // An index on status lets the counts read the index instead of the rows.
+    static void ensureIndexes(const Connection& connection);
+
+    // The rows listed under the word, in FORMID order: FORMID, then the named
+    // columns of the assessment record. Throws on a column the record lacks.
+    QList<QSqlRecord> list(RecordStatus status, const QStringList& columns) const;
+    int count(RecordStatus status) const;
+    // Pending and locked counted in one reading.
+    Counts counts() const;
+
+    // Inserts a row with the given columns (status left empty) and its
+    // "Created" audit row; returns its FORMID.
+    qint64 create(const QVariantMap& columns) const;
+    // A row that never got a status becomes Pending, so the list offers it.
+    void markPendingIfNew(qint64 formId) const;
+
+    // The whole row, as the send copies it. Throws when it no longer exists.
+    QSqlRecord readForSend(qint64 formId) const;
+    // Sets the status alone (unlocking records no audit row).
+    void setStatus(qint64 formId, RecordStatus status) const;
+    // Sets the status and appends the audit row of the action for the row.
+    void setStatusWithAudit(qint64 formId, RecordStatus status, AuditTrail::Action action) const;
+    // Appends the audit row of the action for the row, then deletes the row.
+    void deleteWithAudit(qint64 formId, AuditTrail::Action action) const;
+
+private:
+    QList<std::pair<QString, int>> statusTally() const;
+    void appendAudit(qint64 formId, AuditTrail::Action action) const;
+
+    const Connection& m_connection;
+    QString m_user;
+    const Clock& m_clock;
+};

@@ -1,0 +1,180 @@
+#include "TestMain.h"
+
+#include "FakeClock.h"
+#include "TestDatabase.h"
+#include "assessment/AssessmentRecords.h"
+#include "platform/data/DbError.h"
+
+namespace {
+
+struct Records {
+    TestDatabase db;
+    FakeClock clock;
+    AssessmentRecords records {db.connection(), QStringLiteral("nurse"), clock};
+
+    qint64 add(const QVariant& status, const QString& last = QStringLiteral("O'Neil"))
+    {
+        return db.insertAssessment({{QStringLiteral("status"), status}, {QStringLiteral("A0500C"), last},
+                                    {QStringLiteral("A0500A"), QStringLiteral("Ann")}, {QStringLiteral("A0600A"), QStringLiteral("123456789")},
+                                    {QStringLiteral("A0700"), QStringLiteral("N")}});
+    }
+    QVariant statusOf(qint64 id) { return db.scalar(QStringLiteral("SELECT status FROM mnloc30 WHERE FORMID = ?"), {id}); }
+    int auditRows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaction_log")).toInt(); }
+    QStringList lastAudit()
+    {
+        return {db.scalar(QStringLiteral("SELECT Action FROM transaction_log ORDER BY rowid DESC")).toString(),
+                db.scalar(QStringLiteral("SELECT Name FROM transaction_log ORDER BY rowid DESC")).toString(),
+                db.scalar(QStringLiteral("SELECT Social FROM transaction_log ORDER BY rowid DESC")).toString(),
+                db.scalar(QStringLiteral("SELECT Medicaid FROM transaction_log ORDER BY rowid DESC")).toString()};
+    }
+    QList<qint64> listed(RecordStatus status)
+    {
+        QList<qint64> ids;
+        for (const QSqlRecord& row : records.list(status, {}))
+            ids.append(row.value(0).toLongLong());
+        return ids;
+    }
+};
+
+}  // namespace
+
+class TestAssessmentRecords : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The lists and counts take a status that contains the word; the send only "Locked" itself.
+    void statusWordsSelectRows_data()
+    {
+        QTest::addColumn<QVariant>("status");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("sendable");
+        QTest::newRow("Pending") << QVariant(QStringLiteral("Pending")) << true << false << false;
+        QTest::newRow("Locked") << QVariant(QStringLiteral("Locked")) << false << true << true;
+        QTest::newRow("Completed") << QVariant(QStringLiteral("Completed")) << false << false << false;
+        QTest::newRow("null") << QVariant() << false << false << false;
+        QTest::newRow("empty") << QVariant(QStringLiteral("")) << false << false << false;
+        QTest::newRow("lower case") << QVariant(QStringLiteral("locked")) << false << false << false;
+        QTest::newRow("trailing blank") << QVariant(QStringLiteral("Locked ")) << false << true << false;
+        QTest::newRow("the calendar's blanks") << QVariant(QStringLiteral("       Locked")) << false << true << false;
+        QTest::newRow("word inside") << QVariant(QStringLiteral("xPendingx")) << true << false << false;
+    }
+    void statusWordsSelectRows()
+    {
+        QFETCH(QVariant, status);
+        QFETCH(bool, pending);
+        QFETCH(bool, locked);
+        QFETCH(bool, sendable);
+        for (const bool indexed : {false, true}) {
+            Records r;
+            if (indexed)
+                AssessmentRecords::ensureIndexes(r.db.connection());
+            r.add(QStringLiteral("Completed"));
+            const qint64 id = r.add(status);
+            QCOMPARE(r.listed(RecordStatus::Pending).contains(id), pending);
+            QCOMPARE(r.listed(RecordStatus::Locked).contains(id), locked);
+            QCOMPARE(r.records.count(RecordStatus::Pending), int(pending));
+            QCOMPARE(r.records.count(RecordStatus::Locked), int(locked));
+            const AssessmentRecords::Counts counts = r.records.counts();
+            QCOMPARE(counts.pending, int(pending));
+            QCOMPARE(counts.locked, int(locked));
+            QCOMPARE(AssessmentRecords::isSendable(r.records.readForSend(id).value(QStringLiteral("status"))), sendable);
+        }
+    }
+
+    void listsNamedColumnsInKeyOrder()
+    {
+        Records r;
+        const qint64 first = r.add(QStringLiteral("Pending"), QStringLiteral("Adams"));
+        r.add(QStringLiteral("Locked"), QStringLiteral("Baker"));
+        const qint64 third = r.add(QStringLiteral("Pending"), QStringLiteral("Clark"));
+        const QList<QSqlRecord> rows = r.records.list(RecordStatus::Pending, {QStringLiteral("a0500c"), QStringLiteral("A0700")});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].count(), 3);
+        QCOMPARE(rows[0].value(0).toLongLong(), first);
+        QCOMPARE(rows[0].value(1).toString(), QStringLiteral("Adams"));
+        QCOMPARE(rows[1].value(0).toLongLong(), third);
+        QCOMPARE(rows[1].value(QStringLiteral("A0700")).toString(), QStringLiteral("N"));
+        // Only the record's own columns reach the statement.
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.list(RecordStatus::Pending, {QStringLiteral("A0500C FROM mnloc30; --")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.create({{QStringLiteral("nosuch"), 1}}));
+    }
+
+    void createStoresTheRowWithItsCreatedAuditRow()
+    {
+        Records r;
+        const qint64 id = r.records.create({{QStringLiteral("A0310A"), QStringLiteral("01")}, {QStringLiteral("A0500A"), QStringLiteral("Ann")},
+                                            {QStringLiteral("A0500C"), QStringLiteral("O'Neil")}, {QStringLiteral("A0700"), QStringLiteral("+")}});
+        QVERIFY(id > 0);
+        QCOMPARE(r.db.scalar(QStringLiteral("SELECT A0500C FROM mnloc30 WHERE FORMID = ?"), {id}).toString(), QStringLiteral("O'Neil"));
+        QVERIFY(r.statusOf(id).isNull());
+        QCOMPARE(r.lastAudit(), QStringList({"Created", "O'Neil, Ann ", "", "+"}));
+        QCOMPARE(r.db.scalar(QStringLiteral("SELECT Username FROM transaction_log")).toString(), QStringLiteral("nurse"));
+        QCOMPARE(r.db.scalar(QStringLiteral("SELECT \"Date\" FROM transaction_log")).toString(), QStringLiteral("3/14/2026"));
+
+        r.records.markPendingIfNew(id);
+        QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Pending"));
+        const qint64 locked = r.add(QStringLiteral("Locked"));
+        r.records.markPendingIfNew(locked);
+        QCOMPARE(r.statusOf(locked).toString(), QStringLiteral("Locked"));
+    }
+
+    void statusChangeAndDeletionWriteTheirAuditRow()
+    {
+        Records r;
+        const qint64 id = r.add(QStringLiteral("Pending"));
+        r.records.setStatusWithAudit(id, RecordStatus::Locked, AuditTrail::Action::Locked);
+        QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Locked"));
+        QCOMPARE(r.lastAudit(), QStringList({"Locked", "O'Neil, Ann ", "6789", "N"}));
+
+        r.records.setStatus(id, RecordStatus::Completed);
+        QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Completed"));
+        QCOMPARE(r.auditRows(), 1);
+
+        r.records.deleteWithAudit(id, AuditTrail::Action::Transmitted);
+        QVERIFY(!r.statusOf(id).isValid());
+        QCOMPARE(r.lastAudit(), QStringList({"Transmitted", "O'Neil, Ann ", "6789", "N"}));
+
+        // A row gone meanwhile is reported, and nothing is logged for it.
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.readForSend(id));
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.setStatusWithAudit(id, RecordStatus::Pending, AuditTrail::Action::Locked));
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.deleteWithAudit(id, AuditTrail::Action::Deleted));
+        QCOMPARE(r.auditRows(), 2);
+    }
+
+    // A failure of either statement leaves the row and the audit trail as they were.
+    void changeAndAuditRowAreAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("status changed, then the audit row fails")
+            << "CREATE TRIGGER fail BEFORE INSERT ON transaction_log BEGIN SELECT RAISE(ABORT, 'injected'); END" << false;
+        QTest::newRow("status change fails")
+            << "CREATE TRIGGER fail BEFORE UPDATE ON mnloc30 BEGIN SELECT RAISE(ABORT, 'injected'); END" << false;
+        QTest::newRow("audit row written, then the deletion fails")
+            << "CREATE TRIGGER fail BEFORE DELETE ON mnloc30 BEGIN SELECT RAISE(ABORT, 'injected'); END" << true;
+        QTest::newRow("audit row of a deletion fails")
+            << "CREATE TRIGGER fail BEFORE INSERT ON transaction_log BEGIN SELECT RAISE(ABORT, 'injected'); END" << true;
+    }
+    void changeAndAuditRowAreAllOrNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, deleting);
+        Records r;
+        const qint64 id = r.add(QStringLiteral("Pending"));
+        r.db.run(failure);
+        if (deleting)
+            QVERIFY_THROWS_EXCEPTION(DbError, r.records.deleteWithAudit(id, AuditTrail::Action::Deleted));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, r.records.setStatusWithAudit(id, RecordStatus::Locked, AuditTrail::Action::Locked));
+        QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Pending"));
+        QCOMPARE(r.auditRows(), 0);
+        // The connection is usable again afterwards.
+        r.db.run(QStringLiteral("DROP TRIGGER fail"));
+        r.records.setStatusWithAudit(id, RecordStatus::Locked, AuditTrail::Action::Locked);
+        QCOMPARE(r.auditRows(), 1);
+    }
+};
+
+TENDREL_TEST_MAIN(TestAssessmentRecords)
+#include "tst_assessmentrecords.moc"

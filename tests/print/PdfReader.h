@@ -1,0 +1,29 @@
+#pragma once
+
+// Reads a PDF back with the poppler tools: pages, text, the place of every
+// word (pdftotext -bbox, in points from the page's top left corner) and
+// pages rendered to images.
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+namespace PdfReader {
+
+struct Word {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// True when pdftotext, pdfinfo and pdftoppm were found at configure time.
+bool toolsAvailable();
+// What pdfinfo says of the file.
+QString info(const QString& pdf);
+int pageCount(const QString& pdf);
+QList<Word> words(const QString& pdf, int page);
+// The page's text laid out, blanks simplified.
+QString pageText(const QString& pdf, int page);
+QImage render(const QString& pdf, int page, int dpi, const QRect& crop = QRect());
+
+}  // namespace PdfReader
