@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SheetWidth = 792;
@@ -317,10 +319,11 @@ void TformLOC30PhysicianSig::resizeEvent(QResizeEvent* event)
 
 void TformLOC30PhysicianSig::FormResize()
 {
+    // Page control and toolbar centred at the sheet's width, the page control below the toolbar.
+    const int left = std::max(0, (width() - SheetWidth) / 2);
     const int top = MyToolbar->height();
-    const int left = std::max(0, (width() - Pageform->width()) / 2);
+    MyToolbar->setGeometry(left, 0, SheetWidth, top);
     Pageform->setGeometry(left, top, SheetWidth, std::max(0, height() - top));
-    MyToolbar->setGeometry(std::max(0, (width() - SheetWidth) / 2), 0, SheetWidth, MyToolbar->height());
 }
 
 QWidget* TformLOC30PhysicianSig::GetActivePagePanel() const

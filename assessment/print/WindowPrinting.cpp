@@ -76,9 +76,14 @@ void Screen::endWalk()
 
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_window || !isUserInput(event->type()) || !watched->isWidgetType())
+    if (!m_window || !watched->isWidgetType())
         return false;
-    return static_cast<QWidget*>(watched)->window() == m_window;
+    // Nor may the window be closed under the walk.
+    if (event->type() == QEvent::Close && watched == m_window) {
+        event->ignore();
+        return true;
+    }
+    return isUserInput(event->type()) && static_cast<QWidget*>(watched)->window() == m_window;
 }
 
 FontCanvas::FontCanvas(const QFont& font)

@@ -20,7 +20,7 @@ namespace WindowPrinting {
 
 // While a window walks its pages: the waiting panel shows over the pages
 // with its caption, the hourglass is on and the user's input to the window
-// is dropped. Every way out hides the panel and restores the cursor and the
+// is dropped (the window cannot be closed either). Every way out hides the panel and restores the cursor and the
 // input, also when printing fails.
 class Screen : public QObject {
 public:

@@ -4,9 +4,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/data/SqlScript.h"
 #include "platform/data/Transaction.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace LocalSchema {
@@ -28,19 +28,7 @@ QString mnloc30Statement(const QSet<QString>& leaveOut)
 
 QStringList otherStatements()
 {
-    QFile file(QStringLiteral(":/sql/local.sql"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw DbError(QStringLiteral("The schema of the local database is missing from the program."));
-    QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
-    text.remove(comment);
-    QStringList statements;
-    for (const QString& part : text.split(QLatin1Char(';'))) {
-        const QString statement = part.trimmed();
-        if (!statement.isEmpty())
-            statements.append(statement);
-    }
-    return statements;
+    return SqlScript::statements(QStringLiteral(":/sql/local.sql"), QStringLiteral("local database"));
 }
 
 void create(const Connection& connection, const QSet<QString>& leaveOutOfMnloc30)

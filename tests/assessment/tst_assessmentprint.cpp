@@ -18,7 +18,10 @@
 #include "print/PrintDrv.h"
 #include "print/PrinterBackend.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -160,6 +163,26 @@ private Q_SLOTS:
         }
         QCOMPARE(pages, 33);
         QVERIFY(cursorBack);
+        VERIFY_DIALOGS(w.dialogs);
+        w.verifyRestored();
+    }
+
+    // Typing and closing while the pages are walked reach nothing.
+    void inputDuringTheWalkIsDropped()
+    {
+        Window w;
+        TFormLOC30& form = *w.form;
+        form.handlers().add(QStringLiteral("Page2Show"), [&form] {
+            QCoreApplication::postEvent(form.txtSearch, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+            QCoreApplication::postEvent(&form, new QCloseEvent);
+        });
+        FakePrinterBackend backend;
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        w.print(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.txtSearch->text(), QString());
+        QVERIFY(form.isVisible());
         VERIFY_DIALOGS(w.dialogs);
         w.verifyRestored();
     }

@@ -1,0 +1,237 @@
+#include "TestMain.h"
+
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedLookups.h"
+#include "TestDatabase.h"
+#include "assessment/formICD10Lookup.h"
+#include "assessment/lookups/ReferenceLookups.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/data/ReferenceSchema.h"
+#include "platform/session/Session.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QStringList listedCodes(Icd10Search& search)
+{
+    QStringList codes;
+    QueryDataSet& rows = search.rows();
+    const int code = rows.field(QStringLiteral("ICD10_FORM_CODE"))->index();
+    for (int row = 0; row < rows.recordCount(); ++row)
+        codes.append(rows.rowText(row, code));
+    return codes;
+}
+
+// A few codes stored out of code order, beside the sample.
+struct SmallReference {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("mref.sqlite"));
+    SmallReference()
+    {
+        const Connection db(path);
+        ReferenceSchema::create(db);
+        const QList<QVariantList> rows {
+            {QStringLiteral("G30.9"), 1, QStringLiteral("Alzheimer's disease, unspecified")},
+            {QStringLiteral("E11.9"), 1, QStringLiteral("Type 2 diabetes mellitus without complications")},
+            {QStringLiteral("E11"), 0, QStringLiteral("Type 2 diabetes mellitus")},
+            {QStringLiteral("R50.9"), 1, QStringLiteral("Fever, 100% unexplained_sample")},
+        };
+        for (const QVariantList& row : rows)
+            Query::run(db, QStringLiteral("INSERT INTO ICD10CM_CODES_2015 VALUES (?, ?, ?)"), row);
+    }
+};
+
+// An installation whose "mRefDB" is the sample reference database.
+struct Installation {
+    TestDatabase db;
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session {db.settings(), system, clock};
+    explicit Installation(const QString& reference = QStringLiteral(TENDREL_SAMPLE_REFDB))
+    {
+        db.settings().setDatabasePath(QStringLiteral("mRefDB"), reference);
+    }
+};
+
+// Runs the action once the modal dialog of that class is up.
+template <typename Action>
+void whenDialogOpens(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* lookup = frmICD10Lookup.data();
+        QVERIFY(lookup && lookup->isVisible());
+        action(lookup);
+        if (lookup->isVisible())
+            lookup->done(-1);  // the action failed to close it: end the run with a result no caller expects
+    });
+}
+
+}  // namespace
+
+class TestIcd10Lookup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void searchTable_data()
+    {
+        QTest::addColumn<int>("searchBy");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        const int code = int(Icd10Search::SearchBy::Code);
+        const int name = int(Icd10Search::SearchBy::Name);
+        QTest::newRow("code contains A0, anywhere, in code order")
+            << code << "A0" << QStringList {"A00", "A00.0", "A00.1", "A00.9", "A01", "A01.0", "A01.00", "A01.01", "A04.7"};
+        QTest::newRow("code contains .00")
+            << code << ".00" << QStringList {"A01.00", "C90.00", "K59.00", "R06.00", "S32.009A", "S72.00", "S72.001", "S72.001A", "S72.001D",
+                                              "S72.002A", "S72.002D", "Z48.00"};
+        QTest::newRow("text with an apostrophe, any case")
+            << name << "alzheimer's" << QStringList {"G30", "G30.0", "G30.1", "G30.9"};
+        QTest::newRow("text is not searched by code") << code << "alzheimer" << QStringList {};
+        QTest::newRow("a typed % is no wildcard") << name << "%" << QStringList {};
+        QTest::newRow("a typed _ is no wildcard") << code << "E_1" << QStringList {};
+        QTest::newRow("quote and semicolon stay text") << name << "'; DROP TABLE ICD10CM_CODES_2015; --" << QStringList {};
+        QTest::newRow("nothing matches") << name << "zzz" << QStringList {};
+    }
+    void searchTable()
+    {
+        QFETCH(int, searchBy);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        const Connection reference(QStringLiteral(TENDREL_SAMPLE_REFDB), Connection::Mode::ReadOnly);
+        Icd10Search search(reference);
+        search.showAll();
+        search.setSearchBy(Icd10Search::SearchBy(searchBy));
+        search.search(text);
+        QCOMPARE(listedCodes(search), codes);
+        search.search(QString());
+        QCOMPARE(search.rows().recordCount(), 354);
+    }
+
+    void rowsComeInCodeOrderAndWildcardsMatchLiterally()
+    {
+        SmallReference small;
+        const Connection reference(small.path, Connection::Mode::ReadOnly);
+        Icd10Search search(reference);
+        search.showAll();
+        QCOMPARE(listedCodes(search), QStringList({"E11", "E11.9", "G30.9", "R50.9"}));
+        QCOMPARE(search.current(), (Icd10Choice {QStringLiteral("E11"), QStringLiteral("Type 2 diabetes mellitus")}));
+        search.setSearchBy(Icd10Search::SearchBy::Name);
+        search.search(QStringLiteral("100%"));
+        QCOMPARE(listedCodes(search), QStringList {"R50.9"});
+        search.search(QStringLiteral("e_s"));  // as a wildcard it would find "disease"
+        QCOMPARE(listedCodes(search), QStringList {});
+        search.search(QStringLiteral("d_s"));
+        QCOMPARE(listedCodes(search), QStringList {"R50.9"});
+    }
+
+    void dialogFiltersAsTheUserTypes()
+    {
+        Installation install;
+        TfrmICD10Lookup lookup(install.db.settings());
+        lookup.show();
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 354);
+        QCOMPARE(lookup.cmbSearchBy->currentText(), QStringLiteral("Code"));
+        QCOMPARE(lookup.grICD10->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Billable"));
+
+        QTest::keyClicks(lookup.txtSearch, QStringLiteral("G30"));
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 4);
+        // Choosing another kind alone does not search again; the next change of the text does.
+        lookup.cmbSearchBy->setCurrentIndex(1);
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 4);
+        QTest::keyClick(lookup.txtSearch, Qt::Key_Backspace);
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 0);
+        lookup.txtSearch->setText(QStringLiteral("dementia"));
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 8);
+        lookup.txtSearch->clear();
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 354);
+        VERIFY_DIALOGS(install.dialogs);
+    }
+
+    // What the diagnosis rows get back: OK takes the current row (the first
+    // after each search, or the one clicked), OK on an empty list gives two
+    // empty texts, Cancel gives nothing.
+    void dialogResults()
+    {
+        Installation install;
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("MN/LOC 3.0"));
+
+        whenDialogOpens([](TfrmICD10Lookup* lookup) {
+            QCOMPARE(lookup->windowTitle(), QStringLiteral("Diagnosis Lookup"));
+            lookup->cmbSearchBy->setCurrentIndex(1);
+            lookup->txtSearch->setText(QStringLiteral("alzheimer's"));
+            lookup->okBitBtn->click();
+        });
+        QCOMPARE(ReferenceLookups::current().diagnosis(&window),
+                 (Icd10Choice {QStringLiteral("G30"), QStringLiteral("Alzheimer's disease")}));
+
+        whenDialogOpens([](TfrmICD10Lookup* lookup) {
+            lookup->txtSearch->setText(QStringLiteral("E11.6"));
+            const QModelIndex third = lookup->grICD10->model()->index(2, 0);
+            const QPoint where = lookup->grICD10->visualRect(third).center();
+            QTest::mouseClick(lookup->grICD10->viewport(), Qt::LeftButton, {}, where);
+            QTest::mouseDClick(lookup->grICD10->viewport(), Qt::LeftButton, {}, where);
+        });
+        QCOMPARE(ReferenceLookups::current().diagnosis(&window),
+                 (Icd10Choice {QStringLiteral("E11.621"), QStringLiteral("Type 2 diabetes mellitus with foot ulcer")}));
+
+        whenDialogOpens([](TfrmICD10Lookup* lookup) {
+            lookup->txtSearch->setText(QStringLiteral("no such code"));
+            lookup->okBitBtn->click();
+        });
+        QCOMPARE(ReferenceLookups::current().diagnosis(&window), Icd10Choice {});
+
+        whenDialogOpens([](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
+        QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
+        whenDialogOpens([](TfrmICD10Lookup* lookup) { lookup->close(); });
+        QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("MN/LOC 3.0"));
+        QVERIFY(frmICD10Lookup.isNull());
+        VERIFY_DIALOGS(install.dialogs);
+    }
+
+    // What the item rules' tests use in place of the dialogs.
+    void scriptedLookupsAnswerInTurn()
+    {
+        QWidget window;
+        {
+            ScriptedLookups lookups;
+            lookups.expectDiagnosis(Icd10Choice {QStringLiteral("I10"), QStringLiteral("Essential (primary) hypertension")})
+                .expectMedication(QString());
+            QCOMPARE(ReferenceLookups::current().diagnosis(&window),
+                     (Icd10Choice {QStringLiteral("I10"), QStringLiteral("Essential (primary) hypertension")}));
+            QCOMPARE(lookups.lastWindow(), &window);
+            QCOMPARE(ReferenceLookups::current().medication(&window), std::optional<QString>(QString()));
+            VERIFY_LOOKUPS(lookups);
+            QCOMPARE(ReferenceLookups::current().medication(&window), std::nullopt);
+            QCOMPARE(lookups.problems(), QStringLiteral("unexpected medication lookup"));
+        }
+        QVERIFY(dynamic_cast<DialogLookups*>(&ReferenceLookups::current()));
+    }
+
+    void missingReferenceDatabaseIsAnErrorAndTheCaptionComesBack()
+    {
+        QTemporaryDir empty;
+        Installation install(empty.filePath(QStringLiteral("absent.sqlite")));
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("MN/LOC 3.0"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ReferenceLookups::current().diagnosis(&window));
+        QCOMPARE(window.windowTitle(), QStringLiteral("MN/LOC 3.0"));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("absent.sqlite"))));
+    }
+};
+
+TENDREL_TEST_MAIN(TestIcd10Lookup)
+#include "tst_icd10lookup.moc"
