@@ -3,6 +3,7 @@
 #include "app/TransactionLogRows.h"
 #include "platform/session/Session.h"
 #include "platform/system/LocaleFormats.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/ErrorGuard.h"
 
 #include <QHeaderView>
@@ -32,9 +33,6 @@ TTransLog::TTransLog(QWidget* owner)
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     DBGrid1->verticalHeader()->setFixedWidth(12);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const int widths[] = {95, 69, 69, 70, 125, 65, 65};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +45,10 @@ void TTransLog::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
+    // The designed widths are the least; titles, four-digit years and AM/PM times show whole.
+    const LocaleFormats formats;
+    fitColumns(DBGrid1, {{95, {}}, {69, formats.shortDate(QDate(2026, 12, 28))}, {69, formats.longTime(QTime(23, 58, 58))},
+                         {70, {}}, {125, {}}, {65, {}}, {65, {}}});
     guarded([this] { FormShow(); }, this);
 }
 

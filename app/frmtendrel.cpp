@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/StyleManager.h"
+#include "platform/ui/WindowPlacement.h"
 #include "server/CheckServerConnection.h"
 
 #include <QAction>
@@ -95,6 +96,7 @@ void TTendrel::buildWindow()
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(319, 359);
+    centreWindow(this);
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -143,6 +145,7 @@ void TTendrel::buildWindow()
     StatusPanel = new QLabel(this);
     StatusPanel->setObjectName(QStringLiteral("StatusBar1Panel0"));
     StatusPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusPanel->setContentsMargins(0, 0, 6, 0);
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setSizeGripEnabled(false);

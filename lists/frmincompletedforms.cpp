@@ -4,6 +4,7 @@
 #include "assessment/AssessmentRecords.h"
 #include "platform/session/Session.h"
 #include "platform/system/LocaleFormats.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 
@@ -60,10 +61,6 @@ TIncompletedForms::TIncompletedForms(QWidget* owner)
     bold.setBold(true);
     DBGrid1->horizontalHeader()->setFont(bold);
     m_model->horizontalHeaderItem(AssessmentDate)->setTextAlignment(Qt::AlignCenter);
-    DBGrid1->setColumnWidth(LastName, 80);
-    DBGrid1->setColumnWidth(FirstName, 80);
-    DBGrid1->setColumnWidth(AssessmentDate, 105);
-    DBGrid1->setColumnWidth(Medicaid, 100);
 
     Button3 = new QPushButton(QStringLiteral("Delete"), this);
     Button1 = new QPushButton(QStringLiteral("Open"), this);
@@ -90,6 +87,8 @@ void TIncompletedForms::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // The designed widths are the least; titles and four-digit years show whole in this style's fonts.
+    fitColumns(DBGrid1, {{80, {}}, {80, {}}, {105, LocaleFormats().shortDate(QDate(2026, 12, 28))}, {100, {}}});
     guarded([this] { FormShow(); }, this);
 }
 

@@ -55,5 +55,6 @@ struct PrintControl {
 
     // The font's Height on the 96-ppi form: negative for a size in points.
     int fontHeight() const;
-    bool isEllipse() const { return shape == ShapeType::Ellipse || shape == ShapeType::Circle; }
+    // Only the ellipse shape prints round; a circle prints as its box, like every other shape.
+    bool isEllipse() const { return shape == ShapeType::Ellipse; }
 };

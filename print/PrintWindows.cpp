@@ -4,6 +4,7 @@
 #include "print/PrintDr1Form.h"
 #include "print/PrintDr2.h"
 #include "print/PrinterBackend.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,6 +48,8 @@ public:
     int position() const override { return m_form->PrintBar->value(); }
     void show() override
     {
+        if (!m_form->isVisible())
+            centreWindow(m_form);
         m_form->show();
         m_form->raise();
     }
@@ -76,7 +79,8 @@ bool QtPrintUi::execPrintDialog(PrinterBackend& backend, PrintDialogRequest& req
     if (!printer)
         return true;  // a printer Qt cannot show a dialog for: the whole range
     QPrintDialog dialog(printer, QApplication::activeModalWidget());
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
+    // Printing to a file is the "PDF file" printer's job, not a choice of the dialog.
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
     dialog.setMinMax(request.minPage, request.maxPage);
     dialog.setFromTo(request.fromPage, request.toPage);
     dialog.setPrintRange(QAbstractPrintDialog::AllPages);

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr char kOwnLook[] = "tendrelOwnLook";
-constexpr char kStyledBy[] = "tendrelStyleSheet";
+constexpr char kStyled[] = "tendrelStyled";  // the property the sheets' rules select on
 
 QString readText(const QString& path)
 {
@@ -24,44 +24,43 @@ QString readText(const QString& path)
 }
 }
 
-// Gives each new window the selected sheet when it is first polished. A sheet
-// on the application would wrap every widget of every window, the paper form's
-// thousands of controls included, and override the colours its layout sets.
-class WindowStyler : public QObject {
+// Marks each control, as it is given its parent, with whether its window is
+// one of the program's own, which the sheets' rules select on; a new window
+// is marked as it gets its first control or is first polished. A control is
+// marked before it is polished, so no rule of a sheet ever reaches a control
+// of a window that keeps its own look, whichever window it was opened over.
+class ControlMarker : public QObject {
 public:
     using QObject::QObject;
 
-    void setSheet(const QString& sheet)
+    static void markWindow(QWidget* window)
     {
-        m_sheet = sheet;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            style(window);
-    }
-
-    void style(QWidget* window) const
-    {
-        if (StyleManager::keepsOwnLook(window))
-            return;
-        // A sheet that the window's own code set stays.
-        if (!window->styleSheet().isEmpty() && !window->property(kStyledBy).toBool())
-            return;
-        window->setProperty(kStyledBy, true);
-        window->setStyleSheet(m_sheet);
+        if (!window->property(kStyled).isValid())
+            window->setProperty(kStyled, !StyleManager::keepsOwnLook(window));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && widget->styleSheet().isEmpty())
-                style(widget);
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (!child->isWidgetType())
+                return false;
+            // The child is still being made: only its QObject side may be touched.
+            if (static_cast<QWidget*>(child)->isWindow())
+                child->setProperty(kStyled, !StyleManager::keepsOwnLook(widget->window()));
+            else
+                child->setProperty(kStyled, !StyleManager::keepsOwnLook(widget));
+            if (widget->isWindow())
+                markWindow(widget);
+        } else if (event->type() == QEvent::Polish && widget->isWindow()) {
+            markWindow(widget);
         }
         return false;
     }
-
-private:
-    QString m_sheet;
 };
 
 StyleManager& StyleManager::instance()
@@ -88,11 +87,13 @@ bool StyleManager::trySelect(const QString& name)
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
             QApplication::setStyle(fusion);
-        if (!m_styler) {
-            m_styler = new WindowStyler(app);
-            app->installEventFilter(m_styler);
+        if (!m_marker) {
+            m_marker = new ControlMarker(app);
+            app->installEventFilter(m_marker);
+            for (QWidget* widget : QApplication::allWidgets())
+                widget->setProperty(kStyled, !StyleManager::keepsOwnLook(widget));
         }
-        m_styler->setSheet(*it);
+        app->setStyleSheet(*it);
     }
     m_current = name;
     return true;
@@ -115,26 +116,32 @@ QString StyleManager::styleFilePath()
 void StyleManager::keepOwnLook(QWidget* window)
 {
     window->setProperty(kOwnLook, true);
-    if (window->property(kStyledBy).toBool()) {
-        window->setProperty(kStyledBy, false);
-        window->setStyleSheet({});
-    }
+    window->setProperty(kStyled, false);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->setProperty(kStyled, false);
 }
 
 bool StyleManager::keepsOwnLook(const QWidget* widget)
 {
+    // Up to the window, or through a pop-up to the control that opened it.
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (w->property(kOwnLook).toBool())
             return true;
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip)
+            return false;
     }
     return false;
 }
 
 void StyleManager::selectStartupStyle()
 {
-    // The windows were drawn for Tahoma; Linux rarely has it.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    // The windows were drawn for Tahoma; Linux rarely has it. Arial's metrics come closest.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // The program's windows are drawn in Tahoma 8; a control that Qt does not
+    // hand its window's font (under a style sheet) still shows that font.
+    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
     if (!trySelect(QStringLiteral("Auric")))
         Dialogs::error(QStringLiteral("The visual style \"Auric\" could not be selected."));
 }

@@ -5,12 +5,13 @@
 #include <QString>
 
 class QWidget;
-class WindowStyler;
+class ControlMarker;
 
 // The program's visual styles: named style sheets, the built-in ones from
-// the resources and any loaded from a file. The selected sheet is given to
-// each window as it is first polished, not to the application: a window that
-// draws a paper form keeps every font and colour of its own description.
+// the resources and any loaded from a file. The built-in sheets style only the
+// controls of the program's own windows (property "tendrelStyled") and set no
+// font and no label colour: a window that draws a paper form keeps every font
+// and colour of its own description.
 class StyleManager {
 public:
     static StyleManager& instance();
@@ -20,7 +21,6 @@ public:
     // Loads a style sheet file under a name; false when it cannot be read.
     bool loadFile(const QString& name, const QString& path);
     QString current() const { return m_current; }
-    QString currentSheet() const { return m_sheets.value(m_current); }
 
     // The program's start: "Auric" first, then "Cyan Dusk", falling back to
     // the style file beside the program.
@@ -29,7 +29,7 @@ public:
 
     static QString styleFilePath();
 
-    // No style sheet reaches this window, its children or its pop-ups.
+    // The style's rules reach neither this window, its controls nor their pop-ups.
     static void keepOwnLook(QWidget* window);
     static bool keepsOwnLook(const QWidget* widget);
 
@@ -37,5 +37,5 @@ private:
     StyleManager();
     QMap<QString, QString> m_sheets;
     QString m_current;
-    QPointer<WindowStyler> m_styler;
+    QPointer<ControlMarker> m_marker;
 };

@@ -31,17 +31,22 @@ private Q_SLOTS:
     void stylesLeaveTheLayoutsFontsAndColours_data()
     {
         QTest::addColumn<QString>("style");
-        QTest::newRow("Auric") << QStringLiteral("Auric");
-        QTest::newRow("Cyan Dusk") << QStringLiteral("Cyan Dusk");
+        QTest::addColumn<QColor>("windowColour");
+        QTest::newRow("Auric") << QStringLiteral("Auric") << QColor(QStringLiteral("#f7f1e1"));
+        QTest::newRow("Cyan Dusk") << QStringLiteral("Cyan Dusk") << QColor(QStringLiteral("#e6eef1"));
     }
     void stylesLeaveTheLayoutsFontsAndColours()
     {
         QFETCH(QString, style);
+        QFETCH(QColor, windowColour);
         QVERIFY(StyleManager::instance().trySelect(style));
         const qint64 id = m_db.insertAssessment({{QStringLiteral("A0500A"), QStringLiteral("Jane")},
                                                  {QStringLiteral("A0500C"), QStringLiteral("Doe")},
                                                  {QStringLiteral("A0600A"), QStringLiteral("123456789")}});
-        TFormLOC30 form(OpenContext {OpenMode::Pending, id});
+        // Opened over one of the program's own windows, as the lists open it.
+        QDialog opener;
+        new QPushButton(QStringLiteral("Open"), &opener);
+        TFormLOC30 form(OpenContext {OpenMode::Pending, id}, &opener);
         QVERIFY(form.loadRecord());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -56,6 +61,10 @@ private Q_SLOTS:
         auto* answer = form.controlAs<QComboBox>(QStringLiteral("cmbC0100"));
         answer->ensurePolished();
         QCOMPARE(answer->palette().color(QPalette::Base), QColor(QStringLiteral("#FFFF80")));
+        auto* name = form.control(QStringLiteral("DBEdit5"));
+        name->ensurePolished();
+        QCOMPARE(name->palette().color(QPalette::Base), QColor(QStringLiteral("#FFFF80")));
+        QCOMPARE(name->property("tendrelStyled").toBool(), false);
         // The page's Arial, not the style's font.
         auto* text = form.controlAs<QLabel>(QStringLiteral("lblP4_5"));
         text->ensurePolished();
@@ -64,11 +73,11 @@ private Q_SLOTS:
 
         // Another window still takes the style.
         QDialog other;
-        auto* button = new QPushButton(QStringLiteral("OK"), &other);
+        new QPushButton(QStringLiteral("OK"), &other);
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
-        QCOMPARE(other.styleSheet(), StyleManager::instance().currentSheet());
-        QVERIFY(button->style() != form.style());
+        QCOMPARE(other.palette().color(QPalette::Window), windowColour);
+        QVERIFY(form.palette().color(QPalette::Window) != windowColour);
         VERIFY_DIALOGS(m_dialogs);
     }
 };

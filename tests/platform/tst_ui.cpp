@@ -6,6 +6,10 @@
 #include "platform/ui/StyleManager.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -94,17 +98,38 @@ private Q_SLOTS:
         QCOMPARE(StyleManager::instance().current(), QStringLiteral("Auric"));
         StyleManager::instance().applyStyle();
         QCOMPARE(StyleManager::instance().current(), QStringLiteral("Cyan Dusk"));
-        // Each window takes the sheet; a window that keeps its own look does not.
-        QVERIFY(qApp->styleSheet().isEmpty());
+        // The program's windows are marked for the sheet's rules; a window that keeps its own look is not.
+        QVERIFY(!qApp->styleSheet().isEmpty());
         QWidget styled;
+        new QWidget(&styled);
         QWidget ownLook;
         StyleManager::keepOwnLook(&ownLook);
         auto* popup = new QWidget(&ownLook, Qt::Popup);
-        for (QWidget* w : {&styled, popup})
-            w->ensurePolished();
-        QCOMPARE(styled.styleSheet(), StyleManager::instance().currentSheet());
-        QVERIFY(!StyleManager::instance().currentSheet().isEmpty());
-        QVERIFY(popup->styleSheet().isEmpty() && ownLook.styleSheet().isEmpty());
+        popup->ensurePolished();
+        QCOMPARE(styled.property("tendrelStyled").toBool(), true);
+        QCOMPARE(ownLook.property("tendrelStyled").toBool(), false);
+        QCOMPARE(popup->property("tendrelStyled").toBool(), false);
+        QVERIFY(StyleManager::keepsOwnLook(popup));
+        // A control with a sheet of its own keeps the font its window gives it.
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+        auto* label = new QLabel(QStringLiteral("Pending"), &window);
+        label->setStyleSheet(QStringLiteral("color: blue;"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(label->font().pointSize(), 8);
+        // So does a control of a window opened over a styled one, also one that derives its own font.
+        QDialog list(&window);
+        list.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+        auto* title = new QLabel(QStringLiteral("PENDING FORMS"), &list);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(QFontInfo(title->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(title->font().pointSize(), 8);
         QVERIFY(!StyleManager::instance().trySelect(QStringLiteral("No Such Style")));
         VERIFY_DIALOGS(dialogs);
     }

@@ -286,6 +286,15 @@ private Q_SLOTS:
         oval.po.printShape(shape, false);
         QCOMPARE(oval.all<TMWEllipse>(commEllipse).size(), 1);
 
+        // Only the ellipse shape prints round: a circle prints as its box.
+        Doc circle;
+        QVERIFY(circle.start());
+        shape.tag = 0;
+        shape.shape = PrintControl::ShapeType::Circle;
+        circle.po.printShape(shape, false);
+        QVERIFY(circle.all<TMWEllipse>(commEllipse).isEmpty());
+        QCOMPARE(circle.all<TMWFillRect>(commFillRect).size(), 1);
+
         Doc shaded;
         QVERIFY(shaded.start());
         shape.shape = PrintControl::ShapeType::Rectangle;
