@@ -36,8 +36,6 @@ public:
     // The results after a modal run: set on OK, nothing on Cancel or the close box.
     std::optional<Icd10Choice> choice() const;
 
-    Icd10Search& search() { return *m_search; }
-
     QLabel* RzLabel2 = nullptr;
     QComboBox* cmbSearchBy = nullptr;
     QLabel* RzLabel1 = nullptr;

@@ -53,7 +53,6 @@ public:
     // The text shown by the lookup of that Select button; "" for any other sender.
     QString getmedtext(const QObject* sender) const;
 
-    MedicationCascade& cascade() { return *m_cascade; }
     MedicationLookupBox* lookup(Step step) const { return m_lookups[int(step)]; }
     QPushButton* selectButton(Step step) const { return m_buttons[int(step)]; }
 

@@ -19,6 +19,7 @@
 #include "platform/data/Table.h"
 #include "platform/session/Session.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -88,9 +91,12 @@ TFormLOC30::~TFormLOC30()
 
 void TFormLOC30::openModal(const OpenContext& context, QWidget* parent)
 {
+    // Building the 33 pages takes a moment: the hourglass shows until the window does.
+    std::optional<BusyCursor> busy(std::in_place);
     TFormLOC30 window(context, parent);
     if (!window.loadRecord())
         return;
+    busy.reset();
     window.exec();
 }
 

@@ -25,6 +25,13 @@ QLabel* label(const QString& text, QWidget* parent, Qt::Alignment alignment = Qt
     return l;
 }
 
+// Shows a state; a listed one is also the list's current entry, so the list opens on it.
+void showState(QComboBox* states, const QString& state)
+{
+    states->setCurrentIndex(states->findText(state));
+    states->setEditText(state);
+}
+
 }  // namespace
 
 const QStringList& TForm2::stateCodes()
@@ -71,8 +78,7 @@ TForm2::TForm2(QWidget* owner)
     cmbState->addItems(stateCodes());
     cmbState->lineEdit()->setValidator(new UpperCaseValidator(cmbState));
     CodePointLimit::apply(cmbState->lineEdit(), 2);
-    cmbState->setCurrentIndex(-1);
-    cmbState->setEditText(QStringLiteral("TX"));
+    showState(cmbState, QStringLiteral("TX"));
 
     const struct {
         QString code;
@@ -120,7 +126,7 @@ void TForm2::FormCreate()
     const auto show = [&] {
         Edit1->setText(data.lastName);
         Edit2->setText(data.licenseNumber);
-        cmbState->setEditText(data.state.isEmpty() ? QStringLiteral("TX") : data.state);
+        showState(cmbState, data.state.isEmpty() ? QStringLiteral("TX") : data.state);
     };
     try {
         Registration::load(Session::current().localConnection(), data);

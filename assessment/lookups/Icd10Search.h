@@ -27,7 +27,6 @@ public:
     QueryDataSet& rows() { return m_rows; }
     // Lists every code (the first showing of the lookup).
     void showAll();
-    SearchBy searchBy() const { return m_searchBy; }
     void setSearchBy(SearchBy searchBy) { m_searchBy = searchBy; }
     // Searches again with this text; an empty text lists every code. The first row becomes current.
     void search(const QString& text);

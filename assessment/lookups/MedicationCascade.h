@@ -41,9 +41,8 @@ public:
     // The step's drop-down list closed.
     void closeUp(Step step);
 
-    Table& table(Step step) const;
-
 private:
+    Table& table(Step step) const;
     void clearBelow(Step step);
 
     std::array<std::unique_ptr<Table>, kSteps> m_tables;

@@ -112,7 +112,7 @@ QPixmap aboutBanner(const QSize& size, const QString& versionText)
     body.setPixelSize(qMax(10, size.height() / 20));
     p.setFont(body);
     p.drawText(QRect(16, size.height() / 2, size.width() - 32, size.height() / 3), Qt::AlignHCenter | Qt::TextWordWrap,
-               QStringLiteral("MN/LOC 3.0 assessments and individual service plans\nfor home-health nurses"));
+               QStringLiteral("MN/LOC 3.0 assessments and\nindividual service plans\nfor home-health nurses"));
     p.drawText(QRect(0, size.height() - size.height() / 6, size.width(), size.height() / 8), Qt::AlignCenter,
                QStringLiteral("Version %1").arg(versionText));
     return pixmap;

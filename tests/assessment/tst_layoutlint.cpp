@@ -2,13 +2,19 @@
 
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
+#include "assessment/window/LayoutBuilder.h"
 #include "platform/data/ColumnCatalog.h"
 
+#include <QColor>
+#include <QFontMetrics>
 #include <QHash>
 #include <QSet>
 
+#include <cmath>
+
 // Checks the compiled-in layout of the assessment window against the column
-// catalogue and the window's fixed names, without making a single widget.
+// catalogue and the window's fixed names, without making a single widget;
+// texts are measured with the installed fonts the window will draw them in.
 class TestLayoutLint : public QObject {
     Q_OBJECT
 
@@ -58,6 +64,83 @@ class TestLayoutLint : public QObject {
                 return false;
         }
         return false;
+    }
+
+    // Readability: where things lie on their page and how much room their texts take.
+    static bool shown(const PageLayout& layout, const LayoutElement& e)
+    {
+        for (const LayoutElement* p = &e; p; p = layout.find(p->parent)) {
+            if (!p->visible)
+                return false;
+        }
+        return true;
+    }
+
+    // The element's box in the coordinates of its page's panel (or the frame's window).
+    static QRect onPage(const PageLayout& layout, const LayoutElement& e)
+    {
+        QRect box = e.geometry;
+        for (const LayoutElement* p = layout.find(e.parent); p && p != layout.panel() && !p->geometry.isNull()
+             && p->kind != QLatin1String("window");
+             p = layout.find(p->parent))
+            box.translate(p->geometry.topLeft());
+        return box;
+    }
+
+    static bool isLabel(const LayoutElement& e) { return e.kind == QLatin1String("label"); }
+    static bool wraps(const LayoutElement& e) { return e.raw.value(QLatin1String("wordWrap")).toBool(false); }
+    static bool isLine(const LayoutElement& e)
+    {
+        return e.kind == QLatin1String("shape") && (e.geometry.height() == 1 || e.geometry.width() == 1)
+            && e.raw.value(QLatin1String("pen")).toString() != QLatin1String("clear");
+    }
+
+    // Where a label's text is drawn: from its top left corner (a wrapped one
+    // within its width), as wide and high as the window's font makes it.
+    static QRect inkOf(const PageLayout& layout, const LayoutElement& label, const QString& text)
+    {
+        const QFontMetrics metrics(LayoutBuilder::fontFor(label.font));
+        const QRect box = onPage(layout, label);
+        if (wraps(label))
+            return metrics.boundingRect(QRect(box.x(), box.y(), box.width(), 10000), Qt::TextWordWrap, text);
+        return QRect(box.x(), box.y(), metrics.horizontalAdvance(text), metrics.height());
+    }
+
+    static double luminance(const QColor& c)
+    {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    }
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    // What is painted behind a point of the page: the last filled shape
+    // created under it, else the nearest coloured container, else the page's white.
+    static QColor backgroundAt(const PageLayout& layout, const LayoutElement& label, const QPoint& point)
+    {
+        const int labelIndex = layout.indexOf(label.name);
+        QColor behind;
+        for (int i = 0; i < labelIndex; ++i) {
+            const LayoutElement& e = layout.elements().at(i);
+            const QString brush = e.raw.value(QLatin1String("brush")).toString();
+            if (e.kind == QLatin1String("shape") && !brush.isEmpty() && shown(layout, e) && onPage(layout, e).contains(point))
+                behind = QColor(brush);
+        }
+        if (behind.isValid())
+            return behind;
+        for (const LayoutElement* p = layout.find(label.parent); p; p = layout.find(p->parent)) {
+            if (!p->color.isEmpty())
+                return QColor(p->color);
+        }
+        return QColor(Qt::white);
+    }
+
+    static QString where(const PageLayout& layout, const LayoutElement& e)
+    {
+        return QStringLiteral("page %1: %2 \"%3\"").arg(layout.page()).arg(e.name, e.caption);
     }
 
 private Q_SLOTS:
@@ -483,6 +566,96 @@ private Q_SLOTS:
         QVERIFY(!printing->visible);
         QCOMPARE(printing->geometry.size(), QSize(808, 592));
         QVERIFY(frame.find(QStringLiteral("Pageform")));
+    }
+
+    // Readability with the real fonts: each kind of fault a nurse would see.
+    void labelTextsFitTheirBoxes()
+    {
+        QStringList faults;
+        for (const PageLayout& layout : std::as_const(m_window)) {
+            for (const LayoutElement& e : layout.elements()) {
+                if (!isLabel(e) || e.caption.trimmed().isEmpty() || !shown(layout, e))
+                    continue;
+                const QRect ink = inkOf(layout, e, e.caption);
+                const QRect box = onPage(layout, e);
+                if (ink.width() > box.width() || (wraps(e) && ink.height() > box.height()))
+                    faults << QStringLiteral("%1 needs %2 x %3, its box is %4 x %5")
+                                  .arg(where(layout, e)).arg(ink.width()).arg(ink.height()).arg(box.width()).arg(box.height());
+            }
+        }
+        for (const QString& fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "the faults are listed above");
+    }
+
+    void textsSetWhileTheWindowRunsFitTheirBoxes_data()
+    {
+        QTest::addColumn<int>("pageNumber");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("longest");
+        QTest::newRow("page label") << 0 << "lblpageno" << "Page 33 of 33";
+        QTest::newRow("comment counter") << 33 << "count" << "500 of 500 characters";
+    }
+    void textsSetWhileTheWindowRunsFitTheirBoxes()
+    {
+        QFETCH(int, pageNumber);
+        QFETCH(QString, name);
+        QFETCH(QString, longest);
+        const LayoutElement* e = page(pageNumber).find(name);
+        QVERIFY(e);
+        QVERIFY2(inkOf(page(pageNumber), *e, longest).width() <= e->geometry.width(),
+                 qPrintable(QStringLiteral("\"%1\" is cut").arg(longest)));
+    }
+
+    void labelsLieClearOfControlsLinesAndOtherTexts()
+    {
+        QStringList faults;
+        for (const PageLayout& layout : std::as_const(m_window)) {
+            QList<const LayoutElement*> obstacles;
+            for (const LayoutElement& e : layout.elements()) {
+                if ((e.isInput() || isLine(e)) && shown(layout, e))
+                    obstacles.append(&e);
+            }
+            QList<QPair<const LayoutElement*, QRect>> texts;
+            for (const LayoutElement& label : layout.elements()) {
+                if (!isLabel(label) || label.caption.trimmed().isEmpty() || !shown(layout, label))
+                    continue;
+                const QRect ink = inkOf(layout, label, label.caption);
+                for (const LayoutElement* other : std::as_const(obstacles)) {
+                    if (ink.intersects(onPage(layout, *other)))
+                        faults << QStringLiteral("%1 runs into %2").arg(where(layout, label), other->name);
+                }
+                for (const auto& [other, otherInk] : std::as_const(texts)) {
+                    if (ink.intersects(otherInk))
+                        faults << QStringLiteral("%1 runs into the text of %2").arg(where(layout, label), other->name);
+                }
+                texts.append({&label, ink});
+            }
+        }
+        for (const QString& fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "the faults are listed above");
+    }
+
+    void labelTextsContrastWithWhatLiesBehindThem()
+    {
+        QStringList faults;
+        for (const PageLayout& layout : std::as_const(m_window)) {
+            for (const LayoutElement& e : layout.elements()) {
+                if (!isLabel(e) || e.caption.trimmed().isEmpty() || !shown(layout, e))
+                    continue;
+                const QRect ink = inkOf(layout, e, e.caption);
+                const QColor text(e.font.color);
+                for (const QPoint& point : {ink.topLeft() + QPoint(1, ink.height() / 2), ink.center()}) {
+                    const QColor behind = backgroundAt(layout, e, point);
+                    if (contrast(text, behind) < 4.5)
+                        faults << QStringLiteral("%1: %2 on %3").arg(where(layout, e), text.name(), behind.name());
+                }
+            }
+        }
+        for (const QString& fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "the faults are listed above");
     }
 };
 

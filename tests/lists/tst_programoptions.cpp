@@ -47,6 +47,7 @@ private Q_SLOTS:
         QCOMPARE(o.form->windowTitle(), QStringLiteral("Program Options"));
         QCOMPARE(o.form->size(), QSize(385, 257));
         QCOMPARE(o.form->cmbState->currentText(), QStringLiteral("TX"));
+        QCOMPARE(o.form->cmbState->itemText(o.form->cmbState->currentIndex()), QStringLiteral("TX"));  // the list opens on it
         QCOMPARE(o.form->cmbState->count(), 56);
         QCOMPARE(o.form->cmbState->itemText(2), QStringLiteral("AS"));
         QCOMPARE(o.form->cmbState->itemText(37), QStringLiteral("MP"));

@@ -1,10 +1,7 @@
 #include "TestMain.h"
 
-#include "FakeClock.h"
-#include "FakeSystem.h"
-#include "ScriptedDialogs.h"
+#include "SampleInstallation.h"
 #include "ScriptedLookups.h"
-#include "TestDatabase.h"
 #include "assessment/formICD10Lookup.h"
 #include "assessment/lookups/ReferenceLookups.h"
 #include "platform/controls/DBGrid.h"
@@ -12,12 +9,10 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/data/ReferenceSchema.h"
-#include "platform/session/Session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -49,32 +44,6 @@ struct SmallReference {
             Query::run(db, QStringLiteral("INSERT INTO ICD10CM_CODES_2015 VALUES (?, ?, ?)"), row);
     }
 };
-
-// An installation whose "mRefDB" is the sample reference database.
-struct Installation {
-    TestDatabase db;
-    FakeSystem system;
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    Session session {db.settings(), system, clock};
-    explicit Installation(const QString& reference = QStringLiteral(TENDREL_SAMPLE_REFDB))
-    {
-        db.settings().setDatabasePath(QStringLiteral("mRefDB"), reference);
-    }
-};
-
-// Runs the action once the modal dialog of that class is up.
-template <typename Action>
-void whenDialogOpens(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        auto* lookup = frmICD10Lookup.data();
-        QVERIFY(lookup && lookup->isVisible());
-        action(lookup);
-        if (lookup->isVisible())
-            lookup->done(-1);  // the action failed to close it: end the run with a result no caller expects
-    });
-}
 
 }  // namespace
 
@@ -136,7 +105,7 @@ private Q_SLOTS:
 
     void dialogFiltersAsTheUserTypes()
     {
-        Installation install;
+        SampleInstallation install;
         TfrmICD10Lookup lookup(install.db.settings());
         lookup.show();
         QCOMPARE(lookup.grICD10->model()->rowCount(), 354);
@@ -162,11 +131,11 @@ private Q_SLOTS:
     // empty texts, Cancel gives nothing.
     void dialogResults()
     {
-        Installation install;
+        SampleInstallation install;
         QWidget window;
         window.setWindowTitle(QStringLiteral("MN/LOC 3.0"));
 
-        whenDialogOpens([](TfrmICD10Lookup* lookup) {
+        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             QCOMPARE(lookup->windowTitle(), QStringLiteral("Diagnosis Lookup"));
             lookup->cmbSearchBy->setCurrentIndex(1);
             lookup->txtSearch->setText(QStringLiteral("alzheimer's"));
@@ -175,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(ReferenceLookups::current().diagnosis(&window),
                  (Icd10Choice {QStringLiteral("G30"), QStringLiteral("Alzheimer's disease")}));
 
-        whenDialogOpens([](TfrmICD10Lookup* lookup) {
+        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             lookup->txtSearch->setText(QStringLiteral("E11.6"));
             const QModelIndex third = lookup->grICD10->model()->index(2, 0);
             const QPoint where = lookup->grICD10->visualRect(third).center();
@@ -185,15 +154,15 @@ private Q_SLOTS:
         QCOMPARE(ReferenceLookups::current().diagnosis(&window),
                  (Icd10Choice {QStringLiteral("E11.621"), QStringLiteral("Type 2 diabetes mellitus with foot ulcer")}));
 
-        whenDialogOpens([](TfrmICD10Lookup* lookup) {
+        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             lookup->txtSearch->setText(QStringLiteral("no such code"));
             lookup->okBitBtn->click();
         });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), Icd10Choice {});
 
-        whenDialogOpens([](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
+        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
-        whenDialogOpens([](TfrmICD10Lookup* lookup) { lookup->close(); });
+        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->close(); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
 
         QCOMPARE(window.windowTitle(), QStringLiteral("MN/LOC 3.0"));
@@ -223,7 +192,7 @@ private Q_SLOTS:
     void missingReferenceDatabaseIsAnErrorAndTheCaptionComesBack()
     {
         QTemporaryDir empty;
-        Installation install(empty.filePath(QStringLiteral("absent.sqlite")));
+        SampleInstallation install(empty.filePath(QStringLiteral("absent.sqlite")));
         QWidget window;
         window.setWindowTitle(QStringLiteral("MN/LOC 3.0"));
         QVERIFY_THROWS_EXCEPTION(DbError, ReferenceLookups::current().diagnosis(&window));

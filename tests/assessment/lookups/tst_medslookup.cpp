@@ -1,32 +1,18 @@
 #include "TestMain.h"
 
-#include "FakeClock.h"
-#include "FakeSystem.h"
-#include "ScriptedDialogs.h"
-#include "TestDatabase.h"
+#include "SampleInstallation.h"
 #include "assessment/formMeds.h"
 #include "assessment/lookups/ReferenceLookups.h"
 #include "platform/data/Connection.h"
-#include "platform/session/Session.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
 using Step = MedicationCascade::Step;
 
 const QString kLongest = QStringLiteral("acetaminophen 500 mg tablet, bottle of 100, take with water; no crushing");
-
-struct Installation {
-    TestDatabase db;
-    FakeSystem system;
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    Session session {db.settings(), system, clock};
-    Installation() { db.settings().setDatabasePath(QStringLiteral("mRefDB"), QStringLiteral(TENDREL_SAMPLE_REFDB)); }
-};
 
 // Picks an entry the way the nurse does: open the step's list, click the entry.
 void chooseInList(TfrmMeds* meds, Step step, const QString& text)
@@ -48,18 +34,6 @@ QStringList shownChoices(const TfrmMeds* meds)
     for (int i = 0; i < MedicationCascade::kSteps; ++i)
         shown.append(meds->lookup(Step(i))->currentText());
     return shown;
-}
-
-template <typename Action>
-void whenDialogOpens(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        TfrmMeds* meds = frmMeds.data();
-        QVERIFY(meds && meds->isVisible());
-        action(meds);
-        if (meds->isVisible())
-            meds->done(-1);  // the action failed to close it: end the run with a result no caller expects
-    });
 }
 
 }  // namespace
@@ -135,8 +109,8 @@ private Q_SLOTS:
         QFETCH(QStringList, path);
         QFETCH(int, select);
         QFETCH(QString, picked);
-        Installation install;
-        whenDialogOpens([&](TfrmMeds* meds) {
+        SampleInstallation install;
+        whenModalOpens(frmMeds, [&](TfrmMeds* meds) {
             QCOMPARE(meds->FormSender, QStringLiteral("frmmnloc30"));
             for (int i = 0; i < path.size(); ++i)
                 chooseInList(meds, Step(i), path.at(i));
@@ -149,7 +123,7 @@ private Q_SLOTS:
 
     void anotherNameClearsTheLowerLookups()
     {
-        Installation install;
+        SampleInstallation install;
         TfrmMeds meds(install.db.settings());
         meds.show();
         chooseInList(&meds, Step::MedName, QStringLiteral("furosemide"));
@@ -169,10 +143,10 @@ private Q_SLOTS:
     // Exit and the close box give nothing; a pick for another program leaves the dialog open.
     void exitAndOtherSenders()
     {
-        Installation install;
-        whenDialogOpens([](TfrmMeds* meds) { meds->BtnExit->click(); });
+        SampleInstallation install;
+        whenModalOpens(frmMeds, [](TfrmMeds* meds) { meds->BtnExit->click(); });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::nullopt);
-        whenDialogOpens([](TfrmMeds* meds) { meds->close(); });
+        whenModalOpens(frmMeds, [](TfrmMeds* meds) { meds->close(); });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::nullopt);
 
         TfrmMeds meds(install.db.settings());
