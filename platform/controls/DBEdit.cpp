@@ -76,6 +76,10 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (printable && !acceptsTyped(typed)) {
+        event->accept();
+        return;
+    }
     if (printable) {
         const int limit = effectiveTypingLimit();
         if (limit > 0 && CodePoints::length(text()) - CodePoints::length(selectedText()) + CodePoints::length(typed) > limit) {
@@ -91,6 +95,21 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool DBEdit::acceptsTyped(const QString& typed) const
+{
+    // A number field takes digits, and a sign in front; anything else it would refuse on leaving.
+    const Field* f = m_link.field();
+    if (!f || f->type() != Field::Type::Integer)
+        return true;
+    for (int i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        const bool sign = c == QLatin1Char('-') && i == 0 && cursorPosition() == 0 && !text().startsWith(QLatin1Char('-'));
+        if (!c.isDigit() && !sign)
+            return false;
+    }
+    return true;
 }
 
 void DBEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -109,8 +128,13 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const QString refusal = m_link.commitOnLeaving(event->reason());
-    if (!refusal.isEmpty())
-        refuseExit(refusal);
+    if (refusal.isEmpty())
+        return;
+    // Worded for the nurse: the item wants a whole number, whatever its column is called.
+    const Field* f = m_link.field();
+    refuseExit(f && f->type() == Field::Type::Integer
+                   ? QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(text())
+                   : refusal);
 }
 
 void DBEdit::refuseExit(const QString& message)

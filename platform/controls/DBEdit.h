@@ -15,9 +15,9 @@
 //   keyReleased(int)   a key let go (Qt::Key)
 //   enter and exit     through the window's FocusTracker
 // Writing: the text goes into the field when the edit is left and when the
-// data set posts. A value the field refuses ("1a" for an integer) shows the
-// error when the edit is left and keeps the focus in it; in a post it ends
-// the post. setText() by the program marks the edit modified, so the text
+// data set posts. An integer field's edit takes only digits as typed; a value
+// the field still refuses (pasted "1a") shows the error when the edit is left
+// and keeps the focus in it; in a post it ends the post. setText() by the program marks the edit modified, so the text
 // reaches the field with the next post.
 // Typing is limited to typingLimit() characters (the text field's width when
 // none is set); text set by the program or shown from the record is never cut.
@@ -61,6 +61,7 @@ protected:
     FieldLink& link() { return m_link; }
 
 private:
+    bool acceptsTyped(const QString& typed) const;
     void onTextChanged();
     void onTextEdited();
     void refuseExit(const QString& message);

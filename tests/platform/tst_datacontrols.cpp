@@ -240,8 +240,11 @@ private Q_SLOTS:
         DataDemoWindow& w = f.open(id);
         w.edtScore->setFocus();
         w.log.clear();
+        // Only digits are taken as typed; a pasted letter is refused on leaving, in words for a nurse.
         QTest::keyClicks(w.edtScore, QStringLiteral("1a"));
-        f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("'1a' is not a valid integer value for field 'SCORE'."));
+        QCOMPARE(w.edtScore->text(), QStringLiteral("1"));
+        w.edtScore->insert(QStringLiteral("a"));
+        f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("\"1a\" is not a whole number. Please enter digits only."));
         QTest::keyClick(w.edtScore, Qt::Key_Tab);
         VERIFY_DIALOGS(f.dialogs);
         QVERIFY(w.edtScore->hasFocus());
