@@ -3,8 +3,6 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SystemFacts.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 SplashScreen::SplashScreen(SystemFacts& system, Clock& clock)
     : m_system(system)
@@ -12,18 +10,11 @@ SplashScreen::SplashScreen(SystemFacts& system, Clock& clock)
 {
 }
 
-QString SplashScreen::programFileName()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("loading.exe");
-#else
-    return QStringLiteral("loading");
-#endif
-}
+QString SplashScreen::programFileName() { return SystemFacts::splashProgramFileName(); }
 
 QString SplashScreen::programPath() const
 {
-    return QFileInfo(m_system.programFilePath()).absoluteDir().filePath(programFileName());
+    return m_system.splashProgramPath();
 }
 
 bool SplashScreen::isRunning() const

@@ -7,6 +7,7 @@
 #include "assessment/AssessmentRecords.h"
 #include "assessment/Registration.h"
 #include "isp/ServicePlanRecord.h"
+#include "lists/CompletedForms.h"
 #include "lists/credChange.h"
 #include "lists/frmbeforemnloc.h"
 #include "lists/frmincompletedforms.h"
@@ -166,6 +167,7 @@ void TTendrel::buildWindow()
     addAction(Transaction_Log);
 
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
     connect(Button4, &QPushButton::clicked, this, guard(this, [this] { Button4Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
     connect(Image1, &ClickableImage::clicked, this, guard(this, [this] { Image1Click(); }));
@@ -296,6 +298,16 @@ void TTendrel::Button1Click()
     formbeforemnloc = new Tformbeforemnloc(this);
     formbeforemnloc->exec();
     FormActivate();
+}
+
+void TTendrel::Button2Click()
+{
+    locked = true;
+    // Creating the list connects to the agency's server; when it cannot, the list does not open.
+    frmcompletedforms = new Tfrmcompletedforms(this);
+    frmcompletedforms->exec();
+    FormActivate();
+    Button1->setFocus();
 }
 
 void TTendrel::Button4Click()

@@ -62,6 +62,7 @@ private:
     void Image1Click();
     void Image2Click();
     void Button1Click();
+    void Button2Click();
     void Button3Click();
     void Button4Click();
     void Button5Click();

@@ -3,10 +3,9 @@
 #include <QDialog>
 #include <QPointer>
 
+class AssessmentListGrid;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
-class QTableView;
 
 // Pending Forms: the assessments not locked yet; opens one or deletes one.
 class TIncompletedForms : public QDialog {
@@ -21,7 +20,7 @@ public:
     int rowCount() const;
 
     QLabel* Label1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    AssessmentListGrid* DBGrid1 = nullptr;
     QPushButton* Button3 = nullptr;  // Delete
     QPushButton* Button1 = nullptr;  // Open
     QPushButton* Button2 = nullptr;  // Exit
@@ -35,7 +34,6 @@ private:
     void Button1Click();
     void Button3Click();
 
-    QStandardItemModel* m_model = nullptr;
     bool m_shown = false;
 };
 

@@ -60,7 +60,7 @@ QString soapDouble(double value) { return QString::number(value, 'g', QLocale::F
 MNLOCSoapClient::MNLOCSoapClient(const AgencyWebService& settings)
     : m_settings(settings)
 {
-    m_transport.setTimeout(qBound(1, settings.timeoutSeconds, kDefaultTimeoutMs / 1000) * 1000);
+    m_transport.setTimeout(qBound(1, settings.timeoutMs, kDefaultTimeoutMs));
     m_transport.setTrustedCaFile(settings.caFile);
     m_transport.setAllowPlainHttpOnLoopback(settings.allowPlainHttpOnLoopback);
 }

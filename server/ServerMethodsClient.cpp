@@ -35,6 +35,7 @@ QString TsvrmMlocClient::methodName(Method method)
     case kGetH1700: return QStringLiteral("GetH1700");
     case kSetParams: return QStringLiteral("SetParams");
     case kSetCalmainParams: return QStringLiteral("SetCalmainParams");
+    case kAssessmentReceived: return QStringLiteral("AssessmentReceived");
     case kMethodCount: break;
     }
     return {};
@@ -50,7 +51,8 @@ QSqlQuery& TsvrmMlocClient::command(Method method)
     switch (method) {
     case kServerConnection: sql = statementWithNames(QStringLiteral("SELECT %1()"), {function}); break;
     case kSetParams:
-    case kSetCalmainParams: sql = statementWithNames(QStringLiteral("SELECT %1(?)"), {function}); break;
+    case kSetCalmainParams:
+    case kAssessmentReceived: sql = statementWithNames(QStringLiteral("SELECT %1(?)"), {function}); break;
     default: sql = statementWithNames(QStringLiteral("SELECT * FROM %1()"), {function}); break;
     }
     auto query = std::make_unique<QSqlQuery>(m_connection.database());
@@ -123,4 +125,14 @@ void TsvrmMlocClient::SetCalmainParams(const QString& vuser)
     query.bindValue(0, vuser);
     execute(kSetCalmainParams, query);
     query.finish();
+}
+
+bool TsvrmMlocClient::AssessmentReceived(const QString& sendKey)
+{
+    QSqlQuery& query = command(kAssessmentReceived);
+    query.bindValue(0, sendKey);
+    execute(kAssessmentReceived, query);
+    const bool answer = query.next() && query.value(0).toBool();
+    query.finish();
+    return answer;
 }

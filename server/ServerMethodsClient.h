@@ -41,12 +41,15 @@ public:
     ServerRows GetH1700();
     void SetParams(const QString& medicaid);
     void SetCalmainParams(const QString& vuser);
+    // Whether the agency already holds the assessment sent under this key.
+    bool AssessmentReceived(const QString& sendKey);
 
     // How many statements are prepared (each method's at its first call).
     int preparedCount() const;
 
 private:
-    enum Method { kServerConnection, kGetmloc, kGetclients, kGetUsers, kGetcalmain, kGetH1700, kSetParams, kSetCalmainParams, kMethodCount };
+    enum Method { kServerConnection, kGetmloc, kGetclients, kGetUsers, kGetcalmain, kGetH1700, kSetParams, kSetCalmainParams, kAssessmentReceived,
+                  kMethodCount };
 
     QSqlQuery& command(Method method);
     void execute(Method method, QSqlQuery& query);

@@ -160,7 +160,7 @@ AgencyWebService Settings::agencyWebService() const
     // Agency_ID travels as a double: a whole number it holds exactly.
     ws.agencyId = number(QStringLiteral("webservice/agencyId"), 0, 0, 9007199254740992.0);
     ws.caFile = m_ini->value(QStringLiteral("webservice/caFile")).toString();
-    ws.timeoutSeconds = wholeNumber(QStringLiteral("webservice/timeout"), 1200, 1, 1200);
+    ws.timeoutMs = wholeNumber(QStringLiteral("webservice/timeoutMs"), 1200000, 1, 1200000);
     ws.allowPlainHttpOnLoopback = m_ini->value(QStringLiteral("webservice/allowPlainHttpOnLoopback"), false).toBool();
     return ws;
 }

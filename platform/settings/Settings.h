@@ -37,7 +37,7 @@ struct AgencyWebService {
     QString targetNamespace;
     double agencyId = 0;
     QString caFile;          // when set, the only CA trusted for the service; the system's otherwise
-    int timeoutSeconds = 1200;  // the longest one call may take
+    int timeoutMs = 1200000;  // the longest one call may take
     bool allowPlainHttpOnLoopback = false;  // test installations only
 };
 

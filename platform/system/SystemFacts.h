@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
@@ -25,6 +27,17 @@ public:
     // Ends one process; true when it was ended.
     virtual bool terminate(qint64 pid) = 0;
     virtual bool isConnected() const = 0;
+
+    // The separate splash program "loading", beside the program file.
+    static QString splashProgramFileName()
+    {
+#ifdef Q_OS_WIN
+        return QStringLiteral("loading.exe");
+#else
+        return QStringLiteral("loading");
+#endif
+    }
+    QString splashProgramPath() const { return QFileInfo(programFilePath()).absoluteDir().filePath(splashProgramFileName()); }
 
     // The user name with the program's rule: a name that does not fit the
     // 255-character buffer (its terminating null included), or none, is "Unknown".

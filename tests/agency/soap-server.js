@@ -31,7 +31,7 @@ const pool = new Pool({
 
 // What the tests may change or read.
 let received = [];
-let mode = 'normal';          // normal | http500 | garbage | hang | redirect | drip | oversize
+let mode = 'normal';          // normal | http500 | garbage | hang | redirect | drip | oversize | fault:<operation>
 let publishedAddress = null;  // the address the description names; null: this service
 const hanging = [];
 
@@ -39,7 +39,9 @@ function fault(text) {
     return { Fault: { Code: { Value: 'soap:Sender' }, Reason: { Text: text }, statusCode: 500 } };
 }
 
-function checkAgency(args) {
+function checkAgency(args, operation) {
+    if (mode === `fault:${operation}`)
+        throw fault(`${operation} is not available at the moment.`);
     if (Number(args.Agency_ID) !== Number(config.agencyId) || args.Agency_PWD !== config.agencyPassword)
         throw fault('The agency identifier or password was refused.');
 }
@@ -58,12 +60,12 @@ function parseDate(text) {
 
 const operations = {
     async RequestClientNumber(args) {
-        checkAgency(args);
+        checkAgency(args, 'RequestClientNumber');
         const { rows } = await pool.query('SELECT "CLIENTNUM" FROM "TsvrmMloc"."clients" WHERE "SS" = $1', [args.SS || '']);
         return { RequestClientNumberResult: rows.length ? String(rows[0].CLIENTNUM) : '' };
     },
     async ImportCalmain(args) {
-        checkAgency(args);
+        checkAgency(args, 'ImportCalmain');
         const entries = asArray(args.Calmain && args.Calmain.Calmain);
         if (!entries.length) throw fault('No calendar entry was sent.');
         let id = '';
@@ -81,11 +83,11 @@ const operations = {
         return { ImportCalmainResult: id };
     },
     async ImportMnloc(args) {
-        checkAgency(args);
+        checkAgency(args, 'ImportMnloc');
         return { ImportMnlocResult: true };
     },
     async ImportMnloc2(args) {
-        checkAgency(args);
+        checkAgency(args, 'ImportMnloc2');
         const items = asArray(args.MnlocFields && args.MnlocFields.MnlocFields);
         return { ImportMnloc2Result: { MnlocFields: items.map((_, i) => ({ error: `row ${i + 1} checked` })) } };
     },
@@ -145,6 +147,8 @@ function start(server, scheme) {
             forceSoap12Headers: true,
             suppressStack: true,
         });
+        // Texts arrive as sent: the calendar status begins with seven blanks.
+        soapServer.wsdl.options.preserveWhitespace = true;
         server.on('request', async (req, res) => {
             const body = await readBody(req);
             if (req.url.startsWith('/_control/')) return control(req, res, body);

@@ -138,6 +138,23 @@ class TestLayoutLint : public QObject {
         return QColor(Qt::white);
     }
 
+    // The labels of a page that show a text, in creation order.
+    static QList<const LayoutElement*> shownTexts(const PageLayout& layout)
+    {
+        QList<const LayoutElement*> labels;
+        for (const LayoutElement& e : layout.elements()) {
+            if (isLabel(e) && !e.caption.trimmed().isEmpty() && shown(layout, e))
+                labels.append(&e);
+        }
+        return labels;
+    }
+
+    static void listFaults(const QStringList& faults)
+    {
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+    }
+
     static QString where(const PageLayout& layout, const LayoutElement& e)
     {
         return QStringLiteral("page %1: %2 \"%3\"").arg(layout.page()).arg(e.name, e.caption);
@@ -573,18 +590,15 @@ private Q_SLOTS:
     {
         QStringList faults;
         for (const PageLayout& layout : std::as_const(m_window)) {
-            for (const LayoutElement& e : layout.elements()) {
-                if (!isLabel(e) || e.caption.trimmed().isEmpty() || !shown(layout, e))
-                    continue;
-                const QRect ink = inkOf(layout, e, e.caption);
-                const QRect box = onPage(layout, e);
-                if (ink.width() > box.width() || (wraps(e) && ink.height() > box.height()))
+            for (const LayoutElement* e : shownTexts(layout)) {
+                const QRect ink = inkOf(layout, *e, e->caption);
+                const QRect box = onPage(layout, *e);
+                if (ink.width() > box.width() || (wraps(*e) && ink.height() > box.height()))
                     faults << QStringLiteral("%1 needs %2 x %3, its box is %4 x %5")
-                                  .arg(where(layout, e)).arg(ink.width()).arg(ink.height()).arg(box.width()).arg(box.height());
+                                  .arg(where(layout, *e)).arg(ink.width()).arg(ink.height()).arg(box.width()).arg(box.height());
             }
         }
-        for (const QString& fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
+        listFaults(faults);
         QVERIFY2(faults.isEmpty(), "the faults are listed above");
     }
 
@@ -617,23 +631,20 @@ private Q_SLOTS:
                     obstacles.append(&e);
             }
             QList<QPair<const LayoutElement*, QRect>> texts;
-            for (const LayoutElement& label : layout.elements()) {
-                if (!isLabel(label) || label.caption.trimmed().isEmpty() || !shown(layout, label))
-                    continue;
-                const QRect ink = inkOf(layout, label, label.caption);
+            for (const LayoutElement* label : shownTexts(layout)) {
+                const QRect ink = inkOf(layout, *label, label->caption);
                 for (const LayoutElement* other : std::as_const(obstacles)) {
                     if (ink.intersects(onPage(layout, *other)))
-                        faults << QStringLiteral("%1 runs into %2").arg(where(layout, label), other->name);
+                        faults << QStringLiteral("%1 runs into %2").arg(where(layout, *label), other->name);
                 }
                 for (const auto& [other, otherInk] : std::as_const(texts)) {
                     if (ink.intersects(otherInk))
-                        faults << QStringLiteral("%1 runs into the text of %2").arg(where(layout, label), other->name);
+                        faults << QStringLiteral("%1 runs into the text of %2").arg(where(layout, *label), other->name);
                 }
-                texts.append({&label, ink});
+                texts.append({label, ink});
             }
         }
-        for (const QString& fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
+        listFaults(faults);
         QVERIFY2(faults.isEmpty(), "the faults are listed above");
     }
 
@@ -641,20 +652,17 @@ private Q_SLOTS:
     {
         QStringList faults;
         for (const PageLayout& layout : std::as_const(m_window)) {
-            for (const LayoutElement& e : layout.elements()) {
-                if (!isLabel(e) || e.caption.trimmed().isEmpty() || !shown(layout, e))
-                    continue;
-                const QRect ink = inkOf(layout, e, e.caption);
-                const QColor text(e.font.color);
+            for (const LayoutElement* e : shownTexts(layout)) {
+                const QRect ink = inkOf(layout, *e, e->caption);
+                const QColor text(e->font.color);
                 for (const QPoint& point : {ink.topLeft() + QPoint(1, ink.height() / 2), ink.center()}) {
-                    const QColor behind = backgroundAt(layout, e, point);
+                    const QColor behind = backgroundAt(layout, *e, point);
                     if (contrast(text, behind) < 4.5)
-                        faults << QStringLiteral("%1: %2 on %3").arg(where(layout, e), text.name(), behind.name());
+                        faults << QStringLiteral("%1: %2 on %3").arg(where(layout, *e), text.name(), behind.name());
                 }
             }
         }
-        for (const QString& fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
+        listFaults(faults);
         QVERIFY2(faults.isEmpty(), "the faults are listed above");
     }
 };

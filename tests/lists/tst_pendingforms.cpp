@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentOpening.h"
+#include "lists/AssessmentListGrid.h"
 #include "lists/frmincompletedforms.h"
 #include "platform/session/Session.h"
 

@@ -160,8 +160,8 @@ private Q_SLOTS:
         QTest::newRow("agency id inf") << "webservice/agencyId" << "inf" << "a number from 0 to";
         QTest::newRow("agency id nan") << "webservice/agencyId" << "nan" << "a number from 0 to";
         QTest::newRow("agency id negative") << "webservice/agencyId" << "-1" << "a number from 0 to";
-        QTest::newRow("call deadline") << "webservice/timeout" << "60" << "";
-        QTest::newRow("call deadline past the ceiling") << "webservice/timeout" << "5000" << "a whole number from 1 to 1200";
+        QTest::newRow("call deadline") << "webservice/timeoutMs" << "1500" << "";
+        QTest::newRow("call deadline past the ceiling") << "webservice/timeoutMs" << "5000000" << "a whole number from 1 to 1200000";
     }
     void numbersAreRangeChecked()
     {

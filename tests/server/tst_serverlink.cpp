@@ -210,9 +210,10 @@ private Q_SLOTS:
         RemoteDataSet mloc(connection, QStringLiteral("dspMloc"));
         mloc.open();
         const auto& catalog = ColumnCatalog::mnloc30();
-        QCOMPARE(mloc.fieldCount(), catalog.size() + 1);  // less FORMID, plus the key and calid
+        QCOMPARE(mloc.fieldCount(), catalog.size() + 2);  // less FORMID, plus the key, calid and the send's key
         QVERIFY(mloc.fields().first().readOnly);
-        QCOMPARE(mloc.fields().last().name, QStringLiteral("calid"));
+        QVERIFY(mloc.findField(QStringLiteral("calid")));
+        QVERIFY(mloc.findField(QStringLiteral("sendkey")));
         const QHash<Column::Type, RemoteField::Type> expected {
             {Column::Type::Text, RemoteField::Type::Text}, {Column::Type::Memo, RemoteField::Type::Text},
             {Column::Type::Integer, RemoteField::Type::Integer}, {Column::Type::Float, RemoteField::Type::Float},

@@ -1,0 +1,277 @@
+#include "lists/AssessmentSend.h"
+
+#include "assessment/AssessmentRecords.h"
+#include "platform/data/DbError.h"
+#include "platform/session/Session.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/Clock.h"
+#include "platform/system/LocaleFormats.h"
+#include "platform/system/SystemFacts.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "server/AgencyConnection.h"
+#include "server/RemoteDataSet.h"
+#include "server/ServerMethodsClient.h"
+#include "server/SoapErrors.h"
+
+#include <QScopeGuard>
+#include <QSqlField>
+#include <QUuid>
+
+const QString AssessmentSend::kSent = QStringLiteral("MNLOC Sent Successfully");
+const QString AssessmentSend::kNotLocked = QStringLiteral("Only a locked assessment can be sent. This assessment was not sent.");
+const QString AssessmentSend::kNoClientNumber = QStringLiteral(
+    "The agency has no client with this assessment's social security number, so the assessment was not sent.\n"
+    "Please ask the agency to register the client, then send it again.");
+const QString AssessmentSend::kAlreadyReceived = QStringLiteral(
+    "The agency already has this assessment from an earlier send that was interrupted; it was not sent again.\n"
+    "Remove it from this computer as sent?");
+
+namespace {
+
+const QString kProvider = QStringLiteral("dspMloc");
+const QString kLocalKey = QStringLiteral("FORMID");
+const QString kCalid = QStringLiteral("calid");
+const QString kClientNumber = QStringLiteral("CLNTNUMBER");
+const QString kSendKey = QStringLiteral("sendkey");
+const QString kInstallationKey = QStringLiteral("agency/installationId");
+const QString kTimeoutKey = QStringLiteral("webservice/timeoutMs");
+
+QString text(const QSqlRecord& row, const QString& column) { return row.value(column).toString(); }
+
+bool isWholeNumber(const QString& value)
+{
+    bool ok = false;
+    value.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool isNumber(const QString& value)
+{
+    bool ok = false;
+    value.trimmed().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+SplashProcess::SplashProcess(const QString& programPath)
+    : m_path(programPath)
+{
+}
+
+SplashProcess::~SplashProcess() { stop(); }
+
+void SplashProcess::start()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        return;
+    m_process.start(m_path, {QStringLiteral("True")});
+    m_process.waitForStarted(5000);
+}
+
+void SplashProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(2000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+AssessmentSend::AssessmentSend(Session& session, AgencyConnection& connection, std::shared_ptr<MNLOCSoapClient> rio,
+                               SplashLauncher& splash, QWidget* parent)
+    : m_session(session)
+    , m_connection(connection)
+    , m_rio(std::move(rio))
+    , m_splash(splash)
+    , m_parent(parent)
+{
+}
+
+QString AssessmentSend::sendKey(const QString& installationId, qint64 formId, const QDate& created)
+{
+    return QStringLiteral("%1/%2/%3").arg(installationId).arg(formId).arg(created.isValid() ? created.toString(Qt::ISODate) : QString());
+}
+
+QString AssessmentSend::installationId(Session& session)
+{
+    Settings& settings = session.settings();
+    QString id = settings.value(kInstallationKey).toString();
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        settings.setValue(kInstallationKey, id);
+        settings.sync();
+    }
+    return id;
+}
+
+Calmain AssessmentSend::buildCalmain(const QSqlRecord& row, const QString& client, const QString& user, const QString& version,
+                                     const QDateTime& now, const LocaleFormats& formats)
+{
+    static const char* const weekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const QDate date = now.date();
+    const QString separator = formats.dateSeparator();
+    Calmain entry;
+    entry.mnloc_version = version;
+    entry.clientnum = client;
+    entry.date = date.toString(QStringLiteral("MM")) + separator + date.toString(QStringLiteral("dd")) + separator
+        + date.toString(QStringLiteral("yyyy"));
+    entry.time = formats.longTime(now.time());
+    entry.day = QString::fromLatin1(weekdays[date.dayOfWeek() - 1]);
+    entry.status = QStringLiteral("       Locked");
+    entry.desc = QStringLiteral("MNLOC LOCKED");
+    entry.username = user;
+    entry.cname = text(row, QStringLiteral("A0500C")) + QStringLiteral(", ") + text(row, QStringLiteral("A0500A")) + QLatin1Char(' ')
+        + text(row, QStringLiteral("A0500B"));
+    entry.formid = QStringLiteral("1");
+    return entry;
+}
+
+bool AssessmentSend::isFilledBySend(const QString& name)
+{
+    for (const QString& own : {kCalid, kClientNumber, kSendKey}) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList AssessmentSend::fieldMismatches(const QSqlRecord& local, const RemoteDataSet& remote)
+{
+    QStringList problems;
+    for (const QString& own : {kCalid, kClientNumber, kSendKey}) {
+        if (!remote.findField(own))
+            problems.append(QStringLiteral("The agency's server has no field \"%1\" for the send.").arg(own));
+    }
+    for (const RemoteField& field : remote.fields()) {
+        if (field.readOnly || isFilledBySend(field.name))
+            continue;
+        if (local.indexOf(field.name) < 0)
+            problems.append(QStringLiteral("The agency's server expects the field \"%1\", which this computer's assessments do not have.")
+                                .arg(field.name));
+    }
+    for (int i = 0; i < local.count(); ++i) {
+        const QString name = local.fieldName(i);
+        if (name.compare(kLocalKey, Qt::CaseInsensitive) == 0 || isFilledBySend(name))
+            continue;
+        const RemoteField* field = remote.findField(name);
+        if (!field || field->readOnly)
+            problems.append(QStringLiteral("The agency's server has no field \"%1\" for this computer's assessments.").arg(name));
+    }
+    return problems;
+}
+
+int AssessmentSend::soapTimeoutMs() const
+{
+    const int configured = m_session.settings().value(kTimeoutKey, MNLOCSoapClient::kDefaultTimeoutMs).toInt();
+    return configured > 0 ? configured : MNLOCSoapClient::kDefaultTimeoutMs;
+}
+
+std::shared_ptr<MNLOCSoap> AssessmentSend::service()
+{
+    const int timeout = soapTimeoutMs();
+    m_rio->setTimeouts(timeout, timeout, timeout);
+    return GetMNLOCSoap(m_session.settings().agencyWebService(), true, {}, m_rio);
+}
+
+void AssessmentSend::copyInto(RemoteDataSet& remote, const QSqlRecord& row, const QString& calid, const QString& key) const
+{
+    remote.insert();
+    for (const RemoteField& field : remote.fields()) {
+        if (field.readOnly || isFilledBySend(field.name))
+            continue;
+        remote.setValue(field.name, row.field(field.name).value());
+    }
+    remote.setText(kCalid, calid);
+    remote.setText(kClientNumber, m_client);
+    remote.setText(kSendKey, key);
+    remote.post();
+}
+
+void AssessmentSend::completeLocally(qint64 formId)
+{
+    const AssessmentRecords records = AssessmentRecords::of(m_session);
+    // Completed first: should the program end before the row is gone, it is
+    // no longer offered for sending.
+    records.setStatus(formId, RecordStatus::Completed);
+    idle();
+    Dialogs::message(kSent, m_parent);
+    records.deleteWithAudit(formId, AuditTrail::Action::Transmitted);
+}
+
+AssessmentSend::Outcome AssessmentSend::completeAlreadyReceived(qint64 formId)
+{
+    idle();
+    if (Dialogs::confirm(kAlreadyReceived, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
+        return Outcome::AlreadyReceived;
+    const AssessmentRecords records = AssessmentRecords::of(m_session);
+    records.setStatus(formId, RecordStatus::Completed);
+    records.deleteWithAudit(formId, AuditTrail::Action::Transmitted);
+    return Outcome::AlreadyReceivedRemoved;
+}
+
+AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
+{
+    m_client.clear();
+    const QSqlRecord row = AssessmentRecords::of(m_session).readForSend(formId);
+    if (!AssessmentRecords::isSendable(row.value(QStringLiteral("status")))) {
+        Dialogs::information(kNotLocked, m_parent);
+        return Outcome::NotLocked;
+    }
+    m_busy.emplace();
+    const auto restoreCursor = qScopeGuard([this] { idle(); });
+    try {
+        return send(formId, row);
+    } catch (const DbError&) {
+        // A link that failed is not trusted for the next send: it connects afresh.
+        m_connection.disconnect();
+        throw;
+    }
+}
+
+AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& row)
+{
+    const AgencyLogin login = agencyLogin(m_session.settings());
+    const QString key = sendKey(installationId(m_session), formId, row.value(QStringLiteral("DATECREATED")).toDate());
+    m_connection.connect();
+    TsvrmMlocClient server(m_connection);
+    RemoteDataSet remote(m_connection, kProvider);
+    {
+        m_splash.start();
+        const auto endSplash = qScopeGuard([this] { m_splash.stop(); });
+        remote.open();
+    }
+    const QStringList mismatches = fieldMismatches(row, remote);
+    if (!mismatches.isEmpty())
+        throw DbError(QStringLiteral("The assessment was not sent.\n") + mismatches.join(QLatin1Char('\n')));
+    if (server.AssessmentReceived(key))
+        return completeAlreadyReceived(formId);
+
+    m_client = service()->RequestClientNumber(login.id, login.password, text(row, QStringLiteral("A0600A"))).trimmed();
+    if (m_client.isEmpty() || !isNumber(m_client)) {
+        idle();
+        Dialogs::warning(kNoClientNumber, m_parent);
+        return Outcome::NoClientNumber;
+    }
+
+    SystemFacts& system = m_session.system();
+    const Calmain entry = buildCalmain(row, m_client, m_session.user(), system.fileVersionText(system.programFilePath()),
+                                       m_session.clock().now(), LocaleFormats());
+    const QString calid = service()->ImportCalmain(login.id, login.password, {entry}).trimmed();
+    if (!isWholeNumber(calid))
+        throw SoapError(QStringLiteral("The web service did not register the calendar entry; the assessment was not sent."));
+
+    copyInto(remote, row, calid, key);
+    if (remote.applyUpdates() != 0) {
+        // The key alone may have been refused: the assessment is already there.
+        if (server.AssessmentReceived(key))
+            return completeAlreadyReceived(formId);
+        throw DbError(QStringLiteral("The agency's server refused the assessment; it stays locked on this computer.\n")
+                      + remote.refusals().join(QLatin1Char('\n')));
+    }
+    completeLocally(formId);
+    return Outcome::Sent;
+}

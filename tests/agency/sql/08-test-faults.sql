@@ -1,0 +1,39 @@
+-- Faults the tests make the server commit on an assessment: a row whose first
+-- name (A0500A) is a marker listed here is refused as it is inserted, or its
+-- connection is lost as it is inserted or as its transaction commits. The
+-- backend ends itself and waits to be ended, so nothing of the transaction is
+-- committed. Only the agency's own role may list markers; with no marker the
+-- triggers do nothing.
+CREATE TABLE "TsvrmMloc"."test_faults" (
+    "marker" varchar(25) PRIMARY KEY,
+    "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit'))
+);
+GRANT SELECT, INSERT, UPDATE, DELETE ON "TsvrmMloc"."test_faults" TO agency_service;
+-- Tests also take the server away from an installation in the middle of its work.
+GRANT pg_signal_backend TO agency_service;
+
+CREATE FUNCTION "TsvrmMloc"."test_fault"() RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    wanted text;
+BEGIN
+    SELECT "fault" INTO wanted FROM "TsvrmMloc"."test_faults" WHERE "marker" = NEW."A0500A";
+    IF wanted = 'refuse' AND TG_WHEN = 'BEFORE' THEN
+        RAISE EXCEPTION 'The agency does not take this assessment.' USING ERRCODE = 'check_violation';
+    END IF;
+    IF (wanted = 'drop_at_insert' AND TG_WHEN = 'BEFORE') OR (wanted = 'drop_at_commit' AND TG_WHEN = 'AFTER') THEN
+        PERFORM pg_terminate_backend(pg_backend_pid());
+        PERFORM pg_sleep(30);
+    END IF;
+    RETURN NEW;
+END
+$$;
+REVOKE ALL ON FUNCTION "TsvrmMloc"."test_fault"() FROM PUBLIC;
+
+CREATE TRIGGER "test_fault_at_insert" BEFORE INSERT ON "TsvrmMloc"."dspMloc"
+    FOR EACH ROW EXECUTE FUNCTION "TsvrmMloc"."test_fault"();
+CREATE CONSTRAINT TRIGGER "test_fault_at_commit" AFTER INSERT ON "TsvrmMloc"."dspMloc"
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION "TsvrmMloc"."test_fault"();
