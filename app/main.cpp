@@ -6,6 +6,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/HostSystem.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/StyleManager.h"
 #include "print/PrintWindows.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     // Closing the main window ends the program; other windows do not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    MessageBoxes::install();
     HostSystem system;
     std::unique_ptr<Settings> settings;
     try {

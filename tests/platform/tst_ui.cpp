@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/StyleManager.h"
 
 #include <QApplication>
@@ -74,7 +75,9 @@ private Q_SLOTS:
                 box->accept();
             }
         });
+        MessageBoxes::install();
         Dialogs::error(text);
+        Dialogs::setProvider(nullptr);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
     }
