@@ -39,15 +39,8 @@ const QString kPhysicianSheetItem = QStringLiteral("Print Physician's Signature 
 // The pages whose entry rules run again after the page control changes to them.
 const QList<int> kPagesRecheckedOnChange {2, 5, 6, 7, 11, 16, 17, 18, 19, 27, 29, 30};
 
-// The frame's own handlers; every other name the layout binds belongs to rules
-// that come with their sections.
-const QStringList kFrameHandlers {
-    QStringLiteral("FormCreate"), QStringLiteral("FormShow"), QStringLiteral("FormClose"), QStringLiteral("FormResize"),
-    QStringLiteral("FormMouseWheel"), QStringLiteral("BtnSkipBackwardClick"), QStringLiteral("BtnPreviewPreviousPageClick"),
-    QStringLiteral("BtnPreviewNextPageClick"), QStringLiteral("BtnSkipForwardClick"), QStringLiteral("BtnExitClick"),
-    QStringLiteral("RzComboBox1Change"), QStringLiteral("RzComboBox1CloseUp"), QStringLiteral("PageformChange"),
-    QStringLiteral("tblMNLOCAfterInsert"), QStringLiteral("memS10KeyUp"), QStringLiteral("memS10Exit"),
-    QStringLiteral("DBEdit5Exit"), QStringLiteral("JvDBMaskEdit2Change")};
+// Frame handlers whose parts of the program are not written yet.
+const QStringList kFrameNotYetWritten {QStringLiteral("RzToolButton1Click"), QStringLiteral("txtSearchKeyPress")};
 
 }  // namespace
 
@@ -77,6 +70,7 @@ TFormLOC30::TFormLOC30(const OpenContext& context, QWidget* parent)
 
     HandlerCall create;
     runWindowEvent(QStringLiteral("create"), create);
+    registerRules();
 }
 
 TFormLOC30::~TFormLOC30()
@@ -102,6 +96,7 @@ void TFormLOC30::openModal(const OpenContext& context, QWidget* parent)
 
 void TFormLOC30::registerHandlers()
 {
+    m_handlers.reserve(KnownHandlers::all());
     m_handlers.add(QStringLiteral("FormCreate"), [this] { FormCreate(); });
     m_handlers.add(QStringLiteral("FormShow"), [this] { FormShow(); });
     m_handlers.add(QStringLiteral("FormClose"), HandlerRegistry::Handler([this](HandlerCall& c) { FormClose(c); }));
@@ -118,12 +113,32 @@ void TFormLOC30::registerHandlers()
     m_handlers.add(QStringLiteral("tblMNLOCAfterInsert"), [this] { tblMNLOCAfterInsert(); });
     m_handlers.add(QStringLiteral("memS10KeyUp"), [this] { memS10KeyUp(); });
     m_handlers.add(QStringLiteral("memS10Exit"), [this] { memS10KeyUp(); });
-    m_handlers.add(QStringLiteral("DBEdit5Exit"), [this] { DBEdit5Exit(); });
     // The Medicare number's change handler does nothing.
     m_handlers.add(QStringLiteral("JvDBMaskEdit2Change"), [] {});
-    Q_ASSERT(m_handlers.names().size() == kFrameHandlers.size());
-    m_handlers.reserve(KnownHandlers::all());
     AssessmentPrinting::registerHandlers(*this);
+    m_handlers.notYetWritten(kFrameNotYetWritten);
+}
+
+void TFormLOC30::registerRules()
+{
+    AssessmentContext::Parts parts;
+    parts.window = this;
+    parts.layout = m_layout.get();
+    parts.table = tblMNLOC30.get();
+    parts.tracker = focusTracker;
+    parts.pages = Pageform;
+    parts.pageLabel = lblpageno;
+    parts.handlers = &m_handlers;
+    parts.clock = &Session::current().clock();
+    parts.mode = m_context.mode;
+    parts.rnState = m_rnState;
+    parts.nextPage = [this] { BtnPreviewNextPageClick(); };
+    parts.postButtonRule = [this] { applyPostButtonRule(); };
+    m_rules = std::make_unique<AssessmentContext>(parts);
+    SectionSetup setup(*m_rules, m_handlers, m_sections);
+    registerSections(setup);
+    // Every name the layout binds has its rule, or its section lists it as not written yet.
+    m_handlers.verify(m_layout->boundHandlers());
 }
 
 void TFormLOC30::findComponents()
@@ -232,12 +247,8 @@ void TFormLOC30::FormShow()
     edtS5C->setEnabled(false);
 
     // Every editable opening starts with an empty S2H; a locked assessment is never changed.
-    if (!isLocked() && !tblMNLOC30->field(QStringLiteral("S2H"))->isNull()) {
-        ensureEdit();
-        tblMNLOC30->field(QStringLiteral("S2H"))->clear();
-        tblMNLOC30->post();
-        tblMNLOC30->edit();
-    }
+    if (!tblMNLOC30->field(QStringLiteral("S2H"))->isNull())
+        m_rules->write({{QStringLiteral("S2H"), QVariant()}});
 }
 
 void TFormLOC30::applyAssessorDefaults()
@@ -417,18 +428,13 @@ void TFormLOC30::RzComboBox1CloseUp()
 
 void TFormLOC30::tblMNLOCAfterInsert()
 {
-    ensureEdit();
-    tblMNLOC30->field(QStringLiteral("DATECREATED"))->setDate(Session::current().clock().now().date());
-    tblMNLOC30->post();
-    tblMNLOC30->edit();
+    m_rules->write({{QStringLiteral("DATECREATED"), m_rules->today()}});
 }
 
 void TFormLOC30::memS10KeyUp()
 {
     count->setText(FrameRules::commentCounter(int(memS10->text().size())));
 }
-
-void TFormLOC30::DBEdit5Exit() { applyPostButtonRule(); }
 
 void TFormLOC30::applyPostButtonRule()
 {
@@ -438,7 +444,7 @@ void TFormLOC30::applyPostButtonRule()
 
 int TFormLOC30::CalcAge(const QDate& Birthday, const QDate& CurrentDate) const
 {
-    return FrameRules::calcAge(Birthday, CurrentDate);
+    return RuleMath::calcAge(Birthday, CurrentDate);
 }
 
 QWidget* TFormLOC30::GetActivePagePanel() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assessment/rules/AssessmentContext.h"
+#include "assessment/sections/Sections.h"
 #include "assessment/window/HandlerRegistry.h"
 #include "assessment/window/LayoutBuilder.h"
 #include "assessment/AssessmentOpening.h"
@@ -10,6 +12,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class DBComboBox;
 class DBDateEdit;
@@ -33,10 +36,10 @@ class Table;
 // from the Locked Forms list).
 //
 // The widgets come from the layout resource; the layout binds their events by
-// name to the handlers registered here. Handlers of rules that later parts of
-// the program bring (section rules, page 1 checks, search, validation,
-// printing, the physician sheet, the medication lookup) are reserved names
-// that do nothing until those rules register themselves.
+// name to the handlers registered here: the frame's own, and the item rules
+// of the sections (assessment/sections), which work through the window's
+// AssessmentContext. A bound name whose rule is not written yet is listed as
+// such by its section and does nothing.
 class TFormLOC30 : public QDialog {
     Q_OBJECT
 public:
@@ -62,6 +65,7 @@ public:
     T* controlAs(const QString& name) const { return m_layout->get<T>(name); }
     const LayoutBuilder& layout() const { return *m_layout; }
     HandlerRegistry& handlers() { return m_handlers; }
+    AssessmentContext& ruleContext() { return *m_rules; }
 
     int CalcAge(const QDate& Birthday, const QDate& CurrentDate) const;
     // Prints or previews the window's 33 pages (assessment/print).
@@ -117,6 +121,7 @@ protected:
 
 private:
     void registerHandlers();
+    void registerRules();
     void findComponents();
     void runWindowEvent(const QString& event, HandlerCall& call);
 
@@ -136,7 +141,6 @@ private:
     void PageformChange();
     void tblMNLOCAfterInsert();
     void memS10KeyUp();
-    void DBEdit5Exit();
 
     void goToPage(int index);
     void applyPostButtonRule();
@@ -150,6 +154,8 @@ private:
     OpenContext m_context;
     HandlerRegistry m_handlers;
     std::unique_ptr<LayoutBuilder> m_layout;
+    std::unique_ptr<AssessmentContext> m_rules;
+    std::vector<std::unique_ptr<SectionRules>> m_sections;
     QString m_rnState;
     bool m_shown = false;
     bool m_rowDeleted = false;

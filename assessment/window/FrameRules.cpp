@@ -27,16 +27,6 @@ bool hasIdentity(const QString& firstName, const QString& lastName, const QStrin
     return !firstName.isEmpty() && !lastName.isEmpty() && (!ssn.isEmpty() || !medicaid.isEmpty());
 }
 
-int calcAge(const QDate& birthday, const QDate& current)
-{
-    if (birthday == current)
-        return 0;
-    int years = current.year() - birthday.year();
-    if (birthday.month() > current.month() || (birthday.month() == current.month() && birthday.day() > current.day()))
-        --years;
-    return years;
-}
-
 Placement centre(int clientWidth, int pageControlWidth)
 {
     const int left = int(std::trunc(clientWidth / 2.0 - pageControlWidth / 2.0));

@@ -2,7 +2,6 @@
 
 #include "assessment/layout/LayoutLoader.h"
 
-#include <QDate>
 #include <QString>
 
 // The assessment window's frame arithmetic and texts, apart from its widgets.
@@ -25,9 +24,6 @@ QString statusBoxAfterCloseUp(const QString& shownStatus);
 
 // First and last name, and a social security or Medicaid number.
 bool hasIdentity(const QString& firstName, const QString& lastName, const QString& ssn, const QString& medicaid);
-
-// Whole years from the birthday to the date; a birthday on the date counts as reached.
-int calcAge(const QDate& birthday, const QDate& current);
 
 // Where the page control and the toolbar go when the window is resized: both
 // centred on the client width; the page control never left of 0, the toolbar may be.

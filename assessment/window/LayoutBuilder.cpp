@@ -126,6 +126,7 @@ void LayoutBuilder::build(const PageLayout& layout)
             for (const QString& handler : e.events) {
                 if (!m_context.handlers->contains(handler))
                     throw std::runtime_error("no handler is registered as " + handler.toStdString());
+                m_bound.insert(handler);
             }
             m_widgets.insert(e.name.toUpper(), w);
             continue;
@@ -355,6 +356,7 @@ void LayoutBuilder::bindEvent(QWidget* w, const LayoutElement& e, const QString&
     const HandlerRegistry* handlers = m_context.handlers;
     if (!handlers->contains(handler))
         throw std::runtime_error(e.name.toStdString() + " binds " + handler.toStdString() + ", which is not registered");
+    m_bound.insert(handler);
     QWidget* guardParent = m_context.window;
     // Runs the handler by name at the time of the event, so a rule registered later is the one that runs.
     auto run = [handlers, handler, guardParent](HandlerCall& call) {

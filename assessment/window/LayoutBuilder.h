@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <stdexcept>
 
@@ -56,6 +57,8 @@ public:
     QList<QWidget*> pagePanels() const { return m_panels; }
     // The window's own events (create, show, close, ...) and their handler names.
     QMap<QString, QString> windowEvents() const { return m_windowEvents; }
+    // Every handler name the built layouts bind.
+    QSet<QString> boundHandlers() const { return m_bound; }
 
     // The installed font that stands in for a layout font.
     static QFont fontFor(const LayoutFont& font);
@@ -73,4 +76,5 @@ private:
     PageControl* m_pages = nullptr;
     QList<QWidget*> m_panels;
     QMap<QString, QString> m_windowEvents;
+    QSet<QString> m_bound;
 };

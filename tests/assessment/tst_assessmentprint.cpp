@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         Window w;
         TFormLOC30& form = *w.form;
-        form.handlers().add(QStringLiteral("Page2Show"), [&form] {
+        form.handlers().divert(QStringLiteral("Page2Show"), [&form](HandlerCall&) {
             QCoreApplication::postEvent(form.txtSearch, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
             QCoreApplication::postEvent(&form, new QCloseEvent);
         });

@@ -445,11 +445,12 @@ private Q_SLOTS:
             QVERIFY2(f.handlers().contains(name), qPrintable(name));
         for (const char* frame : {"FormClose", "BtnExitClick", "PageformChange", "memS10KeyUp", "RzComboBox1Change", "tblMNLOCAfterInsert"})
             QVERIFY(!f.handlers().isReserved(QString::fromLatin1(frame)));
-        QVERIFY(f.handlers().isReserved(QStringLiteral("edtB0100Change")));
+        for (const QString& name : f.handlers().notYetWrittenNames())
+            QVERIFY(f.handlers().isReserved(name));
 
-        // A rule registered later replaces its reserved name and is what the layout's event runs.
+        // A diverted rule is what the layout's event runs.
         int runs = 0;
-        f.handlers().add(QStringLiteral("Page5Show"), [&] { ++runs; });
+        f.handlers().divert(QStringLiteral("Page5Show"), [&](HandlerCall&) { ++runs; });
         QTest::mouseClick(f.Pageform->tabBar(), Qt::LeftButton, {}, f.Pageform->tabBar()->tabRect(4).center());
         QCOMPARE(runs, 2);  // shown, then again on the page control's change
         w.click(f.BtnPreviewNextPage);
@@ -483,12 +484,6 @@ private Q_SLOTS:
         QCOMPARE(FrameRules::centre(1001, 808).toolbarLeft, 96);
         QCOMPARE(FrameRules::centre(700, 808).pageControlLeft, 0);
         QCOMPARE(FrameRules::centre(700, 808).toolbarLeft, -54);
-        const QDate today(2021, 5, 10);
-        QCOMPARE(FrameRules::calcAge(today, today), 0);
-        QCOMPARE(FrameRules::calcAge(QDate(2011, 5, 10), today), 10);  // birthday today counts
-        QCOMPARE(FrameRules::calcAge(QDate(2011, 5, 11), today), 9);
-        QCOMPARE(FrameRules::calcAge(QDate(2011, 6, 1), today), 9);
-        QCOMPARE(FrameRules::calcAge(QDate(2000, 2, 29), QDate(2021, 2, 28)), 20);
     }
 
     void resizingCentresThePages()

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QTest>
+
 ScriptedDialogs::ScriptedDialogs() { m_previous = Dialogs::setProvider(this); }
 
 ScriptedDialogs::~ScriptedDialogs() { Dialogs::setProvider(m_previous); }
@@ -28,18 +30,25 @@ Dialogs::Button ScriptedDialogs::show(const Dialogs::Request& request)
     const QString seen = QStringLiteral("%1 \"%2\"").arg(Dialogs::kindName(request.kind), request.text);
     m_shown.append(seen);
     if (m_expected.isEmpty()) {
-        m_unexpected.append(seen);
+        unexpected(seen);
         return request.buttons.isEmpty() ? Dialogs::Button::Ok : request.buttons.last();
     }
     const Expected next = m_expected.takeFirst();
     const bool textMatches = next.containing ? request.text.contains(next.text) : request.text == next.text;
     if (next.kind != request.kind || !textMatches) {
-        m_unexpected.append(seen + QStringLiteral(" where %1 \"%2\" was expected").arg(Dialogs::kindName(next.kind), next.text));
+        unexpected(seen + QStringLiteral(" where %1 \"%2\" was expected").arg(Dialogs::kindName(next.kind), next.text));
         return request.buttons.isEmpty() ? Dialogs::Button::Ok : request.buttons.last();
     }
     if (next.whileOpen)
         next.whileOpen();
     return next.answer;
+}
+
+void ScriptedDialogs::unexpected(const QString& seen)
+{
+    m_unexpected.append(seen);
+    if (m_strict)
+        QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + seen), __FILE__, __LINE__);
 }
 
 QString ScriptedDialogs::problems() const

@@ -24,6 +24,9 @@ public:
 
     Dialogs::Button show(const Dialogs::Request& request) override;
 
+    // Strict: a box that does not match the script fails the running test at once.
+    void setStrict(bool strict) { m_strict = strict; }
+
     // Empty when every expected box came and no other; otherwise what went wrong.
     QString problems() const;
     bool verify() const { return problems().isEmpty(); }
@@ -31,6 +34,8 @@ public:
     void clear();
 
 private:
+    void unexpected(const QString& seen);
+
     struct Expected {
         Dialogs::Kind kind;
         QString text;
@@ -42,6 +47,7 @@ private:
     QStringList m_unexpected;
     QStringList m_shown;
     Dialogs::Provider* m_previous = nullptr;
+    bool m_strict = false;
 };
 
 // QVERIFY2 with the dialog script's report.

@@ -1,0 +1,29 @@
+#include "assessment/rules/RuleTables.h"
+
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+bool keyAccepted(KeyFilter filter, const QString& typed)
+{
+    if (filter == KeyFilter::Nothing)
+        return false;
+    if (typed == QLatin1String("\b"))
+        return true;
+    if (typed.size() != 1)
+        return false;
+    const QChar c = typed.at(0);
+    switch (filter) {
+    case KeyFilter::DigitsAndBackspace:
+        return isAsciiDigit(c);
+    case KeyFilter::LettersAndBackspace:
+        return c.isLetter();
+    case KeyFilter::MedicaidNumber:
+        return isAsciiDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('N');
+    case KeyFilter::Nothing:
+        break;
+    }
+    return false;
+}
