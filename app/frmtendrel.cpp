@@ -1,5 +1,6 @@
 #include "app/frmtendrel.h"
 
+#include "app/CheckServerConnection.h"
 #include "app/ColumnUpgrade.h"
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/StyleManager.h"
 #include "platform/ui/WindowPlacement.h"
-#include "server/CheckServerConnection.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
@@ -219,11 +220,7 @@ void TTendrel::FormShow()
     showConnectionState();
 
     Connection& local = m_session.localConnection();
-    try {
-        ServicePlanRecord::createTable(local);
-    } catch (...) {
-        // An existing table is the usual cause; the start goes on.
-    }
+    ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
     AssessmentRecords::ensureIndexes(local);
 
@@ -240,10 +237,7 @@ void TTendrel::FormActivate()
     if (m_counting)
         return;
     m_counting = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset {m_counting};
+    const auto reset = qScopeGuard([this] { m_counting = false; });
     AssessmentRecords::Counts counts;
     try {
         counts = AssessmentRecords::of(m_session).counts();

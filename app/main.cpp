@@ -4,6 +4,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/system/HostSystem.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/StyleManager.h"
 #include "print/PrintWindows.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     SystemClock clock;
     Session session(settings, system, clock);
 
+    MessageBoxes::install();
     StyleManager::instance().selectStartupStyle();
     installAssessmentOpener();
     // Print previews, progress and the page-range dialog for every printout.

@@ -180,12 +180,20 @@ void PreviewController::CopyCurrentCanvas()
 
 void PreviewController::printDocument()
 {
-    const float scale = m_printObject.GetScale();
-    m_printObject.SetScale(1.0f);
-    struct ScaleBack {
+    // The preview's pages keep the scale and the paper they were recorded on,
+    // whatever paper the print dialog chose for the printout.
+    struct PreviewBack {
         TMWPrintObject& object;
         float scale;
-        ~ScaleBack() { object.SetScale(scale); }
-    } back {m_printObject, scale};
+        PageOrientation orientation;
+        PaperSizes paper;
+        ~PreviewBack()
+        {
+            object.SetScale(scale);
+            object.setOrientation(orientation);
+            object.setPaperSize(paper);
+        }
+    } back {m_printObject, m_printObject.GetScale(), m_printObject.Orientation(), m_printObject.PaperSize()};
+    m_printObject.SetScale(1.0f);
     m_printObject.PrintFromPreview();
 }

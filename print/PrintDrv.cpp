@@ -10,6 +10,7 @@
 #include "print/PrinterBackend.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <exception>
@@ -161,10 +162,7 @@ void TMWPrintObject::NewPage()
     if (m_inNewPage)
         return;
     m_inNewPage = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset {m_inNewPage};
+    const auto reset = qScopeGuard([this] { m_inNewPage = false; });
 
     const float rememberedY = LastYPosition;
     SaveCurrentFont();

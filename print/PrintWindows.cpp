@@ -3,7 +3,7 @@
 #include "print/Canvas.h"
 #include "print/PrintDr1Form.h"
 #include "print/PrintDr2.h"
-#include "print/PrinterBackend.h"
+#include "print/QtPrinterBackend.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -98,4 +98,6 @@ void PrintWindows::install()
 {
     static QtPrintUi windows;
     PrintEnvironment::setUi(&windows);
+    static QtPrinterBackend printers;
+    PrintEnvironment::setBackend(&printers);
 }

@@ -2,8 +2,8 @@
 
 // The print engine's windows for the running program: the progress window,
 // the preview window and the page-range print dialog behind the engine's
-// PrintUi seam. The program installs them once at start-up; until then the
-// engine shows no window and prints without a dialog.
+// PrintUi seam, and the system's printers. The program installs them once at
+// start-up; until then the engine shows no window and prints without a dialog.
 
 #include "print/PrintUi.h"
 
@@ -17,6 +17,7 @@ public:
 };
 
 namespace PrintWindows {
-// Installs the windows for the whole program (PrintEnvironment::setUi).
+// Installs the windows and the system's printers for the whole program
+// (PrintEnvironment::setUi and setBackend).
 void install();
 }  // namespace PrintWindows

@@ -5,18 +5,14 @@
 // paper code and orientation code), its printable width, its surface, and the
 // job (begin, new page, end, abort, page number).
 //
-// QtPrinterBackend drives real printers through Qt. When the platform lists no
-// printer (most Linux machines without a print queue, CI), it offers one
-// printer, "PDF file", which writes a PDF at 600 dpi, so preview and printing
-// to a file always work. Tests use a fake.
+// QtPrinterBackend (print/QtPrinterBackend.h, library print_windows) drives
+// the system's printers; tests use a fake.
 
 #include "print/Surface.h"
 
-#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 
 class QPrinter;
 
@@ -59,56 +55,14 @@ public:
     virtual QPrinter* qprinter() { return nullptr; }
 };
 
-class QtPrinterBackend final : public PrinterBackend {
-public:
-    static QString pdfPrinterName();
-
-    // Real printers when the platform lists any, else the "PDF file" printer.
-    QtPrinterBackend();
-    // Always the "PDF file" printer, writing to the file (tests, "save as PDF").
-    explicit QtPrinterBackend(const QString& pdfFile);
-    ~QtPrinterBackend() override;
-
-    // The file the "PDF file" printer writes; by default "Tendrel.pdf" in the
-    // user's documents folder.
-    void setPdfFile(const QString& path);
-    QString pdfFile() const;
-    // The unprintable border of the "PDF file" printer, in inches (default none).
-    void setPdfGutters(const QMarginsF& inches);
-    bool isPdf() const;
-
-    QStringList printers() const override;
-    QString currentPrinter() const override;
-    bool selectPrinter(const QString& name) override;
-    void selectDefaultPrinter() override;
-    int paperCode() const override;
-    int orientationCode() const override;
-    void setDeviceSettings(int paperCode, int orientationCode) override;
-    int pageWidth() const override;
-    int pageHeight() const override;
-    Surface& surface() override;
-    void setTitle(const QString& title) override;
-    bool beginDoc() override;
-    void newPage() override;
-    void endDoc() override;
-    void abortDoc() override;
-    bool printing() const override;
-    int pageNumber() const override;
-    QPrinter* qprinter() override;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
-};
-
 // The printer back-end and the user-interface seams of the whole program (the
 // platform's single printer object). Tests replace them.
 class PrintUi;
 namespace PrintEnvironment {
-// The back-end in use; a QtPrinterBackend is created on first use.
+// The back-end in use; throws std::logic_error when none is installed.
 PrinterBackend& backend();
-// Replaces the back-end (nullptr: back to the Qt one); returns the previous one
-// (nullptr when it was the built-in one). The caller keeps ownership.
+// Replaces the back-end; returns the previous one. The caller keeps ownership.
+// The program installs the system's printers with PrintWindows::install.
 PrinterBackend* setBackend(PrinterBackend* backend);
 // The windows and dialogs (preview, progress, print dialog);
 // nullptr until the user-interface layer installs them.

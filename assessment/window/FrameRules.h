@@ -1,11 +1,14 @@
 #pragma once
 
+#include "assessment/layout/LayoutLoader.h"
+
+#include <QDate>
 #include <QString>
 
 // The assessment window's frame arithmetic and texts, apart from its widgets.
 namespace FrameRules {
 
-constexpr int PageCount = 33;
+constexpr int PageCount = LayoutLoader::PageCount;
 constexpr int CommentLimit = 500;
 
 // "Page 5 of 33".

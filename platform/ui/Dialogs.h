@@ -6,7 +6,8 @@
 class QWidget;
 
 // Every message box and question of the program goes through here, so tests
-// can answer them from a script instead of a person.
+// can answer them from a script instead of a person. Needs no widgets: the
+// program installs the message boxes (MessageBoxes::install).
 namespace Dialogs {
 
 enum class Kind { Plain, Information, Warning, Confirmation, Error };
@@ -27,7 +28,8 @@ public:
     virtual Button show(const Request& request) = 0;
 };
 
-// Replaces the provider (tests); returns the previous one. nullptr restores the real boxes.
+// Replaces the provider; returns the previous one. Without a provider a box
+// is only logged and answers Button::None.
 Provider* setProvider(Provider* provider);
 
 Button show(const Request& request);

@@ -173,6 +173,16 @@ private Q_SLOTS:
         QVERIFY(run.window->isVisible());
     }
 
+    void servicePlanTableFailureIsShownNotSwallowed()
+    {
+        Run run;
+        run.db.run(QStringLiteral("CREATE VIEW frmH1700 AS SELECT 'x' AS LAST_NAME"));
+        run.dialogs.expectErrorContaining(QStringLiteral("views may not be indexed"));
+        run.start();
+        VERIFY_DIALOGS(run.dialogs);  // the registration question was not asked
+        QVERIFY(run.window->isVisible());
+    }
+
     void hiddenCommandsWorkWithoutAVisibleMenu()
     {
         Run run;

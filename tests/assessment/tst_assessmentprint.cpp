@@ -16,7 +16,7 @@
 #include "platform/controls/PageControl.h"
 #include "platform/session/Session.h"
 #include "print/PrintDrv.h"
-#include "print/PrinterBackend.h"
+#include "print/QtPrinterBackend.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -16,7 +16,7 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/data/Table.h"
 #include "platform/session/Session.h"
-#include "print/PrinterBackend.h"
+#include "print/QtPrinterBackend.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>

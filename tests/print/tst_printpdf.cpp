@@ -8,7 +8,7 @@
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
 #include "print/PrintDrv.h"
-#include "print/PrinterBackend.h"
+#include "print/QtPrinterBackend.h"
 
 #include <QFile>
 #include <QPageLayout>

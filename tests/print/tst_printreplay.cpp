@@ -5,6 +5,7 @@
 
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
+#include "print/PreviewController.h"
 #include "print/PrintDrv.h"
 
 #include <QPixmap>
@@ -340,6 +341,25 @@ private Q_SLOTS:
         QCOMPARE(d.printer.job, (QStringList {"begin ", "end"}));  // one page, no blank one after it
         QCOMPARE(cancelled, 0);  // OnCancel does not fire while printing
         Q_UNUSED(okAfterPrinting);
+    }
+
+    void printingFromThePreviewKeepsThePreviewsPaper()
+    {
+        Doc d;
+        d.po.setShowPrintDialog(true);
+        d.ui.dialogChangesPrinter = [](PrinterBackend& printer) { printer.setDeviceSettings(5, 2); };
+        QVERIFY(d.start());
+        const PaperSizes started = d.po.PaperSize();
+        d.po.WriteLine(1, 1, QStringLiteral("x"));
+        d.ui.whilePreviewShown = [&](TMWPrintObject& obj, PreviewModel& model) {
+            obj.SetPrnPrinter(&model.page);
+            PreviewController(obj, model).printDocument();  // the preview's Print button: legal, landscape
+            QCOMPARE(obj.Orientation(), PageOrientation::Portrait);
+            QCOMPARE(obj.PaperSize(), started);
+        };
+        d.po.setPreview(true);
+        d.po.Quit();
+        QCOMPARE(d.printer.pagesInJob(), 1);
     }
 
     void cancelledPrintLeavesThePreviewUsable()

@@ -5,12 +5,12 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "app/CheckServerConnection.h"
 #include "app/frmtendrel.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 #include "server/AgencyConnection.h"
-#include "server/CheckServerConnection.h"
 #include "server/RemoteDataSet.h"
 #include "server/ServerMethodsClient.h"
 

@@ -1,4 +1,4 @@
-#include "server/CheckServerConnection.h"
+#include "app/CheckServerConnection.h"
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
