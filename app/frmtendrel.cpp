@@ -7,6 +7,7 @@
 #include "app/frminfo.h"
 #include "assessment/AssessmentRecords.h"
 #include "assessment/Registration.h"
+#include "isp/ISPForms.h"
 #include "isp/ServicePlanRecord.h"
 #include "lists/CompletedForms.h"
 #include "lists/credChange.h"
@@ -171,6 +172,7 @@ void TTendrel::buildWindow()
     connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
     connect(Button4, &QPushButton::clicked, this, guard(this, [this] { Button4Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
+    connect(BtnFrm2060, &QPushButton::clicked, this, guard(this, [this] { BtnFrm2060Click(); }));
     connect(Image1, &ClickableImage::clicked, this, guard(this, [this] { Image1Click(); }));
     connect(Image2, &ClickableImage::clicked, this, guard(this, [this] { Image2Click(); }));
     connect(Image4, &ClickableImage::clicked, this, guard(this, [this] { Button5Click(); }));
@@ -298,6 +300,13 @@ void TTendrel::Button4Click()
 }
 
 void TTendrel::Button3Click() { close(); }
+
+void TTendrel::BtnFrm2060Click()
+{
+    // The list connects to the agency's server as it is made; when that fails it does not open.
+    ispviewer = new Tispviewer(this);
+    ispviewer->exec();
+}
 
 void TTendrel::Transaction_LogClick()
 {

@@ -66,6 +66,7 @@ private:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void BtnFrm2060Click();
     void Transaction_LogClick();
     void estServerConnection1Click();
 

@@ -1,23 +1,27 @@
 #include "isp/ServicePlanRecord.h"
 
+#include "isp/Money.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/data/SqlNames.h"
 #include "platform/data/Transaction.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <limits>
 
 namespace ServicePlanRecord {
 namespace {
 
-ColumnDef autoInc(const QString& n) { return {n, QStringLiteral("AutoInc"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")}; }
-ColumnDef integer(const QString& n) { return {n, QStringLiteral("Integer"), QStringLiteral("INTEGER")}; }
-ColumnDef ciChar(const QString& n, int w)
-{
-    return {n, QStringLiteral("CIChar( %1 )").arg(w), QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(w)};
-}
-ColumnDef chars(const QString& n, int w) { return {n, QStringLiteral("Char( %1 )").arg(w), QStringLiteral("VARCHAR(%1)").arg(w)}; }
-ColumnDef date(const QString& n) { return {n, QStringLiteral("Date"), QStringLiteral("DATE")}; }
-ColumnDef logical(const QString& n) { return {n, QStringLiteral("Logical"), QStringLiteral("BOOLEAN")}; }
-// Four decimal places, as the amounts are kept.
-ColumnDef money(const QString& n) { return {n, QStringLiteral("Money"), QStringLiteral("DECIMAL(20,4)")}; }
+ColumnDef autoInc(const QString& n) { return {n, QStringLiteral("AutoInc"), Kind::AutoInc, 0}; }
+ColumnDef integer(const QString& n) { return {n, QStringLiteral("Integer"), Kind::Integer, 0}; }
+ColumnDef ciChar(const QString& n, int w) { return {n, QStringLiteral("CIChar( %1 )").arg(w), Kind::CaseInsensitiveText, w}; }
+ColumnDef chars(const QString& n, int w) { return {n, QStringLiteral("Char( %1 )").arg(w), Kind::Text, w}; }
+ColumnDef date(const QString& n) { return {n, QStringLiteral("Date"), Kind::Date, 0}; }
+ColumnDef logical(const QString& n) { return {n, QStringLiteral("Logical"), Kind::Logical, 0}; }
+ColumnDef money(const QString& n) { return {n, QStringLiteral("Money"), Kind::Money, 0}; }
 
 QList<ColumnDef> build()
 {
@@ -43,7 +47,8 @@ QList<ColumnDef> build()
         const QString row = QStringLiteral("RW%1_").arg(n);
         c.append(logical(row + QStringLiteral("CDS")));
         c.append(logical(row + QStringLiteral("SERVCAT_CHK")));
-        c.append(n == 21 ? logical(row + QStringLiteral("VENDORID")) : integer(row + QStringLiteral("VENDORID")));
+        // Every row's vendor is a number, row 21's too: a logical column could not keep it.
+        c.append(integer(row + QStringLiteral("VENDORID")));
         // Rows 9 to 11 are costed directly: no units, no rate.
         if (n < 9 || n > 11) {
             c.append(integer(row + QStringLiteral("UNITS")));
@@ -55,7 +60,98 @@ QList<ColumnDef> build()
     return c;
 }
 
+const QHash<QString, int>& indexByUpperName()
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> byName;
+        const QList<ColumnDef>& all = columns();
+        for (int i = 0; i < all.size(); ++i)
+            byName.insert(all.at(i).name.toUpper(), i);
+        return byName;
+    }();
+    return index;
+}
+
+[[noreturn]] void refuse(const ColumnDef& column, const QVariant& value)
+{
+    throw DbError(QStringLiteral("The value \"%1\" does not fit the column %2.").arg(value.toString(), column.name));
+}
+
 }  // namespace
+
+QString ColumnDef::sqlType() const
+{
+    const QString quoted = quoteIdentifier(name);
+    switch (kind) {
+    case Kind::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Kind::Integer: return QStringLiteral("INTEGER");
+    case Kind::CaseInsensitiveText: return QStringLiteral("TEXT COLLATE NOCASE");
+    case Kind::Text: return QStringLiteral("TEXT");
+    case Kind::Date: return QStringLiteral("TEXT");
+    case Kind::Logical: return QStringLiteral("INTEGER CHECK (%1 IN (0, 1))").arg(quoted);
+    case Kind::Money: return QStringLiteral("INTEGER");  // ten-thousandths
+    }
+    return {};
+}
+
+QVariant ColumnDef::toStorage(const QVariant& typed) const
+{
+    if (typed.isNull() || !typed.isValid())
+        return {};
+    switch (kind) {
+    case Kind::AutoInc:
+    case Kind::Integer: {
+        bool ok = false;
+        const qlonglong value = typed.toLongLong(&ok);
+        if (!ok || value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+            refuse(*this, typed);
+        return value;
+    }
+    case Kind::CaseInsensitiveText:
+    case Kind::Text: return typed.toString().left(width);
+    case Kind::Date: {
+        const QDate d = typed.toDate();
+        if (!d.isValid())
+            refuse(*this, typed);
+        return d.toString(Qt::ISODate);
+    }
+    case Kind::Logical: return qlonglong(typed.toBool() ? 1 : 0);
+    case Kind::Money:
+        if (typed.metaType() != QMetaType::fromType<Money>())
+            refuse(*this, typed);
+        return typed.value<Money>().tenThousandths();
+    }
+    return {};
+}
+
+QVariant ColumnDef::fromStorage(const QVariant& stored) const
+{
+    if (stored.isNull() || !stored.isValid())
+        return {};
+    bool ok = false;
+    switch (kind) {
+    case Kind::AutoInc:
+    case Kind::Integer: {
+        const qlonglong value = stored.toLongLong(&ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+    case Kind::CaseInsensitiveText:
+    case Kind::Text: return stored.toString();
+    case Kind::Date: {
+        const QDate d = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case Kind::Logical: {
+        const qlonglong value = stored.toLongLong(&ok);
+        return ok ? QVariant(value != 0) : QVariant();
+    }
+    case Kind::Money: {
+        const qlonglong value = stored.toLongLong(&ok);
+        return ok ? QVariant::fromValue(Money::fromTenThousandths(value)) : QVariant();
+    }
+    }
+    return {};
+}
 
 const QList<ColumnDef>& columns()
 {
@@ -63,11 +159,17 @@ const QList<ColumnDef>& columns()
     return all;
 }
 
+const ColumnDef* find(const QString& name)
+{
+    const auto it = indexByUpperName().constFind(name.toUpper());
+    return it == indexByUpperName().constEnd() ? nullptr : &columns().at(*it);
+}
+
 QStringList createStatements()
 {
     QStringList lines;
     for (const ColumnDef& c : columns())
-        lines.append(QStringLiteral("      %1 %2").arg(c.name, c.sqlType));
+        lines.append(QStringLiteral("      %1 %2").arg(quoteIdentifier(c.name), c.sqlType()));
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS frmH1700 ( \n") + lines.join(QStringLiteral(",\n")) + QStringLiteral(")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS frmH1700_LAST_NAME ON frmH1700 (LAST_NAME COLLATE NOCASE)"),

@@ -3,20 +3,45 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class Connection;
 
-// The service-plan table frmH1700: its 207 columns in table order and the
-// statements that create it with its index on LAST_NAME.
+// The service-plan table frmH1700: its 207 columns in table order, the
+// statements that create it with its index on LAST_NAME, and how each
+// column's values are held in the program and in the table.
+//
+// Typed values: text QString, integers qint64, logicals bool, dates QDate,
+// money Money; a null QVariant is Null.
 namespace ServicePlanRecord {
+
+enum class Kind { AutoInc, Integer, CaseInsensitiveText, Text, Date, Logical, Money };
 
 struct ColumnDef {
     QString name;
     QString typeAsWritten;  // AutoInc, Integer, CIChar( n ), Char( n ), Date, Logical, Money
-    QString sqlType;        // the local database's form of it
+    Kind kind = Kind::Text;
+    int width = 0;          // characters of a text column
+
+    // The local database's form of the type.
+    QString sqlType() const;
+    // The value as the table keeps it: texts cut to the width, money in
+    // ten-thousandths, logicals 0/1, dates ISO text. Throws DbError for an
+    // integer beyond the 32-bit range or a value of the wrong kind.
+    QVariant toStorage(const QVariant& typed) const;
+    // A stored value, typed; what cannot be read as the kind is Null.
+    QVariant fromStorage(const QVariant& stored) const;
 };
 
+inline const QString kTable = QStringLiteral("frmH1700");
+inline const QString kPending = QStringLiteral("Pending");
+inline const QString kLocked = QStringLiteral("Locked");
+inline const QString kCompleted = QStringLiteral("Completed");
+
 const QList<ColumnDef>& columns();
+// A column by name, ignoring case; nullptr when the table has none.
+const ColumnDef* find(const QString& name);
+
 QStringList createStatements();
 // Creates the table and its index when they do not exist yet.
 void createTable(const Connection& connection);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "isp/Money.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+#include <optional>
+
+class QCalendarWidget;
+
+// An amount edit: typed with at most two decimals (no sign), shown in the
+// one money format once left. A zero amount may show empty.
+class CurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CurrencyEdit(QWidget* parent = nullptr);
+
+    // The amount; nothing when the edit shows no amount.
+    std::optional<Money> value() const { return Money::parse(text()); }
+    void setValue(std::optional<Money> amount);
+    bool zeroShowsEmpty() const { return m_zeroShowsEmpty; }
+    void setZeroShowsEmpty(bool on) { m_zeroShowsEmpty = on; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_zeroShowsEmpty = true;
+};
+
+// A date typed as "MM/dd/yyyy", or none; a calendar drops down from its
+// button and types the chosen date in.
+class PlanDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PlanDateEdit(QWidget* parent = nullptr);
+
+    QDate date() const;  // invalid when no whole date is typed
+    void setDate(const QDate& date);  // an invalid date empties the edit
+    void showCalendar();
+
+private:
+    QCalendarWidget* m_calendar = nullptr;
+};
+
+// Lets only digits be typed (Backspace, Tab and the editing keys still work).
+void acceptDigitsOnly(QLineEdit* edit);

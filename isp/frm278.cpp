@@ -1,0 +1,709 @@
+#include "isp/frm278.h"
+
+#include "isp/CostLimitTable.h"
+#include "isp/IspControls.h"
+#include "isp/IspFormLayout.h"
+#include "isp/IspFormWidgets.h"
+#include "isp/IspSend.h"
+#include "isp/IspText.h"
+#include "isp/PlanPeriod.h"
+#include "isp/ServicePlanRecord.h"
+#include "isp/ServiceRows.h"
+#include "platform/controls/FocusTracker.h"
+#include "platform/data/DbError.h"
+#include "platform/session/Session.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorGuard.h"
+#include "server/AgencyConnection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 kLargestNumber = std::numeric_limits<qint32>::max();
+
+// How the page looks: black on white like the paper form; an edit of a
+// selected row is framed on the info colour, one of an unselected row is
+// no more than its box.
+const QString kPageStyle = QStringLiteral(
+    "QLineEdit { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
+    "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
+    "QLineEdit:read-only { background: #f2f2f2; }"
+    "QLineEdit:disabled { background: transparent; border: none; color: #000000; }"
+    "QLineEdit[framed=\"true\"] { background: #ffffe1; border: 1px solid #6d6d6d; }"
+    "QLineEdit[framed=\"false\"] { border: none; }"
+    "QComboBox { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
+    "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
+    "QComboBox:disabled { background: #f2f2f2; color: #555555; }"
+    "QCheckBox { background: transparent; spacing: 0px; }"
+    "QCheckBox::indicator { width: 13px; height: 13px; background: #ffffff; border: 1px solid #333333; }"
+    "QCheckBox::indicator:checked { image: none; background: #1b1b1b; border: 1px solid #000000; }"
+    "QCheckBox::indicator:disabled { background: #ededed; border: 1px solid #9a9a9a; }"
+    "QCheckBox::indicator:checked:disabled { background: #6b6b6b; }");
+
+void setFramed(QLineEdit* edit, bool framed)
+{
+    edit->setProperty("framed", framed);
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+}
+
+std::optional<qint64> numberIn(const QLineEdit* edit)
+{
+    const QString digits = keepNums(edit->text());
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = digits.left(18).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QVariant numberValue(const QLineEdit* edit)
+{
+    const std::optional<qint64> n = numberIn(edit);
+    return n ? QVariant(*n) : QVariant();
+}
+
+QVariant moneyValue(const CurrencyEdit* edit)
+{
+    const std::optional<Money> m = edit->value();
+    return m ? QVariant::fromValue(*m) : QVariant();
+}
+
+QVariant dateValue(const PlanDateEdit* edit)
+{
+    const QDate d = edit->date();
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+std::optional<Money> moneyOf(const QVariant& typed)
+{
+    if (typed.isNull())
+        return std::nullopt;
+    return typed.value<Money>();
+}
+
+}  // namespace
+
+Tfrm2781::Tfrm2781(QWidget* popupParent)
+    : QDialog(popupParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                               | Qt::WindowCloseButtonHint)
+    , m_server(std::make_unique<AgencyConnection>(Session::current().settings()))
+{
+    m_server->connect();
+
+    setObjectName(QStringLiteral("frm2781"));
+    setWindowTitle(QStringLiteral("frm2781"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(986, 811);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    buildPage();
+    initArrays();
+    bindRules();
+
+    svTimer = new QTimer(this);
+    svTimer->setObjectName(QStringLiteral("svTimer"));
+    svTimer->setInterval(40);
+    connect(svTimer, &QTimer::timeout, this, [this] { svTimerTimer(); });
+}
+
+Tfrm2781::~Tfrm2781() = default;
+
+void Tfrm2781::buildToolbar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("RzToolbar2"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(6);
+
+    const auto tool = [bar](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(b->style()->standardIcon(icon));
+        b->setToolTip(hint);
+        b->setFixedSize(30, 26);
+        return b;
+    };
+    const auto button = [bar](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, bar);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    btnSave = tool("btnSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save"));
+    btnCancel = tool("btnCancel", QStyle::SP_BrowserReload, QStringLiteral("Cancel changes"));
+    btncreate = button("btncreate", QStringLiteral("Send"));
+    btncreate->setEnabled(false);
+    btnValidate = button("btnValidate", QStringLiteral("Validate"));
+    Status = new QLineEdit(QStringLiteral("STATUS: Pending"), bar);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setReadOnly(true);
+    Status->setFixedWidth(130);
+    RzBitBtn2 = button("RzBitBtn2", QStringLiteral("Print"));
+    RzBitBtn3 = button("RzBitBtn3", QStringLiteral("Exit"));
+    PaintBox1 = new SaveIndicator(bar);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setVisible(false);
+    WarnLab = new QLabel(QStringLiteral("Total Waiver Cost Exceeds Annual Cost Limit!"), bar);
+    WarnLab->setObjectName(QStringLiteral("WarnLab"));
+    WarnLab->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; font-size: 12px;"));
+    WarnLab->setVisible(false);
+
+    for (QWidget* w : std::initializer_list<QWidget*> {btnSave, btnCancel, btncreate, btnValidate, Status, RzBitBtn2, RzBitBtn3})
+        row->addWidget(w);
+    // The indicator keeps its place while hidden, so the warning does not jump.
+    auto* indicatorPlace = new QWidget(bar);
+    indicatorPlace->setFixedSize(65, 26);
+    PaintBox1->setParent(indicatorPlace);
+    row->addWidget(indicatorPlace);
+    row->addWidget(WarnLab);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(this->layout())->addWidget(bar);
+
+    connect(btnSave, &QToolButton::clicked, this, guard(this, [this] { btnSaveClick(); }));
+    connect(btnCancel, &QToolButton::clicked, this, guard(this, [this] { btnCancelClick(); }));
+    connect(RzBitBtn3, &QPushButton::clicked, this, &QDialog::close);
+    connect(btncreate, &QPushButton::clicked, this,
+            guard(this, [this] { IspSend::send(key(), *m_server, this); }));
+    // Validation and printing come with the lock and print of service plans.
+    connect(btnValidate, &QPushButton::clicked, this, [this] {
+        Dialogs::message(QStringLiteral("Validating service plans is not available in this version."), this);
+    });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] {
+        Dialogs::message(QStringLiteral("Printing service plans is not available in this version."), this);
+    });
+}
+
+void Tfrm2781::buildPage()
+{
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    auto* page1 = new QWidget;
+    page1->setObjectName(QStringLiteral("Page1"));
+    pages->addTab(page1, QStringLiteral("Page1"));
+    pages->tabBar()->hide();
+    auto* pageLayout = new QVBoxLayout(page1);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    ScrollBox1 = new QScrollArea(page1);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: #ffffff; border: none; }"));
+    ScrollBox1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    image1 = new IspFormPicture;
+    image1->setStyleSheet(kPageStyle);
+    ScrollBox1->setWidget(image1);
+    pageLayout->addWidget(ScrollBox1);
+    static_cast<QVBoxLayout*>(layout())->addWidget(pages, 1);
+
+    // Every entry control at its box, in the table's order.
+    for (const IspFormLayout::Control& c : IspFormLayout::page().controls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case IspFormLayout::Kind::Edit: w = new QLineEdit(image1); break;
+        case IspFormLayout::Kind::Mask: {
+            auto* mask = new QLineEdit(image1);
+            mask->setInputMask(QStringLiteral("999-99-9999;_"));
+            w = mask;
+            break;
+        }
+        case IspFormLayout::Kind::Currency: w = new CurrencyEdit(image1); break;
+        case IspFormLayout::Kind::Date: w = new PlanDateEdit(image1); break;
+        case IspFormLayout::Kind::Combo: w = new QComboBox(image1); break;
+        case IspFormLayout::Kind::Check: w = new QCheckBox(image1); break;
+        }
+        w->setObjectName(c.name);
+        w->setGeometry(c.rect);
+    }
+}
+
+void Tfrm2781::initArrays()
+{
+    const auto find = [this]<typename T>(T*& into, const QString& name) {
+        into = image1->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+        Q_ASSERT(into);
+    };
+    find(edt1, QStringLiteral("edt1"));
+    find(edt2, QStringLiteral("edt2"));
+    find(edt3a, QStringLiteral("edt3a"));
+    find(edt3b, QStringLiteral("edt3b"));
+    find(edt3c, QStringLiteral("edt3c"));
+    find(cmb4, QStringLiteral("cmb4"));
+    find(edt4, QStringLiteral("edt4"));
+    find(dt5, QStringLiteral("dt5"));
+    find(dt6a, QStringLiteral("dt6a"));
+    find(dt6b, QStringLiteral("dt6b"));
+    find(dt7, QStringLiteral("dt7"));
+    find(edt8, QStringLiteral("edt8"));
+    find(edt9, QStringLiteral("edt9"));
+    find(cmb13, QStringLiteral("cmb13"));
+    find(edt13, QStringLiteral("edt13"));
+    find(chk10_1, QStringLiteral("chk10_1"));
+    find(chk10_2, QStringLiteral("chk10_2"));
+    find(chk10_3, QStringLiteral("chk10_3"));
+    find(chk10_4, QStringLiteral("chk10_4"));
+    find(c1, QStringLiteral("c1"));
+    find(c2, QStringLiteral("c2"));
+    for (int i = 0; i < 3; ++i)
+        find(chk11[i], QStringLiteral("chk11_%1").arg(i + 1));
+    for (int i = 0; i < 5; ++i)
+        find(chk12[i], QStringLiteral("chk12_%1").arg(i + 1));
+    find(chkVent_a, QStringLiteral("chkVent_a"));
+    find(chkVent_b, QStringLiteral("chkVent_b"));
+    find(edtSC, QStringLiteral("edtSC"));
+    find(edtmconm, QStringLiteral("edtmconm"));
+    find(edtACL, QStringLiteral("edtACL"));
+    find(edttotal, QStringLiteral("edttotal"));
+    // The row tables by explicit row number, so no control can land in another row.
+    for (const ServiceRow& row : ServiceRows::all()) {
+        find(chk15[row.number], QStringLiteral("chk15") + row.letters);
+        find(chk14[row.number], QStringLiteral("chk14") + row.letters);
+        find(edt16[row.number], QStringLiteral("edt16") + row.letters);
+        find(edt19[row.number], QStringLiteral("edt19") + row.letters);
+        if (row.hasUnits) {
+            find(edt17[row.number], QStringLiteral("edt17") + row.letters);
+            find(edt18[row.number], QStringLiteral("edt18") + row.letters);
+        }
+    }
+
+    // Built-in settings of the controls.
+    edt1->setText(QStringLiteral("19"));
+    edt1->setReadOnly(true);
+    edt1->setMaxLength(5);
+    edt2->setMaxLength(9);
+    edt3a->setMaxLength(20);
+    edt3b->setMaxLength(20);
+    edt3c->setMaxLength(1);
+    edt4->setReadOnly(true);
+    edt4->setMaxLength(2);
+    edt9->setMaxLength(3);
+    edt13->setReadOnly(true);
+    edt13->setMaxLength(3);
+    edtSC->setMaxLength(50);
+    edtmconm->setReadOnly(true);
+    edtmconm->setText(Session::current().settings().value(QStringLiteral("isp/mcoName")).toString());
+    edtACL->setReadOnly(true);
+    edttotal->setReadOnly(true);
+    edttotal->setZeroShowsEmpty(false);
+    edttotal->setValue(Money());
+    cmb4->addItems({QStringLiteral("H7"), QStringLiteral("N3"), QStringLiteral("H8"), QStringLiteral("6C")});
+    cmb4->setCurrentIndex(-1);
+    cmb13->addItems(CostLimitTable::rugGroups());
+    cmb13->setCurrentIndex(-1);
+    c1->setEnabled(false);
+    c2->setEnabled(false);
+    for (QLineEdit* e : {edt2, edt9})
+        acceptDigitsOnly(e);
+    const QHash<QString, QString> hints {
+        {QStringLiteral("edt1"), QStringLiteral("Group Code")},     {QStringLiteral("edt2"), QStringLiteral("Medicaid #")},
+        {QStringLiteral("edt3a"), QStringLiteral("Last Name")},     {QStringLiteral("edt3b"), QStringLiteral("First Name")},
+        {QStringLiteral("edt3c"), QStringLiteral("Middle Init.")},  {QStringLiteral("edt4"), QStringLiteral("Plan Code")},
+        {QStringLiteral("dt5"), QStringLiteral("Effective Date")},  {QStringLiteral("dt6a"), QStringLiteral("ISP From Date")},
+        {QStringLiteral("dt6b"), QStringLiteral("ISP To Date")},    {QStringLiteral("dt7"), QStringLiteral("DOB")},
+        {QStringLiteral("edt8"), QStringLiteral("Social Security#")}, {QStringLiteral("edt9"), QStringLiteral("County")},
+        {QStringLiteral("edt13"), QStringLiteral("RUG")},           {QStringLiteral("edtSC"), QStringLiteral("Service Coordinator")},
+        {QStringLiteral("edtmconm"), QStringLiteral("MCO Name")},   {QStringLiteral("edtACL"), QStringLiteral("Annual Cost Limit")},
+    };
+    for (auto it = hints.cbegin(); it != hints.cend(); ++it)
+        image1->findChild<QWidget*>(it.key())->setToolTip(it.value());
+
+    for (int n = 1; n <= kRows; ++n) {
+        chk14[n]->setEnabled(false);
+        edt16[n]->setMaxLength(10);
+        acceptDigitsOnly(edt16[n]);
+        setFramed(edt16[n], false);
+        edt16[n]->setEnabled(false);
+        edt19[n]->setEnabled(false);
+        if (edt17[n]) {
+            acceptDigitsOnly(edt17[n]);
+            edt17[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            setFramed(edt17[n], false);
+            edt17[n]->setEnabled(false);
+            edt18[n]->setEnabled(false);
+            // The cost of a row with units is its units times its rate.
+            edt19[n]->setReadOnly(true);
+        }
+    }
+}
+
+void Tfrm2781::exclusive(QCheckBox* box, const QList<QCheckBox*>& group)
+{
+    connect(box, &QCheckBox::toggled, this, [box, group](bool checked) {
+        if (!checked)
+            return;
+        for (QCheckBox* other : group) {
+            if (other != box)
+                other->setChecked(false);
+        }
+    });
+}
+
+void Tfrm2781::bindRules()
+{
+    for (QCheckBox* b : {chk10_1, chk10_3})
+        exclusive(b, {chk10_1, chk10_3});
+    for (QCheckBox* b : chk11)
+        exclusive(b, {chk11.begin(), chk11.end()});
+    for (QCheckBox* b : chk12)
+        exclusive(b, {chk12.begin(), chk12.end()});
+    for (QCheckBox* b : {chkVent_a, chkVent_b}) {
+        exclusive(b, {chkVent_a, chkVent_b});
+        connect(b, &QCheckBox::toggled, this, guard(this, [this] { setCost(); }));
+    }
+    connect(cmb4, &QComboBox::activated, this, [this](int index) { edt4->setText(cmb4->itemText(index)); });
+    connect(cmb13, &QComboBox::activated, this, [this](int index) {
+        edt13->setText(cmb13->itemText(index).toUpper());
+        guarded([this] { setCost(); }, this);
+    });
+
+    m_focus = new FocusTracker(this);
+    for (PlanDateEdit* picker : {dt5, dt6a, dt6b, dt7}) {
+        connect(picker, &QLineEdit::textChanged, this, [this, picker] { dt5Change(picker); });
+        m_focus->onExit(picker, [this](const FocusExit&) { dt5Exit(); });
+    }
+    for (int n = 1; n <= kRows; ++n) {
+        connect(chk15[n], &QCheckBox::toggled, this, [this, n] { guarded([this, n] { chk15aClick(n); }, this); });
+        m_focus->onExit(edt16[n], [this, n](const FocusExit&) { checkNumberOnExit(edt16[n]); });
+        if (edt17[n]) {
+            m_focus->onExit(edt17[n], [this, n](const FocusExit&) {
+                checkNumberOnExit(edt17[n]);
+                edt17aExit(n);
+            });
+            m_focus->onExit(edt18[n], [this, n](const FocusExit&) { edt17aExit(n); });
+        }
+        m_focus->onExit(edt19[n], [this](const FocusExit&) { edt19aExit(); });
+        connect(edt19[n], &QLineEdit::textChanged, this, [this] { edt19aChange(); });
+    }
+    connect(edttotal, &QLineEdit::textChanged, this, [this] { edttotalChange(); });
+}
+
+void Tfrm2781::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (!guarded([this] { FormShow(); }, this))
+        QTimer::singleShot(0, this, &QDialog::close);
+}
+
+void Tfrm2781::FormShow()
+{
+    linkData();
+    cmb13->model()->sort(0);
+    cmb13->setCurrentIndex(-1);
+}
+
+qint64 Tfrm2781::key() const
+{
+    bool ok = false;
+    const qint64 id = autoid.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("\"%1\" is not the key of a service plan.").arg(autoid));
+    return id;
+}
+
+void Tfrm2781::linkData()
+{
+    if (!m_row) {
+        m_row = ServicePlanStore::read(Session::current().localConnection(), key());
+        if (!m_row)
+            throw DbError(QStringLiteral("The service plan %1 no longer exists.").arg(autoid));
+    }
+    const ServicePlan row = *m_row;
+    const auto check = [&row](QCheckBox* box, const char* column) { box->setChecked(row.isTrue(QLatin1String(column))); };
+
+    edt2->setText(LeadZeros(row.text(QStringLiteral("MEDICAID")), 9));
+    edt3a->setText(row.text(QStringLiteral("LAST_NAME")));
+    edt3b->setText(row.text(QStringLiteral("FIRST_NAME")));
+    edt3c->setText(row.text(QStringLiteral("MID_INIT")));
+    edt4->setText(row.text(QStringLiteral("PLAN_CODE")));
+    dt5->setDate(row.value(QStringLiteral("EFF_DATE")).toDate());
+    dt6a->setDate(row.value(QStringLiteral("ISP_FROM")).toDate());
+    dt6b->setDate(row.value(QStringLiteral("ISP_TO")).toDate());
+    dt7->setDate(row.value(QStringLiteral("DOB")).toDate());
+    edt8->setText(formSS(row.text(QStringLiteral("SS"))));
+    check(chk10_1, "TA_INITIAL");
+    check(chk10_2, "TA_ISPCHANGE");
+    check(chk10_3, "TA_REASSMNT");
+    check(chk10_4, "TA_QIT");
+    check(chk11[0], "EF_HOSP");
+    check(chk11[1], "EF_NURSFCLTY");
+    check(chk11[2], "EF_HOME");
+    check(chk12[0], "LA_ALONE");
+    check(chk12[1], "LA_WOW");
+    check(chk12[2], "LA_AL");
+    check(chk12[3], "LA_AFC");
+    check(chk12[4], "LA_FAM");
+    edt13->setText(row.text(QStringLiteral("RUG")));
+    edt9->setText(LeadZeros(row.text(QStringLiteral("COUNTY")), 3));
+    edtACL->setValue(moneyOf(row.value(QStringLiteral("COST_LMT"))));
+    check(chkVent_a, "VNT_24");
+    check(chkVent_b, "Vnt_6_23");
+    edtSC->setText(row.text(QStringLiteral("SVC_COORD")));
+
+    for (const ServiceRow& r : ServiceRows::all()) {
+        const int n = r.number;
+        chk15[n]->setChecked(row.isTrue(r.column(QStringLiteral("SERVCAT_CHK"))));
+        chk14[n]->setChecked(row.isTrue(r.column(QStringLiteral("CDS"))));
+        edt16[n]->setText(row.text(r.column(QStringLiteral("VENDORID"))));
+        if (r.hasUnits) {
+            edt17[n]->setText(row.text(r.column(QStringLiteral("UNITS"))));
+            edt18[n]->setValue(moneyOf(row.value(r.column(QStringLiteral("UNITRATE")))));
+        }
+        edt19[n]->setValue(moneyOf(row.value(r.column(QStringLiteral("ACOST")))));
+    }
+    edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money()));
+
+    if (row.text(QStringLiteral("STATUS")).toUpper() == QLatin1String("LOCKED")) {
+        Status->setText(QStringLiteral("STATUS: Locked"));
+        lockfrm();
+        btncreate->setEnabled(true);
+        btnSave->setEnabled(false);
+        btnCancel->setEnabled(false);
+        btnValidate->setEnabled(false);
+    }
+}
+
+void Tfrm2781::lockfrm()
+{
+    m_locked = true;
+    cmb4->setEnabled(false);
+    cmb13->setEnabled(false);
+    for (QWidget* w : image1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setReadOnly(true);
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            box->setEnabled(false);
+    }
+}
+
+ServicePlan Tfrm2781::planFromControls(const QString& status) const
+{
+    ServicePlan plan;
+    const auto set = [&plan](const char* column, const QVariant& value) { plan.setValue(QLatin1String(column), value); };
+    set("GRP_CODE", numberValue(edt1));
+    set("MEDICAID", numberValue(edt2));
+    set("LAST_NAME", edt3a->text());
+    set("FIRST_NAME", edt3b->text());
+    set("MID_INIT", edt3c->text());
+    set("PLAN_CODE", edt4->text());
+    set("EFF_DATE", dateValue(dt5));
+    set("ISP_FROM", dateValue(dt6a));
+    set("ISP_TO", dateValue(dt6b));
+    set("DOB", dateValue(dt7));
+    set("SS", numberValue(edt8));
+    set("TA_INITIAL", chk10_1->isChecked());
+    set("TA_ISPCHANGE", chk10_2->isChecked());
+    set("TA_REASSMNT", chk10_3->isChecked());
+    set("TA_QIT", chk10_4->isChecked());
+    set("EF_HOSP", chk11[0]->isChecked());
+    set("EF_NURSFCLTY", chk11[1]->isChecked());
+    set("EF_HOME", chk11[2]->isChecked());
+    set("LA_ALONE", chk12[0]->isChecked());
+    set("LA_WOW", chk12[1]->isChecked());
+    set("LA_AL", chk12[2]->isChecked());
+    set("LA_AFC", chk12[3]->isChecked());
+    set("LA_FAM", chk12[4]->isChecked());
+    set("RUG", edt13->text());
+    set("Vnt_24", chkVent_a->isChecked());
+    set("Vnt_6_23", chkVent_b->isChecked());
+    set("SVC_COORD", edtSC->text());
+    set("TOTAL_COST", moneyValue(edttotal));
+    set("COST_LMT", moneyValue(edtACL));
+    set("MCO_NAME", edtmconm->text());
+    set("COUNTY", numberValue(edt9));
+    for (const ServiceRow& r : ServiceRows::all()) {
+        const int n = r.number;
+        plan.setValue(r.column(QStringLiteral("SERVCAT_CHK")), chk15[n]->isChecked());
+        plan.setValue(r.column(QStringLiteral("CDS")), chk14[n]->isChecked());
+        plan.setValue(r.column(QStringLiteral("VENDORID")), numberValue(edt16[n]));
+        if (r.hasUnits) {
+            plan.setValue(r.column(QStringLiteral("UNITS")), numberValue(edt17[n]));
+            plan.setValue(r.column(QStringLiteral("UNITRATE")), moneyValue(edt18[n]));
+        }
+        plan.setValue(r.column(QStringLiteral("ACOST")), moneyValue(edt19[n]));
+    }
+    set("STATUS", status);
+    return plan;
+}
+
+void Tfrm2781::savetodb(int X)
+{
+    const Connection& local = Session::current().localConnection();
+    const qint64 id = key();
+    ServicePlanStore::update(local, id, planFromControls(X == 1 ? ServicePlanRecord::kLocked : ServicePlanRecord::kPending));
+    m_row = ServicePlanStore::read(local, id);
+}
+
+void Tfrm2781::btnSaveClick()
+{
+    savetodb(0);
+    OP = 200;
+    PaintBox1->setOpacity(OP);
+    PaintBox1->setVisible(true);
+    PaintBox1->update();
+    svTimer->start();
+}
+
+void Tfrm2781::svTimerTimer()
+{
+    OP -= 2;
+    if (OP < 0) {
+        svTimer->stop();
+        PaintBox1->setVisible(false);
+        return;
+    }
+    PaintBox1->setOpacity(OP);
+    PaintBox1->update();
+}
+
+void Tfrm2781::btnCancelClick() { linkData(); }
+
+void Tfrm2781::dt5Change(PlanDateEdit* picker)
+{
+    if (PlanPeriod::classify(picker->text()) == PlanPeriod::Entry::Partial) {
+        btnSave->setEnabled(false);
+        btnCancel->setEnabled(false);
+        return;
+    }
+    btnSave->setEnabled(true);
+    btnCancel->setEnabled(true);
+    if (picker == dt6a) {
+        // No end date is made up for an empty or impossible start date.
+        const QDate end = PlanPeriod::endFor(dt6a->date());
+        if (end.isValid())
+            dt6b->setDate(end);
+    }
+}
+
+void Tfrm2781::dt5Exit()
+{
+    if (m_locked)
+        return;
+    btnSave->setEnabled(true);
+    btnCancel->setEnabled(true);
+}
+
+void Tfrm2781::checkNumberOnExit(QLineEdit* edit)
+{
+    const std::optional<qint64> n = numberIn(edit);
+    if (!n && keepNums(edit->text()).isEmpty())
+        return;
+    if (n && *n <= kLargestNumber)
+        return;
+    Dialogs::message(QStringLiteral("The number %1 is too large. The largest number allowed is %2.")
+                         .arg(edit->text().trimmed())
+                         .arg(kLargestNumber),
+                     this);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm2781::chk15aClick(int row)
+{
+    const bool selected = chk15[row]->isChecked();
+    if (selected) {
+        if (edt17[row]) {
+            edt17[row]->setEnabled(true);
+            edt18[row]->setEnabled(true);
+            setFramed(edt17[row], true);
+        }
+        edt16[row]->setEnabled(true);
+        setFramed(edt16[row], true);
+        edt19[row]->setEnabled(true);
+        chk14[row]->setEnabled(true);
+    } else {
+        if (edt17[row]) {
+            edt17[row]->clear();
+            edt18[row]->clear();
+            edt17[row]->setEnabled(false);
+            edt18[row]->setEnabled(false);
+            setFramed(edt17[row], false);
+        }
+        edt16[row]->clear();
+        edt19[row]->clear();
+        chk14[row]->setChecked(false);
+        edt16[row]->setEnabled(false);
+        edt19[row]->setEnabled(false);
+        setFramed(edt16[row], false);
+        chk14[row]->setEnabled(false);
+    }
+    edttotal->setValue(totalOfRows(false));
+}
+
+void Tfrm2781::edt17aExit(int row)
+{
+    const std::optional<qint64> units = numberIn(edt17[row]);
+    const std::optional<Money> rate = edt18[row]->value();
+    if (units && *units <= kLargestNumber && rate)
+        edt19[row]->setValue(ServiceRows::rowCost(units, rate));
+    else
+        edt19[row]->setValue(Money());
+    edttotal->setValue(totalOfRows(false));
+}
+
+Money Tfrm2781::totalOfRows(bool skipMissing) const
+{
+    Money total;
+    for (int n = 1; n <= kRows; ++n) {
+        if (skipMissing && !edt19[n])
+            continue;
+        if (const std::optional<Money> cost = edt19[n]->value())
+            total += *cost;
+    }
+    return total;
+}
+
+void Tfrm2781::edt19aExit() { edttotal->setValue(totalOfRows(false)); }
+
+void Tfrm2781::edt19aChange()
+{
+    // While the rows are being set up or a sum does not fit, the total stays as it was.
+    try {
+        edttotal->setValue(totalOfRows(true));
+    } catch (const std::exception&) {
+    }
+}
+
+void Tfrm2781::edttotalChange()
+{
+    if (edtACL->text().trimmed().isEmpty())
+        return;
+    const std::optional<bool> shown = ServiceRows::limitWarning(edtACL->value(), edttotal->value().value_or(Money()));
+    if (shown)
+        WarnLab->setVisible(*shown);
+}
+
+void Tfrm2781::setCost()
+{
+    if (edt13->text().trimmed().isEmpty()) {
+        edtACL->clear();
+        return;
+    }
+    CostLimitTable::Ventilator ventilator = CostLimitTable::Ventilator::None;
+    if (chkVent_a->isChecked())
+        ventilator = CostLimitTable::Ventilator::Hours24;
+    else if (chkVent_b->isChecked())
+        ventilator = CostLimitTable::Ventilator::Hours6To23;
+    if (const std::optional<Money> limit = CostLimitTable::limit(edt13->text(), ventilator))
+        edtACL->setValue(limit);
+    WarnLab->setVisible(edtACL->value().value_or(Money()) < edttotal->value().value_or(Money()));
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "isp/Money.h"
+#include "isp/ServicePlan.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class AgencyConnection;
+class CurrencyEdit;
+class FocusTracker;
+class IspFormPicture;
+class PlanDateEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class SaveIndicator;
+
+// The ISP form: one service plan shown on the picture of the state's H1700
+// form, with its entry controls over the form's boxes. The opener sets
+// autoid and shows it modally; it frees itself when closed. Creating it
+// connects its link to the agency's server and fails (throws DbError) when
+// the server cannot be reached.
+//
+// Setting a control from the row runs its rules as the user's change would
+// (exclusive boxes, row selection, the ventilator and date rules, the total).
+class Tfrm2781 : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 30;
+    template <typename T>
+    using RowTable = std::array<T*, kRows + 1>;  // by row number 1..30; nullptr where a row has no such control
+
+    explicit Tfrm2781(QWidget* popupParent = nullptr);
+    ~Tfrm2781() override;
+
+    QString autoid;  // key of the plan to show
+
+    // Loading and saving the row.
+    void linkData();
+    void savetodb(int X);  // 0: "Pending", 1: "Locked"
+    void lockfrm();
+    bool isLocked() const { return m_locked; }
+
+    // The handlers of the form's rules.
+    void btnSaveClick();
+    void btnCancelClick();
+    void dt5Change(PlanDateEdit* picker);
+    void dt5Exit();
+    void chk15aClick(int row);
+    void edt17aExit(int row);
+    void edt19aExit();
+    void edt19aChange();
+    void edttotalChange();
+    void setCost();
+    void svTimerTimer();
+
+    // Header controls.
+    QLineEdit* edt1 = nullptr;
+    QLineEdit* edt2 = nullptr;
+    QLineEdit* edt3a = nullptr;
+    QLineEdit* edt3b = nullptr;
+    QLineEdit* edt3c = nullptr;
+    QComboBox* cmb4 = nullptr;
+    QLineEdit* edt4 = nullptr;
+    PlanDateEdit* dt5 = nullptr;
+    PlanDateEdit* dt6a = nullptr;
+    PlanDateEdit* dt6b = nullptr;
+    PlanDateEdit* dt7 = nullptr;
+    QLineEdit* edt8 = nullptr;
+    QLineEdit* edt9 = nullptr;
+    QComboBox* cmb13 = nullptr;
+    QLineEdit* edt13 = nullptr;
+    QCheckBox* chk10_1 = nullptr;
+    QCheckBox* chk10_2 = nullptr;
+    QCheckBox* chk10_3 = nullptr;
+    QCheckBox* chk10_4 = nullptr;
+    QCheckBox* c1 = nullptr;
+    QCheckBox* c2 = nullptr;
+    std::array<QCheckBox*, 3> chk11 {};
+    std::array<QCheckBox*, 5> chk12 {};
+    QCheckBox* chkVent_a = nullptr;
+    QCheckBox* chkVent_b = nullptr;
+    QLineEdit* edtSC = nullptr;
+    QLineEdit* edtmconm = nullptr;
+    CurrencyEdit* edtACL = nullptr;
+    CurrencyEdit* edttotal = nullptr;
+
+    // Service rows.
+    RowTable<QCheckBox> chk15 {};   // selection
+    RowTable<QCheckBox> chk14 {};   // CDS
+    RowTable<QLineEdit> edt16 {};   // vendor
+    RowTable<QLineEdit> edt17 {};   // units
+    RowTable<CurrencyEdit> edt18 {};  // rate
+    RowTable<CurrencyEdit> edt19 {};  // annual cost
+
+    // Toolbar.
+    QToolButton* btnSave = nullptr;
+    QToolButton* btnCancel = nullptr;
+    QPushButton* btncreate = nullptr;  // Send
+    QPushButton* btnValidate = nullptr;
+    QLineEdit* Status = nullptr;
+    QPushButton* RzBitBtn2 = nullptr;  // Print
+    QPushButton* RzBitBtn3 = nullptr;  // Exit
+    SaveIndicator* PaintBox1 = nullptr;
+    QLabel* WarnLab = nullptr;
+
+    QTabWidget* pages = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    IspFormPicture* image1 = nullptr;
+    QTimer* svTimer = nullptr;
+    int OP = 0;  // the save indicator's opacity, 0..255
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildPage();
+    void initArrays();
+    void bindRules();
+    void FormShow();
+    ServicePlan planFromControls(const QString& status) const;
+    void checkNumberOnExit(QLineEdit* edit);
+    Money totalOfRows(bool skipMissing) const;
+    void exclusive(QCheckBox* box, const QList<QCheckBox*>& group);
+    qint64 key() const;
+
+    std::unique_ptr<AgencyConnection> m_server;
+    FocusTracker* m_focus = nullptr;
+    std::optional<ServicePlan> m_row;  // the row as of the last load or save
+    bool m_locked = false;
+    bool m_shown = false;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "AgencyStandIn.h"
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "isp/ServicePlan.h"
+#include "isp/ServicePlanRecord.h"
+#include "platform/session/Session.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
+
+// An installation with a local database holding the plan table, pointed at
+// the agency stand-in (unless told not to), and its session.
+struct IspFixture {
+    TestDatabase db;
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Session> session;
+
+    explicit IspFixture(bool withServer = true)
+    {
+        if (withServer)
+            AgencyStandIn().configure(db.settings());
+        db.settings().setValue(QStringLiteral("isp/mcoName"), QStringLiteral("Lone Star Health Plan"));
+        db.settings().sync();
+        ServicePlanRecord::createTable(db.connection());
+        session = std::make_unique<Session>(db.settings(), system, clock);
+    }
+
+    qint64 addPlan(const QVariantMap& values)
+    {
+        ServicePlan plan;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            plan.setValue(it.key(), it.value());
+        return ServicePlanStore::insert(db.connection(), plan);
+    }
+    ServicePlan plan(qint64 autoid) { return *ServicePlanStore::read(db.connection(), autoid); }
+    int planCount() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM frmH1700")).toInt(); }
+};
+
+// Runs the action on the next modal window of the type once it is showing.
+template <typename Window>
+void whenModal(std::function<void(Window*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* w = qobject_cast<Window*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        }
+    });
+    timer->start();
+}

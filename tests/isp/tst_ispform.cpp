@@ -1,0 +1,357 @@
+#include "TestMain.h"
+
+#include "IspFixture.h"
+#include "isp/IspControls.h"
+#include "isp/IspFormLayout.h"
+#include "isp/IspFormWidgets.h"
+#include "isp/Money.h"
+#include "isp/frm278.h"
+#include "platform/data/DbError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+struct Form : IspFixture {
+    QPointer<Tfrm2781> form;
+
+    ~Form() { delete form.data(); }
+    Tfrm2781& open(qint64 autoid)
+    {
+        delete form.data();
+        form = new Tfrm2781;
+        form->autoid = QString::number(autoid);
+        form->show();
+        return *form;
+    }
+    Tfrm2781& openNew() { return open(addPlan({{"STATUS", "Pending"}})); }
+    // Chooses a RUG group as the user does in the combo box.
+    void chooseRug(const QString& rug)
+    {
+        const int index = form->cmb13->findText(rug);
+        form->cmb13->setCurrentIndex(index);
+        Q_EMIT form->cmb13->activated(index);
+    }
+    void cost(int row, const QString& units, const QString& rate)
+    {
+        form->chk15[row]->setChecked(true);
+        form->edt17[row]->setText(units);
+        form->edt18[row]->setText(rate);
+        form->edt17aExit(row);
+    }
+};
+
+Money dollars(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+}  // namespace
+
+class TestIspForm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formDoesNotOpenWithoutTheServer()
+    {
+        IspFixture f(false);
+        QVERIFY_THROWS_EXCEPTION(DbError, Tfrm2781());
+    }
+
+    void newPlanShowsItsBuiltInTexts()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QCOMPARE(form.windowTitle(), QStringLiteral("frm2781"));
+        QCOMPARE(form.edt1->text(), QStringLiteral("19"));
+        QCOMPARE(form.edtmconm->text(), QStringLiteral("Lone Star Health Plan"));
+        QCOMPARE(form.edttotal->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.edtACL->text(), QString());
+        QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Pending"));
+        QVERIFY(!form.btncreate->isEnabled() && form.btnSave->isEnabled());
+        QVERIFY(!form.WarnLab->isVisible());
+        QCOMPARE(form.cmb13->count(), 34);
+        QCOMPARE(form.cmb13->itemText(0), QStringLiteral("BA1"));  // sorted
+        QCOMPARE(form.cmb13->currentIndex(), -1);
+        QVERIFY(!form.edt16[1]->isEnabled() && !form.chk14[1]->isEnabled());
+        QVERIFY(!form.edt17[9] && !form.edt18[11] && form.edt19[10]);
+    }
+
+    void loadingRunsTheRulesAsAUserChangeWould()
+    {
+        Form f;
+        const qint64 vent = f.addPlan({{"STATUS", "Pending"}, {"RUG", "CC2"}, {"VNT_6_23", true},
+                                       {"COST_LMT", QVariant::fromValue(Money::fromDollars(1))},
+                                       {"SS", 12345678}, {"COUNTY", 7}, {"MEDICAID", 12345678},
+                                       {"ISP_FROM", QDate(2021, 3, 15)}, {"ISP_TO", QDate(2021, 12, 31)},
+                                       {"TA_INITIAL", true}, {"TA_REASSMNT", true}});
+        Tfrm2781& form = f.open(vent);
+        QCOMPARE(form.edtACL->text(), QStringLiteral("146,789.00"));  // the ventilator rule ran
+        QCOMPARE(form.edt8->text(), QStringLiteral("012-34-5678"));
+        QCOMPARE(form.edt9->text(), QStringLiteral("007"));
+        QCOMPARE(form.edt2->text(), QStringLiteral("012345678"));
+        QCOMPARE(form.dt6b->text(), QStringLiteral("12/31/2021"));  // stored To wins over the computed one
+        QVERIFY(!form.chk10_1->isChecked() && form.chk10_3->isChecked());  // one of the group
+
+        const qint64 stale = f.addPlan({{"STATUS", "Pending"}, {"RUG", "CC2"},
+                                        {"COST_LMT", QVariant::fromValue(Money::fromDollars(1000))}});
+        QCOMPARE(f.open(stale).edtACL->text(), QStringLiteral("1,000.00"));
+    }
+
+    void lockedPlanOpensLocked()
+    {
+        Form f;
+        Tfrm2781& form = f.open(f.addPlan({{"STATUS", "LOCKED"}, {"RW1_SERVCAT_CHK", true}}));
+        QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Locked"));
+        QVERIFY(form.isLocked());
+        QVERIFY(form.btncreate->isEnabled());
+        QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled() && !form.btnValidate->isEnabled());
+        QVERIFY(form.edt2->isReadOnly() && form.dt5->isReadOnly() && form.edt16[1]->isReadOnly());
+        QVERIFY(!form.chk10_1->isEnabled() && !form.chk15[1]->isEnabled() && !form.cmb13->isEnabled());
+        form.dt5Exit();
+        QVERIFY(!form.btnSave->isEnabled());
+    }
+
+    void rowCostsAndTheTotal()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        f.cost(1, QStringLiteral("12"), QStringLiteral("10.50"));
+        QCOMPARE(form.edt19[1]->text(), QStringLiteral("126.00"));
+        QCOMPARE(form.edttotal->text(), QStringLiteral("126.00"));
+        QVERIFY(form.edt16[1]->isEnabled() && form.chk14[1]->isEnabled() && form.edt19[1]->isReadOnly());
+
+        f.cost(2, QStringLiteral("5"), QString());
+        QCOMPARE(form.edt19[2]->text(), QString());  // units without a rate cost nothing
+
+        form.chk15[9]->setChecked(true);
+        form.edt19[9]->setText(QStringLiteral("0.10"));  // typed directly, counted at once
+        QCOMPARE(form.edttotal->text(), QStringLiteral("126.10"));
+
+        form.edt16[1]->setText(QStringLiteral("123"));
+        form.chk14[1]->setChecked(true);
+        form.chk15[1]->setChecked(false);
+        QCOMPARE(form.edt16[1]->text(), QString());
+        QCOMPARE(form.edt17[1]->text(), QString());
+        QCOMPARE(form.edt18[1]->text(), QString());
+        QCOMPARE(form.edt19[1]->text(), QString());
+        QVERIFY(!form.chk14[1]->isChecked() && !form.chk14[1]->isEnabled() && !form.edt16[1]->isEnabled());
+        QCOMPARE(form.edttotal->text(), QStringLiteral("0.10"));
+    }
+
+    void limitFollowsTheGroupAndTheVentilator()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        f.chooseRug(QStringLiteral("CC2"));
+        QCOMPARE(form.edt13->text(), QStringLiteral("CC2"));
+        QCOMPARE(form.edtACL->text(), QStringLiteral("108,855.00"));
+        form.chkVent_b->setChecked(true);
+        QCOMPARE(form.edtACL->text(), QStringLiteral("146,789.00"));
+        form.chkVent_a->setChecked(true);
+        QVERIFY(!form.chkVent_b->isChecked());
+        QCOMPARE(form.edtACL->text(), QStringLiteral("203,687.00"));
+        form.chkVent_a->setChecked(false);
+        QCOMPARE(form.edtACL->text(), QStringLiteral("108,855.00"));
+    }
+
+    void warningShowsOnlyAboveTheLimit()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        f.chooseRug(QStringLiteral("CC2"));
+        f.cost(1, QStringLiteral("1088549"), QStringLiteral("0.10"));
+        form.chk15[9]->setChecked(true);
+        form.edt19[9]->setText(QStringLiteral("0.10"));
+        QCOMPARE(form.edttotal->value(), Money::fromDollars(108855));
+        QVERIFY(!form.WarnLab->isVisibleTo(&form));
+        form.edt19[9]->setText(QStringLiteral("0.11"));
+        QVERIFY(form.WarnLab->isVisibleTo(&form));
+        form.edt19[9]->setText(QStringLiteral("0.10"));
+        QVERIFY(!form.WarnLab->isVisibleTo(&form));
+
+        // Without a group there is no limit and so no warning.
+        Form g;
+        Tfrm2781& other = g.openNew();
+        g.cost(1, QStringLiteral("1000000"), QStringLiteral("1"));
+        QCOMPARE(other.edtACL->text(), QString());
+        QVERIFY(!other.WarnLab->isVisibleTo(&other));
+    }
+
+    void dateRule_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("mid month") << "03/15/2021" << "03/14/2022";
+        QTest::newRow("month end") << "01/31/2021" << "01/30/2022";
+        QTest::newRow("leap day") << "02/29/2020" << "02/27/2021";
+        QTest::newRow("emptied: To stays") << "" << "06/30/2020";
+        QTest::newRow("no such day: To stays") << "02/30/2021" << "06/30/2020";
+    }
+    void dateRule()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        Form f;
+        Tfrm2781& form = f.openNew();
+        form.dt6b->setText(QStringLiteral("06/30/2020"));
+        form.dt6a->setText(QStringLiteral("07/01/2019"));
+        form.dt6b->setText(QStringLiteral("06/30/2020"));
+        form.dt6a->setText(from);
+        QCOMPARE(form.dt6b->text(), to);
+        QVERIFY(form.btnSave->isEnabled() && form.btnCancel->isEnabled());
+    }
+
+    void partlyTypedDateHoldsSaveBackUntilLeft()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        form.dt5->setText(QStringLiteral("03/1"));
+        QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled());
+        form.dt5->setText(QStringLiteral("03/15/2021"));
+        QVERIFY(form.btnSave->isEnabled());
+        form.dt5->setText(QStringLiteral("03/1"));
+        form.dt5Exit();
+        QVERIFY(form.btnSave->isEnabled() && form.btnCancel->isEnabled());
+    }
+
+    void saveWritesEveryColumnAndLoadShowsItAgain()
+    {
+        Form f;
+        const qint64 id = f.addPlan({{"STATUS", "Pending"}, {"RW2_SERVCAT_CHK", true}, {"RW2_VENDORID", 5}});
+        Tfrm2781& form = f.open(id);
+        form.edt2->setText(QStringLiteral("012345678"));
+        form.edt3a->setText(QStringLiteral("Adams"));
+        form.edt3b->setText(QStringLiteral("Mary"));
+        form.cmb4->setCurrentIndex(1);
+        Q_EMIT form.cmb4->activated(1);
+        form.dt5->setText(QStringLiteral("04/01/2021"));
+        form.dt6a->setText(QStringLiteral("04/01/2021"));
+        form.edt8->setText(QStringLiteral("012345678"));
+        form.edt9->setText(QStringLiteral("007"));
+        form.chk10_1->setChecked(true);
+        form.chk10_4->setChecked(true);
+        form.chk12[2]->setChecked(true);
+        f.chooseRug(QStringLiteral("BB2"));
+        form.chkVent_b->setChecked(true);
+        form.edtSC->setText(QStringLiteral("Pat Smith"));
+        f.cost(1, QStringLiteral("12"), QStringLiteral("10.50"));
+        form.edt16[1]->setText(QStringLiteral("2147483647"));
+        form.chk14[1]->setChecked(true);
+        form.chk15[2]->setChecked(false);
+        form.chk15[21]->setChecked(true);
+        form.edt16[21]->setText(QStringLiteral("1234567890"));
+        form.chk15[10]->setChecked(true);
+        form.edt19[10]->setText(QStringLiteral("99.99"));
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(form.PaintBox1->isVisibleTo(&form));
+
+        const ServicePlan saved = f.plan(id);
+        QCOMPARE(saved.value(QStringLiteral("GRP_CODE")).toLongLong(), 19);
+        QCOMPARE(saved.value(QStringLiteral("MEDICAID")).toLongLong(), 12345678);
+        QCOMPARE(saved.value(QStringLiteral("SS")).toLongLong(), 12345678);
+        QCOMPARE(saved.value(QStringLiteral("COUNTY")).toLongLong(), 7);
+        QCOMPARE(saved.text(QStringLiteral("PLAN_CODE")), QStringLiteral("N3"));
+        QCOMPARE(saved.text(QStringLiteral("MCO_NAME")), QStringLiteral("Lone Star Health Plan"));
+        QVERIFY(!saved.value(QStringLiteral("MID_INIT")).isNull());  // an empty edit writes an empty text
+        QVERIFY(saved.value(QStringLiteral("DOB")).isNull());
+        QCOMPARE(saved.value(QStringLiteral("ISP_TO")).toDate(), QDate(2022, 3, 31));
+        QCOMPARE(saved.value(QStringLiteral("COST_LMT")).value<Money>(), Money::fromDollars(128534));
+        QCOMPARE(saved.value(QStringLiteral("TOTAL_COST")).value<Money>(), dollars("225.99"));
+        QCOMPARE(saved.value(QStringLiteral("RW1_UNITS")).toLongLong(), 12);
+        QCOMPARE(saved.value(QStringLiteral("RW1_UNITRATE")).value<Money>(), dollars("10.50"));
+        QCOMPARE(saved.value(QStringLiteral("RW1_VENDORID")).toLongLong(), 2147483647);
+        QCOMPARE(saved.value(QStringLiteral("RW21_VENDORID")).toLongLong(), 1234567890);
+        QCOMPARE(saved.value(QStringLiteral("RW10_ACOST")).value<Money>(), dollars("99.99"));
+        QCOMPARE(saved.value(QStringLiteral("RW2_SERVCAT_CHK")), QVariant(false));
+        QVERIFY(saved.value(QStringLiteral("RW2_VENDORID")).isNull());
+        QCOMPARE(saved.value(QStringLiteral("RW3_CDS")), QVariant(false));
+        QVERIFY(saved.value(QStringLiteral("RW3_ACOST")).isNull());
+        QCOMPARE(saved.text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+
+        // Another opening shows the plan as saved.
+        Tfrm2781& shown = f.open(id);
+        QCOMPARE(shown.edt2->text(), QStringLiteral("012345678"));
+        QCOMPARE(shown.edt8->text(), QStringLiteral("012-34-5678"));
+        QCOMPARE(shown.edt9->text(), QStringLiteral("007"));
+        QCOMPARE(shown.edt4->text(), QStringLiteral("N3"));
+        QCOMPARE(shown.edt13->text(), QStringLiteral("BB2"));
+        QCOMPARE(shown.edtACL->text(), QStringLiteral("128,534.00"));
+        QCOMPARE(shown.edt19[1]->text(), QStringLiteral("126.00"));
+        QCOMPARE(shown.edt16[21]->text(), QStringLiteral("1234567890"));
+        QCOMPARE(shown.edttotal->text(), QStringLiteral("225.99"));
+        QVERIFY(shown.chk14[1]->isChecked() && shown.chk12[2]->isChecked() && shown.chk10_4->isChecked());
+        QVERIFY(!shown.chk15[2]->isChecked());
+    }
+
+    void cancelGoesBackToTheLastSave()
+    {
+        Form f;
+        Tfrm2781& form = f.open(f.addPlan({{"STATUS", "Pending"}, {"LAST_NAME", "Adams"}}));
+        form.edt3a->setText(QStringLiteral("Baker"));
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        form.edt3a->setText(QStringLiteral("Clark"));
+        f.cost(3, QStringLiteral("1"), QStringLiteral("2"));
+        QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+        QCOMPARE(form.edt3a->text(), QStringLiteral("Baker"));
+        QVERIFY(!form.chk15[3]->isChecked());
+        QCOMPARE(form.edt17[3]->text(), QString());
+        QCOMPARE(form.edttotal->text(), QStringLiteral("0.00"));
+    }
+
+    void numbersBeyondTheColumnsAreRefusedOnLeaving()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.chk15[4]->setChecked(true);
+        form.edt17[4]->setFocus();
+        QTest::keyClicks(form.edt17[4], QStringLiteral("2147483648x"));
+        QCOMPARE(form.edt17[4]->text(), QStringLiteral("2147483648"));  // only digits are typed
+        f.dialogs.expect(Dialogs::Kind::Plain,
+                         QStringLiteral("The number 2147483648 is too large. The largest number allowed is 2147483647."));
+        form.edt18[4]->setFocus();
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(QApplication::focusWidget(), form.edt17[4]);
+    }
+
+    void saveIndicatorFadesOut()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        QCOMPARE(form.OP, 200);
+        QVERIFY(form.svTimer->isActive() && form.svTimer->interval() == 40);
+        for (int tick = 1; tick <= 100; ++tick)
+            form.svTimerTimer();
+        QCOMPARE(form.OP, 0);
+        QVERIFY(form.PaintBox1->isVisibleTo(&form));
+        form.svTimerTimer();
+        QVERIFY(!form.PaintBox1->isVisibleTo(&form) && !form.svTimer->isActive());
+    }
+
+    void everyControlSitsInItsBoxOnThePage()
+    {
+        const IspFormLayout::Page& page = IspFormLayout::page();
+        const QRect sheet(0, 0, IspFormLayout::kWidth, IspFormLayout::kHeight);
+        for (const auto& text : page.texts)
+            QVERIFY2(sheet.contains(text.rect), qPrintable(text.text));
+        for (int i = 0; i < page.controls.size(); ++i) {
+            const auto& c = page.controls.at(i);
+            QVERIFY2(c.box.contains(c.rect), qPrintable(c.name));
+            QVERIFY2(sheet.contains(c.rect), qPrintable(c.name));
+            for (int j = i + 1; j < page.controls.size(); ++j)
+                QVERIFY2(!c.rect.intersects(page.controls.at(j).rect), qPrintable(c.name + " / " + page.controls.at(j).name));
+        }
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QCOMPARE(form.image1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), page.controls.size());
+        QCOMPARE(form.edt19[30]->geometry(), IspFormLayout::control(QStringLiteral("edt19zz"))->rect);
+    }
+};
+
+TENDREL_TEST_MAIN(TestIspForm)
+#include "tst_ispform.moc"

@@ -1,0 +1,231 @@
+#include "TestMain.h"
+
+#include "IspFixture.h"
+#include "app/frmtendrel.h"
+#include "isp/ISPForms.h"
+#include "isp/frm278.h"
+#include "isp/frmimport.h"
+#include "platform/data/DbError.h"
+
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this record?\r\nThis process is irreversable.");
+
+struct List : IspFixture {
+    std::unique_ptr<Tispviewer> list;
+
+    void open()
+    {
+        list = std::make_unique<Tispviewer>();
+        list->show();
+    }
+    // Clicks the filter's button on its round box, as a user does.
+    void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2)); }
+    QStringList shown(int column = 1) const
+    {
+        QStringList names;
+        const QAbstractItemModel* model = list->DBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names.append(model->index(r, column).data().toString());
+        return names;
+    }
+};
+}  // namespace
+
+class TestIspList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listDoesNotOpenWithoutTheServer()
+    {
+        IspFixture f(false);
+        QVERIFY_THROWS_EXCEPTION(DbError, Tispviewer());
+
+        // From the main window: the error is shown and no list opens.
+        f.dialogs.expectErrorContaining(QStringLiteral("agency's server"));
+        auto* window = new TTendrel(*f.session);
+        QTest::mouseClick(window->BtnFrm2060, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(!ispviewer);
+        delete window;
+    }
+
+    void mainWindowOpensTheList()
+    {
+        IspFixture f;
+        auto* window = new TTendrel(*f.session);
+        whenModal<Tispviewer>([](Tispviewer* list) {
+            QCOMPARE(list->windowTitle(), QStringLiteral("ISP Forms"));
+            QCOMPARE(list->size(), QSize(547, 364));
+            list->close();
+        });
+        QTest::mouseClick(window->BtnFrm2060, Qt::LeftButton);
+        QVERIFY(ispviewer);
+        delete window;
+    }
+
+    void showsPlansNotSentOrderedByNameIgnoringCase()
+    {
+        List l;
+        l.addPlan({{"LAST_NAME", "Baker"}, {"FIRST_NAME", "Ann"}, {"STATUS", "Pending"}});
+        l.addPlan({{"LAST_NAME", "adams"}, {"FIRST_NAME", "Zed"}, {"STATUS", "Locked"}, {"MEDICAID", 12345678}});
+        l.addPlan({{"LAST_NAME", "Avery"}, {"STATUS", "Completed"}});
+        l.addPlan({{"LAST_NAME", "Cole"}, {"STATUS", "pending"}});
+        l.addPlan({{"LAST_NAME", "Baker"}, {"FIRST_NAME", "al"}, {"STATUS", "Pending"}});
+        l.open();
+        QCOMPARE(l.shown(), QStringList({"adams", "Baker", "Baker", "Cole"}));
+        QCOMPARE(l.shown(2), QStringList({"Zed", "al", "Ann", ""}));
+        QCOMPARE(l.shown(3).first(), QStringLiteral("12345678"));
+        QVERIFY(l.list->DBGrid1->isColumnHidden(6));
+    }
+
+    void filterShowsOneStatusAndStaysAcrossRefreshes()
+    {
+        List l;
+        l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}});
+        l.addPlan({{"LAST_NAME", "Baker"}, {"STATUS", "Locked"}});
+        const qint64 cole = l.addPlan({{"LAST_NAME", "Cole"}, {"STATUS", "Pending"}});
+        l.open();
+        l.choose(l.list->RadioPending);
+        QCOMPARE(l.shown(), QStringList({"Adams", "Cole"}));
+        l.choose(l.list->RadioLocked);
+        QCOMPARE(l.shown(), QStringList({"Baker"}));
+        l.choose(l.list->RadioPending);
+        l.list->DBGrid1->setCurrentIndex(l.list->DBGrid1->model()->index(1, 0));
+        QCOMPARE(l.list->currentAutoId(), cole);
+        l.dialogs.expect(Dialogs::Kind::Warning, kDeleteQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(l.list->Button3, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(l.shown(), QStringList({"Adams"}));
+        l.choose(l.list->RadioAll);
+        QCOMPARE(l.shown(), QStringList({"Adams", "Baker"}));
+    }
+
+    void deleteAsksFirstAndOnlyWhenThereIsARow()
+    {
+        List l;
+        l.open();
+        QTest::mouseClick(l.list->Button3, Qt::LeftButton);  // asks nothing
+        QTest::mouseClick(l.list->Button2, Qt::LeftButton);  // sends nothing
+        l.list->DBGrid1DblClick();                           // opens nothing
+        VERIFY_DIALOGS(l.dialogs);
+
+        l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}});
+        l.open();
+        l.dialogs.expect(Dialogs::Kind::Warning, kDeleteQuestion, Dialogs::Button::No);
+        QTest::mouseClick(l.list->Button3, Qt::LeftButton);
+        QCOMPARE(l.planCount(), 1);
+        l.dialogs.expect(Dialogs::Kind::Warning, kDeleteQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(l.list->Button3, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(l.planCount(), 0);
+        QCOMPARE(l.list->rowCount(), 0);
+    }
+
+    void newIspAddsAPendingPlanAndOpensIt()
+    {
+        List l;
+        l.open();
+        QString opened;
+        whenModal<Tfrm2781>([&opened](Tfrm2781* form) {
+            opened = form->autoid;
+            form->close();
+        });
+        QTest::mouseClick(l.list->Button1, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(l.planCount(), 1);
+        const qint64 id = l.db.scalar(QStringLiteral("SELECT AUTOID FROM frmH1700")).toLongLong();
+        QCOMPARE(opened, QString::number(id));
+        const ServicePlan plan = l.plan(id);
+        QCOMPARE(plan.text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+        QVERIFY(plan.value(QStringLiteral("LAST_NAME")).isNull());
+        QCOMPARE(l.shown(0), QStringList({"Pending"}));
+    }
+
+    void sendRefusesAPlanThatIsNotLocked()
+    {
+        List l;
+        l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}});
+        l.open();
+        l.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Form must be locked"));
+        QTest::mouseClick(l.list->Button2, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+    }
+
+    void importWithoutAChoiceAddsNothing()
+    {
+        List l;
+        l.db.insertAssessment({{"A0500C", "Adams"}, {"status", "Pending"}});
+        l.open();
+        whenModal<TImportMnloc>([](TImportMnloc* picker) { picker->Button2->click(); });
+        l.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("No MNLoc selected"));
+        QTest::mouseClick(l.list->Button4, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(l.planCount(), 0);
+    }
+
+    void importCopiesTheChosenIdentity_data()
+    {
+        QTest::addColumn<QString>("medicaid");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("number") << "012345678" << QVariant(qint64(12345678));
+        QTest::newRow("plus") << " + " << QVariant();
+        QTest::newRow("N") << "N" << QVariant();
+        QTest::newRow("none") << "" << QVariant();
+    }
+    void importCopiesTheChosenIdentity()
+    {
+        QFETCH(QString, medicaid);
+        QFETCH(QVariant, stored);
+        List l;
+        l.db.insertAssessment({{"A0500C", "Other"}, {"status", "Completed"}});
+        l.db.insertAssessment({{"A0500C", "First"}, {"status", "Locked"}});
+        l.db.insertAssessment({{"A0500C", "Abcdefghijklmnopqrstuvwxy"}, {"A0500A", "Mary"}, {"A0500B", "J"}, {"A0700", medicaid},
+                               {"A0900", "1950-02-03"}, {"A0600A", "012345678"}, {"status", "Pending"}});
+        l.open();
+        whenModal<TImportMnloc>([](TImportMnloc* picker) {
+            QCOMPARE(picker->rowCount(), 2);
+            QCOMPARE(picker->DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Assesment Date"));
+            QVERIFY(picker->DBGrid1->model()->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+            QVERIFY(picker->DBGrid1->columnWidth(2) >= 101);
+            picker->DBGrid1->setCurrentIndex(picker->DBGrid1->model()->index(1, 0));
+            picker->Button1->click();
+        });
+        QString opened;
+        whenModal<Tfrm2781>([&opened](Tfrm2781* form) {
+            opened = form->autoid;
+            form->close();
+        });
+        QTest::mouseClick(l.list->Button4, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(l.planCount(), 1);
+        const ServicePlan plan = l.plan(opened.toLongLong());
+        QCOMPARE(plan.text(QStringLiteral("LAST_NAME")), QStringLiteral("Abcdefghijklmnopqrst"));
+        QCOMPARE(plan.text(QStringLiteral("FIRST_NAME")), QStringLiteral("Mary"));
+        QCOMPARE(plan.text(QStringLiteral("MID_INIT")), QStringLiteral("J"));
+        QCOMPARE(plan.value(QStringLiteral("MEDICAID")), stored);
+        QCOMPARE(plan.value(QStringLiteral("DOB")).toDate(), QDate(1950, 2, 3));
+        QCOMPARE(plan.value(QStringLiteral("SS")).toLongLong(), 12345678);
+        QCOMPARE(plan.text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+    }
+
+    void importOkOnAnEmptyPickerMakesAnEmptyPlan()
+    {
+        List l;
+        l.open();
+        whenModal<TImportMnloc>([](TImportMnloc* picker) { picker->Button1->click(); });
+        whenModal<Tfrm2781>([](Tfrm2781* form) { form->close(); });
+        QTest::mouseClick(l.list->Button4, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(l.planCount(), 1);
+        QVERIFY(l.db.scalar(QStringLiteral("SELECT LAST_NAME FROM frmH1700")).isNull());
+    }
+};
+
+TENDREL_TEST_MAIN(TestIspList)
+#include "tst_isplist.moc"
