@@ -2,7 +2,10 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/LocalSchema.h"
 #include "platform/data/Query.h"
+
+#include <QDir>
 
 namespace ColumnUpgrade {
 
@@ -22,6 +25,10 @@ QStringList run(const Connection& connection)
         const QStringList present = connection.columnNames(QStringLiteral("mnloc30"));
         if (present.isEmpty())
             throw DbError(QStringLiteral("The table mnloc30 could not be opened."));
+        // Columns are added only to the program's own assessment table.
+        if (!LocalSchema::isAssessmentTable(present))
+            throw DbError(QStringLiteral("The table mnloc30 in %1 is not Tendrel's assessment table; it was not changed.")
+                              .arg(QDir::toNativeSeparators(connection.filePath())));
         if (present.contains(name, Qt::CaseInsensitive))
             continue;
         // The name comes from the fixed list above, never from input.

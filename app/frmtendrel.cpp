@@ -191,9 +191,9 @@ void TTendrel::showEvent(QShowEvent* event)
         return;
     m_startupQueued = true;
     QTimer::singleShot(0, this, [this] {
-        guarded([this] { FormShow(); }, this);
+        m_startupFailed = !guarded([this] { FormShow(); }, this);
         m_startupDone = true;
-        guarded([this] { FormActivate(); }, this);
+        activated();
     });
 }
 
@@ -207,7 +207,23 @@ void TTendrel::changeEvent(QEvent* event)
             m_countFailed = false;
             return;
         }
+        activated();
+    }
+}
+
+void TTendrel::activated()
+{
+    if (!m_startupFailed) {
         guarded([this] { FormActivate(); }, this);
+        return;
+    }
+    // The start's message named the problem (a bad local database, say):
+    // the same one again at every activation would tell nothing new.
+    try {
+        FormActivate();
+        m_startupFailed = false;
+    } catch (const std::exception&) {
+        m_countFailed = false;
     }
 }
 

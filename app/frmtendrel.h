@@ -69,12 +69,15 @@ private:
     void BtnFrm2060Click();
     void Transaction_LogClick();
     void estServerConnection1Click();
+    void activated();
 
     Session& m_session;
     bool m_startupQueued = false;
     bool m_startupDone = false;
     bool m_counting = false;
     bool m_countFailed = false;
+    // The start failed and said why once; counts stay quiet until they succeed.
+    bool m_startupFailed = false;
 };
 
 // The main window while it exists.

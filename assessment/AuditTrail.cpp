@@ -1,5 +1,6 @@
 #include "assessment/AuditTrail.h"
 
+#include "platform/data/CodePoints.h"
 #include "platform/data/Query.h"
 #include "platform/system/LocaleFormats.h"
 
@@ -8,7 +9,7 @@
 namespace AuditTrail {
 namespace {
 
-QString fit(const QString& text) { return text.left(kColumnWidth); }
+QString fit(const QString& text) { return CodePoints::fit(text, kColumnWidth); }
 
 QString textOf(const QSqlRecord& record, const char* column)
 {
@@ -35,7 +36,7 @@ Subject Subject::fromRecord(const QSqlRecord& record)
             textOf(record, "A0700")};
 }
 
-QString lastFour(const QString& text) { return text.size() <= 4 ? text : text.right(4); }
+QString lastFour(const QString& text) { return CodePoints::right(text, 4); }
 
 Row build(const QString& action, const Subject& subject, const QString& user, const QDateTime& now, const LocaleFormats& formats)
 {

@@ -9,6 +9,12 @@ namespace Registration {
 RegistrationData load(const Connection& connection)
 {
     RegistrationData data;
+    load(connection, data);
+    return data;
+}
+
+void load(const Connection& connection, RegistrationData& data)
+{
     {
         Query name(connection, QStringLiteral("select * from RN_NAME WHERE AUTO_ID = 1;"));
         name.exec();
@@ -23,7 +29,6 @@ RegistrationData load(const Connection& connection)
     if (state.next())
         data.state = state.value(QStringLiteral("S5M_RNSTATE")).toString();
     state.finish();
-    return data;
 }
 
 bool isMissing(const Connection& connection)

@@ -14,6 +14,9 @@ struct RegistrationData {
 namespace Registration {
 
 RegistrationData load(const Connection& connection);
+// The same, filling `into` step by step: when a step fails, what was read
+// before it stays there.
+void load(const Connection& connection, RegistrationData& into);
 // True when the last name or the licence number is missing (also without a row).
 bool isMissing(const Connection& connection);
 // Stores last name, licence and state in one transaction; inserts the row

@@ -1,17 +1,37 @@
 #include "lists/WatchedEdit.h"
 
+#include "platform/data/CodePoints.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace {
+
+// Ctrl, Alt or Meta make a key a shortcut, except Ctrl+Alt: that is how
+// AltGr arrives on Windows, and it types a character.
+bool isShortcut(Qt::KeyboardModifiers modifiers)
+{
+    const bool altGr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+    return !altGr && (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
 WatchedEdit::WatchedEdit(QWidget* parent)
     : QLineEdit(parent)
 {
 }
 
-bool WatchedEdit::pasteAllowed(const QString& text) const { return !acceptsPaste || acceptsPaste(text); }
+bool WatchedEdit::pasteAllowed(const QString& pasted) const
+{
+    QString result = text();
+    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    result.replace(at, selectedText().size(), pasted);
+    return !acceptsPaste || acceptsPaste(result);
+}
 
 void WatchedEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -19,13 +39,16 @@ void WatchedEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const QString text = event->text();
-    // Only printable characters are typed letters or signs; control keys and
-    // shortcuts (copy, cut, paste) keep their editing role.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!shortcut && text.size() == 1 && text.at(0).isPrint() && acceptsCharacter && !acceptsCharacter(text.at(0))) {
-        event->accept();
-        return;
+    // A typed character is judged whatever the modifiers that came with it;
+    // control keys and shortcuts (copy, cut, paste) keep their editing role.
+    const QString typed = event->text();
+    if (!isShortcut(event->modifiers()) && CodePoints::isPrintable(typed) && acceptsCharacter) {
+        for (QChar c : typed) {
+            if (!acceptsCharacter(c)) {
+                event->accept();
+                return;
+            }
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -39,13 +62,8 @@ void WatchedEdit::keyReleaseEvent(QKeyEvent* event)
 
 void WatchedEdit::focusOutEvent(QFocusEvent* event)
 {
+    m_selectionWhenLeft = hasSelectedText() ? Selection {selectionStart(), int(selectedText().size())} : Selection {cursorPosition(), 0};
     QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_inExit)
-        return;
-    m_inExit = true;
-    Q_EMIT exited();
-    m_inExit = false;
 }
 
 void WatchedEdit::contextMenuEvent(QContextMenuEvent* event)

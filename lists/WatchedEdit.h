@@ -4,22 +4,29 @@
 
 #include <functional>
 
-// An edit that reports what the number fields' rules listen to: typed
-// characters, released keys, and leaving the field (not when another window
-// or a popup takes the focus, which the rules' own message boxes do).
+// An edit for the number fields' rules: it judges typed characters and
+// pastes, reports released keys, and remembers the selection it had when the
+// focus left it (leaving clears a line edit's selection). Leaving the field is
+// seen through the window's FocusTracker.
 class WatchedEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit WatchedEdit(QWidget* parent = nullptr);
 
-    // Decides on a typed printable character; false discards it.
+    // Decides on a typed printable character; false discards it. A character
+    // beyond the basic plane comes as its two halves.
     std::function<bool(QChar)> acceptsCharacter;
-    // Decides whether pasted text may go in.
+    // Decides whether a paste may go in, given the text the field would then hold.
     std::function<bool(const QString&)> acceptsPaste;
+
+    struct Selection {
+        int start = 0;
+        int length = 0;
+    };
+    Selection selectionWhenLeft() const { return m_selectionWhenLeft; }
 
 Q_SIGNALS:
     void keyReleased();
-    void exited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,6 +36,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool pasteAllowed(const QString& text) const;
-    bool m_inExit = false;
+    bool pasteAllowed(const QString& pasted) const;
+    Selection m_selectionWhenLeft;
 };

@@ -2,6 +2,7 @@
 
 #include "assessment/Registration.h"
 #include "platform/data/Connection.h"
+#include "platform/controls/CodePointLimit.h"
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
@@ -69,14 +70,14 @@ TForm2::TForm2(QWidget* owner)
     Edit1->setMaxLength(30);
     Edit2 = new QLineEdit(box);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(20);
+    CodePointLimit::apply(Edit2, 20);
     cmbState = new QComboBox(box);
     cmbState->setObjectName(QStringLiteral("cmbState"));
     cmbState->setEditable(true);
     cmbState->setInsertPolicy(QComboBox::NoInsert);
     cmbState->addItems(stateCodes());
     cmbState->lineEdit()->setValidator(new UpperCaseValidator(cmbState));
-    cmbState->lineEdit()->setMaxLength(2);
+    CodePointLimit::apply(cmbState->lineEdit(), 2);
     showState(cmbState, QStringLiteral("TX"));
 
     const struct {
@@ -121,10 +122,20 @@ TForm2::TForm2(QWidget* owner)
 
 void TForm2::FormCreate()
 {
-    const RegistrationData data = Registration::load(Session::current().localConnection());
-    Edit1->setText(data.lastName);
-    Edit2->setText(data.licenseNumber);
-    showState(cmbState, data.state.isEmpty() ? QStringLiteral("TX") : data.state);
+    RegistrationData data;
+    const auto show = [&] {
+        Edit1->setText(data.lastName);
+        Edit2->setText(data.licenseNumber);
+        showState(cmbState, data.state.isEmpty() ? QStringLiteral("TX") : data.state);
+    };
+    try {
+        Registration::load(Session::current().localConnection(), data);
+    } catch (...) {
+        // The window still opens with what was read before the error.
+        show();
+        throw;
+    }
+    show();
 }
 
 void TForm2::Button1Click()

@@ -3,6 +3,8 @@
 #include "assessment/AssessmentOpening.h"
 #include "assessment/AssessmentRecords.h"
 #include "lists/WatchedEdit.h"
+#include "platform/controls/CodePointLimit.h"
+#include "platform/controls/FocusTracker.h"
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/session/Session.h"
 #include "platform/ui/BusyCursor.h"
@@ -109,7 +111,7 @@ void Tformbeforemnloc::buildWindow()
         text(a0500, caption, x, y + 3);
         auto* e = new QLineEdit(a0500);
         e->setObjectName(name);
-        e->setMaxLength(length);
+        CodePointLimit::apply(e, length);
         e->setGeometry(x + 120, y, width, 22);
         return e;
     };
@@ -123,16 +125,16 @@ void Tformbeforemnloc::buildWindow()
     text(a0600, QStringLiteral("A.     Social Security Number:"), 12, 33);
     JvDBMaskEdit1 = new WatchedEdit(a0600);
     JvDBMaskEdit1->setObjectName(QStringLiteral("JvDBMaskEdit1"));
-    JvDBMaskEdit1->setMaxLength(9);
+    CodePointLimit::apply(JvDBMaskEdit1, 9);
     JvDBMaskEdit1->setGeometry(300, 30, 120, 22);
     JvDBMaskEdit1->acceptsCharacter = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    JvDBMaskEdit1->acceptsPaste = [](const QString& t) { return isDigitsOnly(t.trimmed()); };
+    JvDBMaskEdit1->acceptsPaste = [](const QString& t) { return isDigitsOnly(t); };
     text(a0600, QStringLiteral("B.     Medicare Number:"), 12, 60);
     text(a0600, QStringLiteral("(or comparable railroad insurance number):"), 42, 75);
     JvDBMaskEdit2 = new QLineEdit(a0600);
     JvDBMaskEdit2->setObjectName(QStringLiteral("JvDBMaskEdit2"));
-    JvDBMaskEdit2->setMaxLength(12);
     JvDBMaskEdit2->setValidator(new UpperCaseValidator(JvDBMaskEdit2));
+    CodePointLimit::apply(JvDBMaskEdit2, 12);
     JvDBMaskEdit2->setGeometry(300, 64, 140, 22);
 
     // A0700
@@ -140,7 +142,7 @@ void Tformbeforemnloc::buildWindow()
     text(a0700, QStringLiteral("- Enter \"+\" if pending, \"N\" if not a Medicaid recipient"), 160, 33);
     JvDBMaskEdit3 = new WatchedEdit(a0700);
     JvDBMaskEdit3->setObjectName(QStringLiteral("JvDBMaskEdit3"));
-    JvDBMaskEdit3->setMaxLength(9);
+    CodePointLimit::apply(JvDBMaskEdit3, 9);
     JvDBMaskEdit3->setGeometry(12, 30, 120, 22);
     JvDBMaskEdit3->acceptsCharacter = [this](QChar c) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -148,7 +150,7 @@ void Tformbeforemnloc::buildWindow()
         return true;
     };
     JvDBMaskEdit3->acceptsPaste = [](const QString& t) {
-        const QString upper = t.trimmed().toUpper();
+        const QString upper = t.toUpper();
         return isDigitsOnly(upper) || isPendingOrNone(upper);
     };
 
@@ -172,9 +174,12 @@ void Tformbeforemnloc::buildWindow()
     setTabOrder(JvDBMaskEdit3, Button1);
     setTabOrder(Button1, Button2);
 
-    connect(JvDBMaskEdit1, &WatchedEdit::exited, this, guard(this, [this] { JvDBMaskEdit1Exit(); }));
+    // A rule that returns the focus stops the move: the field clicked into is
+    // not entered, and its own exit rule does not run.
+    m_focus = new FocusTracker(this);
+    m_focus->onExit(JvDBMaskEdit1, [this](const FocusExit&) { JvDBMaskEdit1Exit(); });
+    m_focus->onExit(JvDBMaskEdit3, [this](const FocusExit&) { JvDBMaskEdit3Exit(); });
     connect(JvDBMaskEdit3, &WatchedEdit::keyReleased, this, guard(this, [this] { JvDBMaskEdit3KeyUp(); }));
-    connect(JvDBMaskEdit3, &WatchedEdit::exited, this, guard(this, [this] { JvDBMaskEdit3Exit(); }));
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
 }
@@ -237,7 +242,10 @@ void Tformbeforemnloc::JvDBMaskEdit3Exit()
 {
     if (JvDBMaskEdit3->text() == QLatin1String("000000000")) {
         Dialogs::message(kZerosInMedicaid, this);
-        JvDBMaskEdit3->del();
+        // The selection the field had when it was left; nothing when none.
+        const WatchedEdit::Selection selected = JvDBMaskEdit3->selectionWhenLeft();
+        if (selected.length > 0)
+            JvDBMaskEdit3->setText(JvDBMaskEdit3->text().remove(selected.start, selected.length));
         JvDBMaskEdit3->setFocus();
         return;
     }

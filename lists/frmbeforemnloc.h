@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class FocusTracker;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,7 @@ private:
     void createAndOpen();
 
     qint64 m_formId = 0;
+    FocusTracker* m_focus = nullptr;
 };
 
 inline QPointer<Tformbeforemnloc> formbeforemnloc;

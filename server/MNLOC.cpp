@@ -5,6 +5,7 @@
 #include "server/WsdlReader.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 namespace {
 
@@ -59,7 +60,7 @@ QString soapDouble(double value) { return QString::number(value, 'g', QLocale::F
 MNLOCSoapClient::MNLOCSoapClient(const AgencyWebService& settings)
     : m_settings(settings)
 {
-    m_transport.setTimeout(kDefaultTimeoutMs);
+    m_transport.setTimeout(qBound(1, settings.timeoutMs, kDefaultTimeoutMs));
     m_transport.setTrustedCaFile(settings.caFile);
     m_transport.setAllowPlainHttpOnLoopback(settings.allowPlainHttpOnLoopback);
 }
@@ -81,7 +82,7 @@ QUrl MNLOCSoapClient::descriptionAddress() const
 
 void MNLOCSoapClient::setTimeouts(int connectMs, int sendMs, int receiveMs)
 {
-    m_transport.setTimeout(qMax(connectMs, qMax(sendMs, receiveMs)));
+    m_transport.setTimeout(qBound(1, qMax(connectMs, qMax(sendMs, receiveMs)), kDefaultTimeoutMs));
 }
 
 QUrl MNLOCSoapClient::endpoint()
@@ -107,6 +108,9 @@ std::optional<soap::Node> MNLOCSoapClient::call(const QString& operation, const 
 {
     if (m_settings.targetNamespace.isEmpty())
         throw SoapError(QStringLiteral("The web service's namespace (webservice/namespace) is not set."));
+    // The description and the post share one deadline.
+    m_transport.setCallDeadline(QDeadlineTimer(m_transport.timeout()));
+    const auto endCall = qScopeGuard([this] { m_transport.setCallDeadline(std::nullopt); });
     const QUrl target = endpoint();
     const QByteArray request = soap::writeRequest(m_settings.targetNamespace, operation, parameters);
     QString contentType = QStringLiteral("application/soap+xml; charset=utf-8; action=\"%1%2\"").arg(m_settings.targetNamespace, operation);

@@ -54,6 +54,7 @@ public:
 // to the configured service's scheme, host and port, whatever a description says.
 class MNLOCSoapClient final : public MNLOCSoap {
 public:
+    // The longest a call may take, and the ceiling of the setting.
     static constexpr int kDefaultTimeoutMs = 1200000;
 
     explicit MNLOCSoapClient(const AgencyWebService& settings);
@@ -70,7 +71,7 @@ public:
     // The address to post to, without a description.
     void setURL(const QUrl& url) { m_url = url; }
 
-    // One time-out for connecting, sending and receiving alike.
+    // One deadline for connecting, sending and receiving alike, at most the default.
     void setTimeouts(int connectMs, int sendMs, int receiveMs);
     int timeout() const { return m_transport.timeout(); }
 

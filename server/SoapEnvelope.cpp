@@ -38,15 +38,23 @@ struct Element {
     const Element* firstChild() const { return children.isEmpty() ? nullptr : &children.first(); }
 };
 
-Element readElement(QXmlStreamReader& xml)
+// The service's answers are a few elements deep; a deeper one is refused
+// before it can exhaust the stack.
+constexpr int kMaxDepth = 32;
+
+struct TooDeep {};
+
+Element readElement(QXmlStreamReader& xml, int depth = 1)
 {
+    if (depth > kMaxDepth)
+        throw TooDeep {};
     Element e;
     e.ns = xml.namespaceUri().toString();
     e.name = xml.name().toString();
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement)
-            e.children.append(readElement(xml));
+            e.children.append(readElement(xml, depth + 1));
         else if (token == QXmlStreamReader::Characters)
             e.text += xml.text();
         else if (token == QXmlStreamReader::EndElement)
@@ -109,7 +117,11 @@ std::optional<Node> readResult(const QByteArray& answer, const QString& targetNa
     bool found = false;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
-            root = readElement(xml);
+            try {
+                root = readElement(xml);
+            } catch (const TooDeep&) {
+                throw notTheAnswer(operation);
+            }
             found = true;
             break;
         }

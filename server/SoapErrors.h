@@ -31,3 +31,12 @@ private:
     QString m_code;
     QString m_reason;
 };
+
+// The user cancelled the call while it waited.
+class SoapCancelled : public SoapError {
+public:
+    SoapCancelled()
+        : SoapError(QStringLiteral("The call of the web service was cancelled."))
+    {
+    }
+};

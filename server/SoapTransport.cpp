@@ -11,6 +11,9 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
+#include <QTimer>
+
+#include <limits>
 
 namespace soap {
 namespace {
@@ -29,7 +32,19 @@ QString where(const QUrl& address)
     return address.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
+CallWaiter* g_waiter = nullptr;
+
+// Why a request was ended before its answer was complete.
+enum class Cut { None, Deadline, TooLarge, Cancelled };
+
 }  // namespace
+
+CallWaiter* setCallWaiter(CallWaiter* waiter)
+{
+    CallWaiter* previous = g_waiter;
+    g_waiter = waiter;
+    return previous;
+}
 
 HttpTransport::HttpTransport()
 {
@@ -56,6 +71,13 @@ void HttpTransport::checkAddress(const QUrl& address) const
                         .arg(where(address)));
 }
 
+SoapError HttpTransport::timedOut(const QUrl& address) const
+{
+    return SoapError(QStringLiteral("The web service at %1 did not answer within %2 seconds.")
+                         .arg(where(address))
+                         .arg(m_timeoutMs / 1000.0, 0, 'g', 6));
+}
+
 HttpAnswer HttpTransport::get(const QUrl& address) { return run(address, nullptr, {}); }
 
 HttpAnswer HttpTransport::post(const QUrl& address, const QByteArray& body, const QByteArray& contentType)
@@ -68,7 +90,6 @@ HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const
     checkAddress(address);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
@@ -87,33 +108,74 @@ HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const
         request.setSslConfiguration(tls);
     }
 
+    const QDeadlineTimer deadline = m_callDeadline.value_or(QDeadlineTimer(m_timeoutMs));
+    const qint64 remaining = qMax<qint64>(1, deadline.remainingTime());
+    request.setTransferTimeout(int(qMin<qint64>(remaining, m_timeoutMs)));
+
     QNetworkReply* reply = body ? m_manager.post(request, *body) : m_manager.get(request);
     QStringList tlsProblems;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&tlsProblems](const QList<QSslError>& errors) {
         for (const QSslError& e : errors)
             tlsProblems.append(e.errorString());
     });
+    Cut cut = Cut::None;
+    const auto end = [reply, &cut](Cut why) {
+        if (cut == Cut::None && !reply->isFinished()) {
+            cut = why;
+            reply->abort();
+        }
+    };
+    // A peer that drips its answer is cut off at the deadline, not only after a silence.
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&end] { end(Cut::Deadline); });
+    deadlineTimer.start(int(qMin<qint64>(remaining, std::numeric_limits<int>::max())));
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&end](qint64 received, qint64 total) {
+        if (received > kMaxAnswerBytes || total > kMaxAnswerBytes)
+            end(Cut::TooLarge);
+    });
+
     QEventLoop wait;
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    if (!reply->isFinished())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) {
+        if (g_waiter) {
+            // The waiter's window is modal: its Cancel is the only input taken.
+            g_waiter->waitStarted([&end] { end(Cut::Cancelled); });
+            wait.exec();
+            g_waiter->waitEnded();
+        } else {
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    deadlineTimer.stop();
 
     HttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = reply->readAll();
+    answer.body = cut == Cut::None ? reply->readAll() : QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
+    reply->disconnect();
     reply->deleteLater();
 
+    switch (cut) {
+    case Cut::Cancelled:
+        throw SoapCancelled();
+    case Cut::TooLarge:
+        throw SoapError(QStringLiteral("The web service at %1 sent an answer larger than %2 MB; it was not read.")
+                            .arg(where(address))
+                            .arg(kMaxAnswerBytes / (1024 * 1024)));
+    case Cut::Deadline:
+        throw timedOut(address);
+    case Cut::None:
+        break;
+    }
     if (answer.status >= 300 && answer.status < 400)
         throw SoapError(QStringLiteral("The web service at %1 answered with a redirect (HTTP %2), which is not followed.")
                             .arg(where(address))
                             .arg(answer.status));
     if (answer.status == 0 || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-            throw SoapError(QStringLiteral("The web service at %1 did not answer within %2 seconds.")
-                                .arg(where(address))
-                                .arg(m_timeoutMs / 1000.0, 0, 'g', 6));
+            throw timedOut(address);
         if (!tlsProblems.isEmpty() || error == QNetworkReply::SslHandshakeFailedError)
             throw SoapError(QStringLiteral("The web service at %1 could not be verified: %2")
                                 .arg(where(address), tlsProblems.isEmpty() ? errorText : tlsProblems.join(QStringLiteral("; "))));

@@ -1,17 +1,38 @@
 #pragma once
 
+#include "server/SoapErrors.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 // HTTP for the web service. Only https with a verified certificate (plain
 // http only on loopback, and only where the settings allow it for tests);
-// redirects are refused. Each call waits for its answer without taking user
-// input. Failures throw SoapError; nothing is logged.
+// redirects are refused. Each call has an overall deadline and a cap on the
+// answer's size. While a call waits, the installed CallWaiter (if any) lets
+// the user cancel it; without one, the wait takes no user input. Failures
+// throw SoapError; nothing is logged.
 namespace soap {
+
+// Shows that a call is waiting and offers to cancel it.
+class CallWaiter {
+public:
+    virtual ~CallWaiter() = default;
+    // `cancel` ends the waiting call; it may be called until waitEnded().
+    virtual void waitStarted(std::function<void()> cancel) = 0;
+    virtual void waitEnded() = 0;
+};
+
+// Installs the waiter every call uses (the program's window; tests' own). nullptr: none.
+// Returns the previous one.
+CallWaiter* setCallWaiter(CallWaiter* waiter);
 
 struct HttpAnswer {
     int status = 0;
@@ -22,8 +43,15 @@ class HttpTransport {
 public:
     HttpTransport();
 
+    // Larger answers are refused while they arrive.
+    static constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
+
+    // The longest a request may take, from its start to its last byte.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
+    // One deadline shared by the requests of a call (the description and the
+    // post); without it each request gets timeout() of its own.
+    void setCallDeadline(std::optional<QDeadlineTimer> deadline) { m_callDeadline = deadline; }
     // When set, the only CAs trusted; the system's otherwise.
     void setTrustedCaFile(const QString& path);
     void setAllowPlainHttpOnLoopback(bool allow) { m_allowPlainHttpOnLoopback = allow; }
@@ -37,9 +65,11 @@ public:
 
 private:
     HttpAnswer run(const QUrl& address, const QByteArray* body, const QByteArray& contentType);
+    SoapError timedOut(const QUrl& address) const;
 
     QNetworkAccessManager m_manager;
     int m_timeoutMs = 1200000;
+    std::optional<QDeadlineTimer> m_callDeadline;
     QString m_caFile;
     QList<QSslCertificate> m_trusted;
     bool m_allowPlainHttpOnLoopback = false;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -12,14 +13,22 @@ namespace {
     throw std::runtime_error(QStringLiteral("%1: %2").arg(where, what).toStdString());
 }
 
-int intValue(const QJsonObject& o, const char* key, int fallback, const QString& where)
+// The ranges numbers may take: wide enough for any page, narrow enough that
+// no sum of them overflows.
+constexpr int kMaxPosition = 10000;
+constexpr int kMaxCount = 32767;
+
+int intValue(const QJsonObject& o, const char* key, int fallback, const QString& where, int lowest, int highest)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined())
         return fallback;
     if (!v.isDouble())
         fail(where, QStringLiteral("'%1' is not a number").arg(QLatin1String(key)));
-    return v.toInt();
+    const double d = v.toDouble();
+    if (d != std::floor(d) || d < lowest || d > highest)
+        fail(where, QStringLiteral("'%1' is %2, not a whole number from %3 to %4").arg(QLatin1String(key)).arg(d).arg(lowest).arg(highest));
+    return int(d);
 }
 
 bool boolValue(const QJsonObject& o, const char* key, bool fallback, const QString& where)
@@ -110,11 +119,11 @@ LayoutElement LayoutElement::fromJson(const QJsonObject& o, const QString& where
     e.align = stringValue(o, "align", at);
     const bool placed = o.contains(QLatin1String("x"));
     if (placed) {
-        const int w = intValue(o, "w", -1, at);
-        const int h = intValue(o, "h", -1, at);
+        const int w = intValue(o, "w", -1, at, 0, kMaxPosition);
+        const int h = intValue(o, "h", -1, at, 0, kMaxPosition);
         if (w < 0 || h < 0)
             fail(at, QStringLiteral("geometry without a width or height"));
-        e.geometry = QRect(intValue(o, "x", 0, at), intValue(o, "y", 0, at), w, h);
+        e.geometry = QRect(intValue(o, "x", 0, at, -kMaxPosition, kMaxPosition), intValue(o, "y", 0, at, -kMaxPosition, kMaxPosition), w, h);
     }
     e.caption = stringValue(o, "caption", at);
     e.text = stringValue(o, "text", at);
@@ -130,13 +139,13 @@ LayoutElement LayoutElement::fromJson(const QJsonObject& o, const QString& where
             e.items.append({pair.at(0).toString(), pair.at(1).toString()});
         }
     }
-    e.typingLimit = intValue(o, "typingLimit", 0, at);
+    e.typingLimit = intValue(o, "typingLimit", 0, at, 0, kMaxCount);
     e.enabled = boolValue(o, "enabled", true, at);
     e.visible = boolValue(o, "visible", true, at);
     e.readOnly = boolValue(o, "readOnly", false, at);
     e.tabStop = boolValue(o, "tabStop", true, at);
-    e.tabOrder = intValue(o, "tabOrder", 0, at);
-    e.tag = intValue(o, "tag", 0, at);
+    e.tabOrder = intValue(o, "tabOrder", 0, at, 0, kMaxCount);
+    e.tag = intValue(o, "tag", 0, at, -kMaxCount, kMaxCount);
     e.color = stringValue(o, "color", at);
     e.hint = stringValue(o, "hint", at);
     e.charCase = stringValue(o, "charCase", at);
@@ -145,6 +154,13 @@ LayoutElement LayoutElement::fromJson(const QJsonObject& o, const QString& where
     if (!font.isUndefined() && !font.isObject())
         fail(at, QStringLiteral("'font' is not an object"));
     e.ownFont = font.toObject();
+    // The font keys are read when fonts are resolved; their types are checked here.
+    const QString inFont = at + QStringLiteral(" font");
+    intValue(e.ownFont, "size", 0, inFont, 1, 200);
+    stringValue(e.ownFont, "family", inFont);
+    stringValue(e.ownFont, "color", inFont);
+    for (const char* key : {"bold", "italic", "underline"})
+        boolValue(e.ownFont, key, false, inFont);
     const QJsonValue events = o.value(QLatin1String("events"));
     if (!events.isUndefined()) {
         if (!events.isObject())

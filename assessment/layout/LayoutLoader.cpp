@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -53,8 +54,18 @@ PageLayout LayoutLoader::parse(const QByteArray& json, const QString& source)
     const QJsonObject root = doc.object();
     if (!root.value(QLatin1String("elements")).isArray())
         fail(QStringLiteral("%1: no element list").arg(source));
-    const int page = root.value(QLatin1String("page")).toInt(0);
-    if (page == 0 && !root.value(QLatin1String("frame")).toBool())
+    const QJsonValue pageValue = root.value(QLatin1String("page"));
+    const QJsonValue frameValue = root.value(QLatin1String("frame"));
+    if (!frameValue.isUndefined() && !frameValue.isBool())
+        fail(QStringLiteral("%1: 'frame' is not true or false").arg(source));
+    int page = 0;
+    if (!pageValue.isUndefined()) {
+        const double d = pageValue.toDouble(-1);
+        if (!pageValue.isDouble() || d != std::floor(d) || d < 1 || d > PageCount)
+            fail(QStringLiteral("%1: 'page' is not a page number from 1 to %2").arg(source).arg(PageCount));
+        page = int(d);
+    }
+    if (page == 0 && !frameValue.toBool())
         fail(QStringLiteral("%1: neither a page nor the frame").arg(source));
 
     QList<LayoutElement> elements;

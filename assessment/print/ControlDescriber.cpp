@@ -41,9 +41,9 @@ Color colorOf(const QColor& c)
 
 FontSpec fontOf(const QWidget* w)
 {
-    FontSpec spec = ControlDescriber::fontSpec(w->font());
-    spec.color = colorOf(w->palette().color(QPalette::WindowText));
-    return spec;
+    FontSpec font = ControlDescriber::fontSpec(w->font());
+    font.color = colorOf(w->palette().color(QPalette::WindowText));
+    return font;
 }
 
 }  // namespace
@@ -55,17 +55,17 @@ ControlDescriber::ControlDescriber(QList<QWidget*> controls)
 
 FontSpec ControlDescriber::fontSpec(const QFont& f)
 {
-    FontSpec spec;
-    spec.name = f.family();
+    FontSpec font;
+    font.name = f.family();
     // Sizes in pixels on the 96-ppi form become the nearest whole point size.
-    spec.size = f.pixelSize() > 0 ? static_cast<int>(std::lround(f.pixelSize() * 72.0 / 96.0)) : qRound(f.pointSizeF());
+    font.size = f.pixelSize() > 0 ? static_cast<int>(std::lround(f.pixelSize() * 72.0 / 96.0)) : qRound(f.pointSizeF());
     FontStyles style;
     style.setFlag(FontStyle::Bold, f.bold());
     style.setFlag(FontStyle::Italic, f.italic());
     style.setFlag(FontStyle::Underline, f.underline());
     style.setFlag(FontStyle::StrikeOut, f.strikeOut());
-    spec.style = style;
-    return spec;
+    font.style = style;
+    return font;
 }
 
 std::vector<PrintControl> ControlDescriber::describeChildren(const QWidget* parent) const

@@ -105,15 +105,20 @@ QDate AssessmentContext::fieldDate(const QString& itemCode) const { return m_par
 
 int AssessmentContext::calculateAge() const { return RuleMath::calculateAge(fieldDate(QStringLiteral("A0900")), today()); }
 
+bool AssessmentContext::writesAllowed() const
+{
+    return !isLocked() && m_parts.table->isActive() && !m_parts.table->isEmpty();
+}
+
 void AssessmentContext::ensureEdit()
 {
-    if (!isLocked() && !m_parts.table->isEditing())
+    if (writesAllowed() && !m_parts.table->isEditing())
         m_parts.table->edit();
 }
 
 void AssessmentContext::set(const QString& itemCode, const QVariant& value)
 {
-    if (isLocked())
+    if (!writesAllowed())
         return;
     Field* field = m_parts.table->field(itemCode);
     if (!value.isValid()) {
@@ -142,19 +147,19 @@ void AssessmentContext::set(const QString& itemCode, const QVariant& value)
 
 void AssessmentContext::post()
 {
-    if (!isLocked())
+    if (writesAllowed())
         m_parts.table->post();
 }
 
 void AssessmentContext::editAgain()
 {
-    if (!isLocked())
+    if (writesAllowed())
         m_parts.table->edit();
 }
 
 void AssessmentContext::write(const QList<FieldValue>& values, AfterPost after)
 {
-    if (isLocked())
+    if (!writesAllowed())
         return;
     ensureEdit();
     for (const FieldValue& value : values)
@@ -166,7 +171,7 @@ void AssessmentContext::write(const QList<FieldValue>& values, AfterPost after)
 
 void AssessmentContext::showText(QWidget* control, const QString& text)
 {
-    if (isLocked())
+    if (!writesAllowed())
         return;
     if (auto* combo = qobject_cast<DBComboBox*>(control))
         combo->setText(text);
@@ -182,7 +187,7 @@ void AssessmentContext::showText(QWidget* control, const QString& text)
 
 void AssessmentContext::reset(QWidget* control)
 {
-    if (isLocked())
+    if (!writesAllowed())
         return;
     if (auto* combo = qobject_cast<DBComboBox*>(control))
         combo->setText(QString());

@@ -2,7 +2,6 @@
 
 #include "assessment/layout/LayoutLoader.h"
 
-#include <QDate>
 #include <QString>
 
 // The assessment window's frame arithmetic and texts, apart from its widgets.

@@ -13,6 +13,7 @@
 #include "platform/controls/DBText.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/PageControl.h"
+#include "platform/controls/CodePointLimit.h"
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/ErrorGuard.h"
@@ -260,7 +261,7 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
         if (e.charCase == QLatin1String("upper"))
             edit->setValidator(new UpperCaseValidator(edit));
         if (e.typingLimit > 0)
-            edit->setMaxLength(e.typingLimit);
+            CodePointLimit::apply(edit, e.typingLimit);
         return edit;
     }
     if (is(e, "rzedit") || is(e, "dbedit") || is(e, "buttonedit") || is(e, "maskedit") || is(e, "datepicker")) {

@@ -1,5 +1,6 @@
 #include "platform/controls/DBEdit.h"
 
+#include "platform/data/CodePoints.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFocusEvent>
@@ -48,7 +49,7 @@ void DBEdit::onTextEdited()
 {
     const int limit = effectiveTypingLimit();
     // A paste past the limit is refused as a typed character would be.
-    if (limit > 0 && text().size() > limit && text().size() > m_beforeEdit.size()) {
+    if (limit > 0 && CodePoints::length(text()) > limit && text().size() > m_beforeEdit.size()) {
         setText(m_beforeEdit);
         return;
     }
@@ -68,7 +69,7 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         }
         typed = key.text;
     }
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    const bool printable = CodePoints::isPrintable(typed);
     const bool editing = printable || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
         || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     if (editing && !isReadOnly() && m_link.isBound() && !m_link.ensureEditGuarded(this)) {
@@ -81,7 +82,7 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
     }
     if (printable) {
         const int limit = effectiveTypingLimit();
-        if (limit > 0 && text().size() - selectedText().size() + typed.size() > limit) {
+        if (limit > 0 && CodePoints::length(text()) - CodePoints::length(selectedText()) + CodePoints::length(typed) > limit) {
             event->accept();
             return;
         }

@@ -1,5 +1,6 @@
 #include "platform/controls/DBMemo.h"
 
+#include "platform/data/CodePoints.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFocusEvent>
@@ -46,8 +47,7 @@ int DBMemo::roomLeft() const
     if (m_maxLength <= 0)
         return INT_MAX;
     const QTextCursor cursor = textCursor();
-    const int selected = cursor.selectionEnd() - cursor.selectionStart();
-    return m_maxLength - (int(toPlainText().size()) - selected);
+    return m_maxLength - int(CodePoints::length(toPlainText()) - CodePoints::length(cursor.selectedText()));
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)
@@ -63,14 +63,14 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
         typed = key.text;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool printable = enter || (!typed.isEmpty() && typed.at(0).isPrint());
+    const bool printable = enter || CodePoints::isPrintable(typed);
     const bool editing = printable || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
         || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     if (editing && !isReadOnly() && m_link.isBound() && !m_link.ensureEditGuarded(this)) {
         event->accept();
         return;
     }
-    if (printable && roomLeft() < (enter ? 1 : int(typed.size()))) {
+    if (printable && roomLeft() < (enter ? 1 : int(CodePoints::length(typed)))) {
         event->accept();
         return;
     }
@@ -93,7 +93,7 @@ void DBMemo::insertFromMimeData(const QMimeData* source)
     const int room = roomLeft();
     if (room <= 0)
         return;
-    insertPlainText(text.left(room));
+    insertPlainText(CodePoints::left(text, room));
 }
 
 void DBMemo::keyReleaseEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 
 #include "platform/data/DbError.h"
+#include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/data/Query.h"
 #include "platform/settings/Settings.h"
@@ -45,20 +46,27 @@ Connection::Connection(const Settings& settings, const QString& alias)
     const bool create = isLocal && !QFileInfo::exists(m_filePath);
     if (!isLocal && !QFileInfo::exists(m_filePath))
         throw DbError(QStringLiteral("The database \"%1\" was not found at %2.").arg(alias, QDir::toNativeSeparators(m_filePath)));
+    if (isLocal)
+        LocalDatabase::checkPath(m_filePath);
     if (create)
         preparePrivateFile(m_filePath);
     open(isLocal ? Mode::ReadWrite : Mode::ReadOnly);
-    if (create) {
-        try {
+    if (!isLocal)
+        return;
+    try {
+        // A new file gets its tables in one transaction; a file an interrupted
+        // creation left without them is made anew by the check.
+        if (create)
             LocalSchema::create(*this);
-        } catch (...) {
-            // Leave no half-made database behind: the next start tries again.
-            QSqlDatabase::database(m_name, false).close();
-            QSqlDatabase::removeDatabase(m_name);
+        else
+            LocalDatabase::prepare(*this);
+    } catch (...) {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+        if (create)
             QFile::remove(m_filePath);
-            m_name.clear();
-            throw;
-        }
+        m_name.clear();
+        throw;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/data/Field.h"
 
+#include "platform/data/CodePoints.h"
+
 #include "platform/data/DataSet.h"
 #include "platform/system/LocaleFormats.h"
 
@@ -94,7 +96,7 @@ QVariant Field::parseText(const QString& text) const
 {
     switch (m_type) {
     case Type::Text:
-        return m_width > 0 && text.size() > m_width ? text.left(m_width) : text;
+        return CodePoints::fit(text, m_width);
     case Type::Memo:
         return text;
     case Type::Integer:

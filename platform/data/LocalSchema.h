@@ -17,4 +17,15 @@ QStringList otherStatements();
 // Creates every delivered table in one transaction.
 void create(const Connection& connection, const QSet<QString>& leaveOutOfMnloc30 = {});
 
+// The delivered tables: mnloc30 first, then the others in order.
+QStringList tableNames();
+// Creates the named delivered tables (with their rows and indexes) in one transaction.
+void createTables(const Connection& connection, const QStringList& tables);
+// The columns a delivered table must have to be the program's own: for
+// mnloc30 the assessment's identity and status (the start-up upgrade adds
+// newer columns), for the others all of theirs. Upper case.
+QStringList requiredColumns(const QString& table);
+// Whether a table with these columns is the program's assessment table.
+bool isAssessmentTable(const QStringList& columns);
+
 }  // namespace LocalSchema

@@ -1,21 +1,53 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/system/HostSystem.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
-#include <unistd.h>
+#include <cmath>
 
 namespace {
+
 QString aliasKey(const QString& alias) { return QStringLiteral("databases/") + alias; }
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+constexpr auto kOthersMayWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+// What QSettings makes of a file: a reading or format problem, or nothing.
+QString readProblem(const QSettings& settings)
+{
+    switch (settings.status()) {
+    case QSettings::AccessError: return QStringLiteral("could not be read");
+    case QSettings::FormatError: return QStringLiteral("is not a valid settings file");
+    case QSettings::NoError: break;
+    }
+    return {};
 }
 
-Settings::Settings(const QString& configDir)
-    : m_dir(configDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : configDir)
+}  // namespace
+
+Settings::Settings(const QString& configDir, const SystemFacts* system)
+    : m_system(system)
+    , m_dir(configDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : configDir)
 {
-    QDir().mkpath(m_dir);
+    if (!m_system) {
+        m_ownSystem = std::make_unique<HostSystem>();
+        m_system = m_ownSystem.get();
+    }
+    if (!QFileInfo::exists(m_dir)) {
+        QDir().mkpath(m_dir);
+        QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    checkIniFile();
     m_ini = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+    const QString problem = readProblem(*m_ini);
+    if (!problem.isEmpty())
+        throw SettingsError(QStringLiteral("The settings file %1 %2.").arg(shown(iniPath()), problem).toStdString());
 }
+
+Settings::~Settings() = default;
 
 QString Settings::iniPath() const { return QDir(m_dir).filePath(QStringLiteral("tendrel.ini")); }
 
@@ -24,6 +56,71 @@ QString Settings::secretsPath() const { return QDir(m_dir).filePath(QStringLiter
 QString Settings::defaultDataDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void Settings::checkOwner(const QFileInfo& info, const QString& what) const
+{
+    const uint owner = info.ownerId();
+    if (owner != m_system->currentUserId() && owner != 0)
+        throw SettingsError(QStringLiteral("%1 %2 belongs to another user.").arg(what, shown(info.filePath())).toStdString());
+}
+
+void Settings::checkIniFile() const
+{
+    const QFileInfo folder(m_dir);
+    if (!folder.isDir())
+        throw SettingsError(QStringLiteral("The settings folder %1 is not a folder.").arg(shown(m_dir)).toStdString());
+    // The ini file names the servers that get the passwords: nobody else may change it.
+    if (folder.permissions() & kOthersMayWrite)
+        throw SettingsError(QStringLiteral("The settings folder %1 can be changed by other users. "
+                                           "Allow only its owner to write it (chmod 700).")
+                                .arg(shown(m_dir))
+                                .toStdString());
+    checkOwner(folder, QStringLiteral("The settings folder"));
+    const QFileInfo ini(iniPath());
+    if (!ini.exists() && !ini.isSymLink())
+        return;
+    if (!ini.isFile())
+        throw SettingsError(QStringLiteral("The settings file %1 is not a regular file.").arg(shown(iniPath())).toStdString());
+    if (!ini.isReadable())
+        throw SettingsError(QStringLiteral("The settings file %1 could not be read.").arg(shown(iniPath())).toStdString());
+    if (ini.permissions() & kOthersMayWrite)
+        throw SettingsError(QStringLiteral("The settings file %1 can be changed by other users. "
+                                           "Allow only its owner to write it (chmod 644).")
+                                .arg(shown(iniPath()))
+                                .toStdString());
+    checkOwner(ini, QStringLiteral("The settings file"));
+}
+
+[[noreturn]] void Settings::refuse(const QString& key, const QString& must) const
+{
+    throw SettingsError(QStringLiteral("The setting %1 in %2 is \"%3\"; it must be %4.")
+                            .arg(key, shown(iniPath()), m_ini->value(key).toString(), must)
+                            .toStdString());
+}
+
+int Settings::wholeNumber(const QString& key, int fallback, int lowest, int highest) const
+{
+    const QString text = m_ini->value(key).toString().trimmed();
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n < lowest || n > highest)
+        refuse(key, QStringLiteral("a whole number from %1 to %2").arg(lowest).arg(highest));
+    return int(n);
+}
+
+double Settings::number(const QString& key, double fallback, double lowest, double highest) const
+{
+    const QString text = m_ini->value(key).toString().trimmed();
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (!ok || !std::isfinite(n) || n < lowest || n > highest)
+        refuse(key, QStringLiteral("a number from %1 to %2").arg(lowest, 0, 'f', 0).arg(highest, 0, 'f', 0));
+    return n;
 }
 
 QString Settings::databasePath(const QString& alias) const
@@ -47,11 +144,11 @@ AgencyDatabase Settings::agencyDatabase() const
 {
     AgencyDatabase db;
     db.host = m_ini->value(QStringLiteral("agency/host")).toString();
-    db.port = m_ini->value(QStringLiteral("agency/port"), 5432).toInt();
+    db.port = wholeNumber(QStringLiteral("agency/port"), 5432, 1, 65535);
     db.database = m_ini->value(QStringLiteral("agency/database")).toString();
     db.user = m_ini->value(QStringLiteral("agency/user")).toString();
     db.caFile = m_ini->value(QStringLiteral("agency/caFile")).toString();
-    db.connectTimeoutSeconds = m_ini->value(QStringLiteral("agency/connectTimeout"), 15).toInt();
+    db.connectTimeoutSeconds = wholeNumber(QStringLiteral("agency/connectTimeout"), 15, 1, 300);
     return db;
 }
 
@@ -60,34 +157,42 @@ AgencyWebService Settings::agencyWebService() const
     AgencyWebService ws;
     ws.baseUrl = QUrl(m_ini->value(QStringLiteral("webservice/baseUrl")).toString());
     ws.targetNamespace = m_ini->value(QStringLiteral("webservice/namespace")).toString();
-    ws.agencyId = m_ini->value(QStringLiteral("webservice/agencyId"), 0).toDouble();
+    // Agency_ID travels as a double: a whole number it holds exactly.
+    ws.agencyId = number(QStringLiteral("webservice/agencyId"), 0, 0, 9007199254740992.0);
     ws.caFile = m_ini->value(QStringLiteral("webservice/caFile")).toString();
+    ws.timeoutMs = wholeNumber(QStringLiteral("webservice/timeoutMs"), 1200000, 1, 1200000);
     ws.allowPlainHttpOnLoopback = m_ini->value(QStringLiteral("webservice/allowPlainHttpOnLoopback"), false).toBool();
     return ws;
 }
 
-void Settings::checkSecretsFileIsPrivate() const
+void Settings::checkSecretsFileIsPrivate(const QFileInfo& info) const
 {
-    const QFileInfo info(secretsPath());
     const auto othersMayTouch = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (info.permissions() & othersMayTouch)
         throw SettingsError(QStringLiteral("The secrets file %1 can be read by other users. "
                                            "Allow only its owner to read it (chmod 600).")
-                                .arg(QDir::toNativeSeparators(info.absoluteFilePath()))
+                                .arg(shown(info.filePath()))
                                 .toStdString());
-    if (info.ownerId() != uint(::geteuid()))
-        throw SettingsError(QStringLiteral("The secrets file %1 belongs to another user.")
-                                .arg(QDir::toNativeSeparators(info.absoluteFilePath()))
-                                .toStdString());
+    if (info.ownerId() != m_system->currentUserId())
+        throw SettingsError(QStringLiteral("The secrets file %1 belongs to another user.").arg(shown(info.filePath())).toStdString());
 }
 
 std::optional<QString> Settings::secret(const QString& key) const
 {
-    if (!QFileInfo::exists(secretsPath()))
+    const QFileInfo info(secretsPath());
+    if (!info.exists() && !info.isSymLink())
         return std::nullopt;
-    checkSecretsFileIsPrivate();
+    // Anything but a regular file (a pipe would never end) is refused unread.
+    if (!info.isFile())
+        throw SettingsError(QStringLiteral("The secrets file %1 is not a regular file.").arg(shown(info.filePath())).toStdString());
+    checkSecretsFileIsPrivate(info);
+    if (!info.isReadable())
+        throw SettingsError(QStringLiteral("The secrets file %1 could not be read.").arg(shown(info.filePath())).toStdString());
     const QSettings secrets(secretsPath(), QSettings::IniFormat);
+    const QString problem = readProblem(secrets);
+    if (!problem.isEmpty())
+        throw SettingsError(QStringLiteral("The secrets file %1 %2.").arg(shown(info.filePath()), problem).toStdString());
     if (!secrets.contains(key))
         return std::nullopt;
     return secrets.value(key).toString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,12 @@
 // The installation's settings: tendrel.ini in the user's configuration folder,
 // and beside it tendrel.secrets for passwords, which must be readable by its
 // owner only. Secrets have no built-in value and are never logged or shown.
+// The ini file decides which servers receive the passwords: it and its folder
+// must be regular, readable and writable by their owner (the user or the
+// superuser) only. Numbers are range-checked when read; a bad file or value
+// throws SettingsError naming it.
+class SystemFacts;
+
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -30,6 +37,7 @@ struct AgencyWebService {
     QString targetNamespace;
     double agencyId = 0;
     QString caFile;          // when set, the only CA trusted for the service; the system's otherwise
+    int timeoutMs = 1200000;  // the longest one call may take
     bool allowPlainHttpOnLoopback = false;  // test installations only
 };
 
@@ -39,8 +47,10 @@ public:
     static constexpr auto kReferenceAlias = "mRefDB";
 
     // Reads the files in the given folder; an empty folder means the user's
-    // configuration folder.
-    explicit Settings(const QString& configDir = {});
+    // configuration folder. The system facts tell who the user is (the
+    // host's when none are given). Throws SettingsError for a bad ini file.
+    explicit Settings(const QString& configDir = {}, const SystemFacts* system = nullptr);
+    ~Settings();
 
     QString configDir() const { return m_dir; }
     QString iniPath() const;
@@ -54,7 +64,8 @@ public:
     AgencyWebService agencyWebService() const;
 
     // A secret from the secrets file, or nothing when it is not set.
-    // Throws SettingsError when the file may be read by anyone but its owner.
+    // Throws SettingsError when the file may be read by anyone but its owner,
+    // is not a regular file, or cannot be read or parsed.
     std::optional<QString> secret(const QString& key) const;
 
     // Generic access for settings that later windows add.
@@ -65,8 +76,15 @@ public:
     static QString defaultDataDir();
 
 private:
-    void checkSecretsFileIsPrivate() const;
+    void checkIniFile() const;
+    void checkSecretsFileIsPrivate(const QFileInfo& info) const;
+    void checkOwner(const QFileInfo& info, const QString& what) const;
+    int wholeNumber(const QString& key, int fallback, int lowest, int highest) const;
+    double number(const QString& key, double fallback, double lowest, double highest) const;
+    [[noreturn]] void refuse(const QString& key, const QString& must) const;
 
+    std::unique_ptr<SystemFacts> m_ownSystem;
+    const SystemFacts* m_system = nullptr;
     QString m_dir;
     std::unique_ptr<QSettings> m_ini;
 };

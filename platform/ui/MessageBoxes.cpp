@@ -47,6 +47,7 @@ public:
     {
         QMessageBox box(request.parent ? request.parent : QApplication::activeWindow());
         box.setWindowTitle(title(request.kind));
+        box.setTextFormat(Qt::PlainText);  // server and database texts may hold markup
         box.setText(request.text);
         box.setIcon(icon(request.kind));
         QMessageBox::StandardButtons buttons;

@@ -31,7 +31,7 @@ const pool = new Pool({
 
 // What the tests may change or read.
 let received = [];
-let mode = 'normal';          // normal | http500 | garbage | hang | redirect | fault:<operation>
+let mode = 'normal';          // normal | http500 | garbage | hang | redirect | drip | oversize | fault:<operation>
 let publishedAddress = null;  // the address the description names; null: this service
 const hanging = [];
 
@@ -160,6 +160,22 @@ function start(server, scheme) {
             }
             if (req.method === 'POST' && mode !== 'normal') {
                 if (mode === 'hang') return hanging.push(res);
+                if (mode === 'drip') {
+                    // A byte every 100 ms, never the end: only an overall deadline cuts it off.
+                    res.setHeader('Content-Type', 'application/soap+xml; charset=utf-8');
+                    res.write('<');
+                    const drip = setInterval(() => res.write(' '), 100);
+                    res.on('close', () => clearInterval(drip));
+                    return hanging.push(res);
+                }
+                if (mode === 'oversize') {
+                    // 8 MB without a length announced: the reader must stop counting bytes.
+                    res.setHeader('Content-Type', 'application/soap+xml; charset=utf-8');
+                    res.on('error', () => {});
+                    res.write('<?xml version="1.0"?><x>');
+                    res.write(Buffer.alloc(8 * 1024 * 1024, 0x61));
+                    return res.end('</x>');
+                }
                 if (mode === 'http500') { res.statusCode = 500; return res.end('Internal Server Error'); }
                 if (mode === 'garbage') { res.setHeader('Content-Type', 'text/html'); return res.end('<html><body>Service Unavailable'); }
                 if (mode === 'redirect') { res.statusCode = 307; res.setHeader('Location', `https://agency.invalid${servicePath}`); return res.end(); }

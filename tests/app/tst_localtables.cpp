@@ -5,6 +5,71 @@
 #include "isp/ServicePlanRecord.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/LocalSchema.h"
+#include "platform/data/Query.h"
+#include "platform/settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+// Writes a local database as a step of a broken history would have left it.
+void makeFile(const QString& path, const QString& kind)
+{
+    const auto sql = [&](const QStringList& statements) {
+        Connection c(path);
+        for (const QString& s : statements)
+            Query::run(c, s);
+    };
+    const auto delivered = [&](const QStringList& more) {
+        {
+            Connection c(path);
+            LocalSchema::create(c);
+            Query::run(c, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            for (int i = 0; i < 200; ++i)
+                Query::run(c, QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES (?, ?)"), {QStringLiteral("nurse"), QString(40, u'n')});
+        }
+        sql(more);
+    };
+    QFile file(path);
+    if (kind == QLatin1String("killed creation")) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("only foreign tables")) {
+        sql({QStringLiteral("CREATE TABLE notes (x TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('kept')")});
+    } else if (kind == QLatin1String("one table missing")) {
+        delivered({QStringLiteral("DROP TABLE RN_STATE")});
+    } else if (kind == QLatin1String("not a database")) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Dear nurse,\n").repeated(400));
+    } else if (kind == QLatin1String("damaged")) {
+        delivered({});
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        file.seek(size / 2);
+        file.write(QByteArray(int(size / 4), '\xA5'));
+    } else if (kind == QLatin1String("truncated")) {
+        delivered({});
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == QLatin1String("a folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("foreign mnloc30")) {
+        sql({QStringLiteral("CREATE TABLE mnloc30 (id INTEGER, note TEXT)")});
+    } else if (kind == QLatin1String("mnloc30 a view")) {
+        delivered({QStringLiteral("DROP TABLE mnloc30"), QStringLiteral("CREATE VIEW mnloc30 AS SELECT 1 AS FORMID")});
+    } else if (kind == QLatin1String("read-only file")) {
+        delivered({});
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
+    } else if (kind == QLatin1String("read-only folder")) {
+        delivered({});
+        QVERIFY(QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+}
+
+}  // namespace
 
 class TestLocalTables : public QObject {
     Q_OBJECT
@@ -46,6 +111,64 @@ private Q_SLOTS:
         db.run(QStringLiteral("DROP TABLE mnloc30"));
         db.run(QStringLiteral("CREATE VIEW mnloc30 AS SELECT 'Pending' AS status"));
         QVERIFY_THROWS_EXCEPTION(DbError, ColumnUpgrade::run(db.connection()));
+    }
+
+    void localDatabaseIsCheckedAtOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");  // a fragment; empty when it opens
+        QTest::newRow("killed creation") << "killed creation" << "";
+        QTest::newRow("only foreign tables") << "only foreign tables" << "";
+        QTest::newRow("one table missing") << "one table missing" << "";
+        QTest::newRow("not a database") << "not a database" << "is not a database.";
+        QTest::newRow("damaged") << "damaged" << "is damaged";
+        QTest::newRow("truncated") << "truncated" << "is damaged";
+        QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
+        QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
+        QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
+        // The superuser may write anything: these need a plain user.
+        if (::geteuid() != 0) {
+            QTest::newRow("read-only file") << "read-only file" << "cannot be written.";
+            QTest::newRow("read-only folder") << "read-only folder" << "is in a folder that cannot be written.";
+        }
+    }
+    void localDatabaseIsCheckedAtOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("mloc.sqlite"));
+        makeFile(path, kind);
+        Settings settings(dir.filePath(QStringLiteral("config")));
+        settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        try {
+            Connection local(settings, QString::fromLatin1(Settings::kLocalAlias));
+            QVERIFY2(message.isEmpty(), "the file was opened");
+            // Usable: the delivered tables are there, with what the file held.
+            for (const QString& table : LocalSchema::tableNames())
+                QVERIFY2(!local.columnNames(table).isEmpty(), qPrintable(table));
+            QCOMPARE(Query::scalar(local, QStringLiteral("SELECT COUNT(*) FROM RN_NAME WHERE AUTO_ID = 1")).toInt(), 1);
+            if (kind == QLatin1String("only foreign tables"))
+                QCOMPARE(Query::scalar(local, QStringLiteral("SELECT x FROM notes")).toString(), QStringLiteral("kept"));
+            if (kind == QLatin1String("one table missing"))
+                QCOMPARE(Query::scalar(local, QStringLiteral("SELECT COUNT(*) FROM transaction_log")).toInt(), 200);
+        } catch (const DbError& e) {
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(!message.isEmpty() && text.contains(message), e.what());
+            QVERIFY2(text.contains(QDir::toNativeSeparators(path)), "the message names the file");
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void upgradeLeavesAForeignTableAlone()
+    {
+        TestDatabase db;
+        db.run(QStringLiteral("DROP TABLE mnloc30"));
+        db.run(QStringLiteral("CREATE TABLE mnloc30 (id INTEGER, status TEXT)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ColumnUpgrade::run(db.connection()));
+        QCOMPARE(db.connection().columnNames(QStringLiteral("mnloc30")), QStringList({QStringLiteral("id"), QStringLiteral("status")}));
     }
 
     void servicePlanTableIsCreatedOnceWithItsIndex()

@@ -12,8 +12,11 @@
 #include "platform/controls/ClickableImage.h"
 #include "platform/data/Connection.h"
 #include "platform/session/Session.h"
+#include "platform/settings/Settings.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +83,39 @@ private Q_SLOTS:
         QCOMPARE(run.clock.waits, QList<int>({2500}));
         QCOMPARE(run.system.terminated, QList<qint64>({42}));
         QCOMPARE(run.window->StatusPanel->text(), QStringLiteral("        Version Number: "));
+    }
+
+    void aBadLocalDatabaseIsReportedOnceAndTheProgramRecovers()
+    {
+        Run run;
+        const QString good = run.db.path();
+        const QString path = good + QStringLiteral(".bad");
+        {
+            QFile bad(path);
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write(QByteArray("not a database at all\n").repeated(100));
+        }
+        run.db.settings().setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        run.dialogs.expect(Dialogs::Kind::Error,
+                           QStringLiteral("The local database %1 is not a database.\n\nRestore the file from a backup, or move it away and "
+                                          "start Tendrel again to begin with an empty database.")
+                               .arg(QDir::toNativeSeparators(path)));
+        run.start();
+        // Activations say nothing new while the file is bad.
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(run.window);
+        QTest::qWait(50);
+        VERIFY_DIALOGS(run.dialogs);
+
+        // Restored from a backup: the next activation counts.
+        run.db.insertAssessment({{QStringLiteral("status"), QStringLiteral("Pending")}});
+        run.db.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(good, path));
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(run.window);
+        QTRY_COMPARE(run.window->Label5->text(), QStringLiteral("1"));
+        VERIFY_DIALOGS(run.dialogs);
     }
 
     void registrationQuestion_data()
@@ -160,16 +196,15 @@ private Q_SLOTS:
         QVERIFY(run.window->Button4->isEnabled());
     }
 
-    void columnUpgradeFailureSkipsTheRestOfStartup()
+    void foreignAssessmentTableSkipsTheRestOfStartup()
     {
         Run run;
         run.db.run(QStringLiteral("DROP TABLE mnloc30"));
         run.db.run(QStringLiteral("CREATE VIEW mnloc30 AS SELECT 'Pending' AS status"));
-        run.dialogs.expectErrorContaining(QStringLiteral("Cannot add a column to a view"));
+        run.dialogs.expectErrorContaining(QStringLiteral("has a view named mnloc30 that is not Tendrel's"));
         run.start();
-        VERIFY_DIALOGS(run.dialogs);  // the registration question was not asked
+        VERIFY_DIALOGS(run.dialogs);  // neither the registration question nor a failed count
         QCOMPARE(run.window->Label2->text(), QStringLiteral("Welcome - nurse"));
-        QCOMPARE(run.window->Label5->text(), QStringLiteral("1"));
         QVERIFY(run.window->isVisible());
     }
 
@@ -194,7 +229,8 @@ private Q_SLOTS:
         QSignalSpy log(run.window->Transaction_Log, &QAction::triggered);
         QSignalSpy server(run.window->estServerConnection1, &QAction::triggered);
         bool logShown = false;
-        QTimer::singleShot(0, [&] {
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
             logShown = TransLog && TransLog->isVisible() && TransLog->isModal();
             if (TransLog)
                 TransLog->close();
@@ -252,7 +288,8 @@ private Q_SLOTS:
         run.dialogs.expect(Dialogs::Kind::Information,
                            QStringLiteral("Are you sure you want to delete this assessment.\nDeleting an assessment is an unrecoverable process."),
                            Dialogs::Button::Yes);
-        QTimer::singleShot(0, [] {
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [] {
             if (IncompletedForms)
                 QTest::mouseClick(IncompletedForms->Button3, Qt::LeftButton);
         });

@@ -60,7 +60,8 @@ private Q_SLOTS:
         log(db, QStringLiteral("3/2/2024"), QStringLiteral("8:00:00 AM"), QStringLiteral("newer"));
         QPointer<TTransLog> viewer = new TTransLog;
         QStringList seen;
-        QTimer::singleShot(0, [&] {
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
             const QAbstractItemModel* model = viewer->DBGrid1->model();
             for (int r = 0; r < model->rowCount(); ++r)
                 seen.append(model->index(r, 4).data().toString());

@@ -223,7 +223,8 @@ private Q_SLOTS:
         const QString before = w.wholeRow(id);
         w.dialogs.expectErrorContaining(QStringLiteral("could not be found"));
         bool windowShown = false;
-        QTimer::singleShot(0, [&] {
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
             windowShown = formLOC30 && formLOC30->isVisible();
             if (formLOC30)
                 formLOC30->close();
@@ -514,7 +515,8 @@ private Q_SLOTS:
 
         QString shownName;
         bool wasNew = false;
-        QTimer::singleShot(0, [&] {
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
             Tformbeforemnloc* add = formbeforemnloc;
             QVERIFY(add);
             add->cmbA0310A->setCurrentIndex(0);

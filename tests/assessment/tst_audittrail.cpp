@@ -27,6 +27,10 @@ private Q_SLOTS:
         QTest::newRow("pending Medicaid") << "Doe" << "Jo" << "" << "" << "+" << "Doe, Jo " << "" << "+";
         QTest::newRow("longest name is cut to the column")
             << QString(25, u'L') << QString(25, u'F') << "M" << "123456789" << "" << QString(25, u'L') + ", " + QString(23, u'F') << "6789" << "";
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("characters beyond the basic plane are kept whole")
+            << QString(24, u'L') + emoji << QString(25, u'F') << "M" << "123456789" << "12" + emoji + "34"
+            << QString(24, u'L') + emoji + ", " + QString(23, u'F') << "6789" << "2" + emoji + "34";
     }
     void rowNamesTheClient()
     {

@@ -81,6 +81,23 @@ private Q_SLOTS:
         QTest::newRow("empty handler") << page(panel + ",\n" + "{'kind': 'edit', 'name': 'E', 'parent': 'P', 'events': {'exit': ''}}")
                                        << "no handler name";
         QTest::newRow("neither page nor frame") << json("{'elements': []}") << "neither a page nor the frame";
+        // Numbers out of range or of the wrong type, named with their element.
+        const auto placed = [&](const QByteArray& geometry) {
+            return page("{'kind': 'panel', 'name': 'P', 'parent': 'S', " + geometry + "}");
+        };
+        QTest::newRow("x at the end of int") << placed("'x': 2147483647, 'y': 0, 'w': 10, 'h': 10") << "element 1 (P): 'x' is 2.14748e+09";
+        QTest::newRow("fractional width") << placed("'x': 0, 'y': 0, 'w': 2.5, 'h': 10") << "element 1 (P): 'w' is 2.5, not a whole number";
+        QTest::newRow("huge height") << placed("'x': 0, 'y': 0, 'w': 10, 'h': 1e300") << "element 1 (P): 'h' is 1e+300";
+        QTest::newRow("negative width") << placed("'x': 0, 'y': 0, 'w': -4, 'h': 10") << "'w' is -4";
+        QTest::newRow("font size a word") << page("{'kind': 'panel', 'name': 'P', 'parent': 'S', 'font': {'size': 'big'}}")
+                                          << "element 1 (P) font: 'size' is not a number";
+        QTest::newRow("font size zero") << page("{'kind': 'panel', 'name': 'P', 'parent': 'S', 'font': {'size': 0}}") << "'size' is 0";
+        QTest::newRow("bold a word") << page("{'kind': 'panel', 'name': 'P', 'parent': 'S', 'font': {'bold': 'yes'}}")
+                                     << "'bold' is not true or false";
+        QTest::newRow("typing limit beyond a count") << page("{'kind': 'edit', 'name': 'E', 'parent': 'S', 'typingLimit': 1e9}")
+                                                     << "'typingLimit' is 1e+09";
+        QTest::newRow("negative page") << json("{'page': -7, 'elements': []}") << "'page' is not a page number from 1 to 33";
+        QTest::newRow("page as text") << json("{'page': '5', 'elements': []}") << "'page' is not a page number";
     }
     void refusesMalformedLayouts()
     {

@@ -175,6 +175,137 @@ private Q_SLOTS:
         QCOMPARE(medicaid->text(), QStringLiteral("n"));
     }
 
+    void anExitRuleThatReturnsTheFocusStopsTheMove_data()
+    {
+        QTest::addColumn<QString>("ssn");
+        QTest::addColumn<QString>("medicaid");
+        QTest::addColumn<QString>("leave");  // the field left by clicking into the other
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short SSN, click into an empty Medicaid field") << "12345678" << "" << "ssn" << kSsnLength;
+        QTest::newRow("short Medicaid, click into a short SSN") << "123" << "12345678" << "medicaid" << kMedicaidLength;
+        QTest::newRow("zeros in the SSN, click into Medicaid") << "000000000" << "" << "ssn"
+                                                               << "0's are not allowed in Social Security Number field.";
+    }
+    void anExitRuleThatReturnsTheFocusStopsTheMove()
+    {
+        QFETCH(QString, ssn);
+        QFETCH(QString, medicaid);
+        QFETCH(QString, leave);
+        QFETCH(QString, message);
+        AddNew a;
+        a.fillIdentity();
+        a.form->JvDBMaskEdit1->setText(ssn);
+        a.form->JvDBMaskEdit3->setText(medicaid);
+        WatchedEdit* left = leave == QLatin1String("ssn") ? a.form->JvDBMaskEdit1 : a.form->JvDBMaskEdit3;
+        WatchedEdit* clicked = left == a.form->JvDBMaskEdit1 ? a.form->JvDBMaskEdit3 : a.form->JvDBMaskEdit1;
+        left->setFocus();
+        QVERIFY(left->hasFocus());
+        // Only the left field's rule speaks: the one clicked into is never entered, so never left.
+        a.dialogs.expect(Dialogs::Kind::Plain, message);
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        VERIFY_DIALOGS(a.dialogs);
+        QVERIFY(left->hasFocus());
+        QVERIFY(!a.form->Button2->isEnabled());
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), ssn);
+        QCOMPARE(a.form->JvDBMaskEdit3->text(), medicaid);
+    }
+
+    void zerosInMedicaidDeleteOnlyWhatWasSelected_data()
+    {
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("nothing selected") << false << "000000000";
+        QTest::newRow("all selected") << true << "";
+    }
+    void zerosInMedicaidDeleteOnlyWhatWasSelected()
+    {
+        QFETCH(bool, selectAll);
+        QFETCH(QString, after);
+        AddNew a;
+        WatchedEdit* medicaid = a.form->JvDBMaskEdit3;
+        medicaid->setFocus();
+        QTest::keyClicks(medicaid, QStringLiteral("000000000"));
+        QTest::keyClick(medicaid, Qt::Key_Home);
+        if (selectAll)
+            medicaid->selectAll();
+        a.dialogs.expect(Dialogs::Kind::Plain, Tformbeforemnloc::kZerosInMedicaid);
+        QTest::keyClick(medicaid, Qt::Key_Tab);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(medicaid->text(), after);
+        QVERIFY(medicaid->hasFocus());
+    }
+
+    void pasteIsJudgedByTheTextItLeaves_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Medicaid: digits after digits") << "medicaid" << "1234" << "5678" << "12345678";
+        QTest::newRow("Medicaid: N after digits") << "medicaid" << "12345678" << "N" << "12345678";
+        QTest::newRow("Medicaid: + alone") << "medicaid" << "" << "+" << "+";
+        QTest::newRow("Medicaid: past nine characters") << "medicaid" << "12345678" << "90" << "12345678";
+        QTest::newRow("SSN: digits with a blank") << "ssn" << "123" << " 45" << "123";
+        QTest::newRow("SSN: digits") << "ssn" << "123" << "45" << "12345";
+    }
+    void pasteIsJudgedByTheTextItLeaves()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        AddNew a;
+        WatchedEdit* edit = field == QLatin1String("ssn") ? a.form->JvDBMaskEdit1 : a.form->JvDBMaskEdit3;
+        edit->setFocus();
+        edit->setText(before);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), after);
+    }
+
+    void altGrCharactersAreJudgedLikeTypedOnes()
+    {
+        // On Windows AltGr arrives as Ctrl+Alt with the character it types.
+        AddNew a;
+        const auto altGr = [](QWidget* w, const QString& text) {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_At, text, Qt::ControlModifier | Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_At, text, Qt::ControlModifier | Qt::AltModifier);
+        };
+        a.form->JvDBMaskEdit1->setFocus();
+        QTest::keyClicks(a.form->JvDBMaskEdit1, QStringLiteral("123"));
+        altGr(a.form->JvDBMaskEdit1, QStringLiteral("@"));
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("123"));
+        a.form->JvDBMaskEdit3->setFocus();
+        QTest::keyClicks(a.form->JvDBMaskEdit3, QStringLiteral("123"));
+        altGr(a.form->JvDBMaskEdit3, QStringLiteral("@"));
+        QCOMPARE(a.form->JvDBMaskEdit3->text(), QString());  // a sign typed after digits empties the field
+        QTest::sendKeyEvent(QTest::Click, a.form->JvDBMaskEdit1, Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("123"));
+    }
+
+    void namesTakeWholeCharactersToTheirWidth_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("width");
+        QTest::newRow("first name") << "DBEdit5" << 25;
+        QTest::newRow("last name") << "DBEdit6" << 25;
+        QTest::newRow("Medicare number") << "JvDBMaskEdit2" << 12;
+    }
+    void namesTakeWholeCharactersToTheirWidth()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, width);
+        AddNew a;
+        auto* e = a.form->findChild<QLineEdit*>(edit);
+        QVERIFY(e);
+        const QString emoji = QStringLiteral("\U0001F600");
+        e->setFocus();
+        QTest::keyClicks(e, QString(width - 1, QLatin1Char('X')));
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(e->text(), QString(width - 1, QLatin1Char('X')) + emoji);
+    }
+
     void addRefusesAMissingName()
     {
         AddNew a;

@@ -116,6 +116,20 @@ private Q_SLOTS:
         QVERIFY(!Registration::isMissing(o.db.connection()));
     }
 
+    void failedLoadKeepsWhatWasRead()
+    {
+        Options o;
+        o.db.run(QStringLiteral("UPDATE RN_NAME SET S5K_RNLASTNAME = 'Smith', S5L_RNLICNUMBER = 'RN1'"));
+        o.db.run(QStringLiteral("DROP TABLE RN_STATE"));
+        o.dialogs.expectErrorContaining(QStringLiteral("RN_STATE"));
+        o.open();
+        VERIFY_DIALOGS(o.dialogs);
+        QVERIFY(o.form->isVisible());
+        QCOMPARE(o.form->Edit1->text(), QStringLiteral("Smith"));
+        QCOMPARE(o.form->Edit2->text(), QStringLiteral("RN1"));
+        QCOMPARE(o.form->cmbState->currentText(), QStringLiteral("TX"));
+    }
+
     void failedSaveWritesNothingAndStaysOpen()
     {
         Options o;

@@ -7,6 +7,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/data/QueryDataSet.h"
 
+#include <QClipboard>
 #include <QSignalSpy>
 
 #include <QWheelEvent>
@@ -320,6 +321,50 @@ private Q_SLOTS:
         QCOMPARE(w.memNote->text().left(4), QStringLiteral("abc\n"));
         w.table.post();
         QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QStringLiteral("'abc\n%1'").arg(QString(16, QLatin1Char('d'))));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    void charactersBeyondTheBasicPlaneCountAsOne_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("edit, typed") << "edit" << false;
+        QTest::newRow("edit, pasted") << "edit" << true;
+        QTest::newRow("memo, typed") << "memo" << false;
+        QTest::newRow("memo, pasted") << "memo" << true;
+    }
+    void charactersBeyondTheBasicPlaneCountAsOne()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, pasted);
+        const QString emoji = QStringLiteral("\U0001F600");
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        const bool memo = control == QLatin1String("memo");
+        if (memo)
+            w.pages->setActivePage(1);
+        QWidget* target = memo ? static_cast<QWidget*>(w.memNote) : w.edtName;
+        const auto shown = [&] { return memo ? w.memNote->text() : w.edtName->text(); };
+        const int width = memo ? 20 : 25;
+        target->setFocus();
+        QTest::keyClicks(target, QString(width - 1, QLatin1Char('x')));
+        const auto put = [&](const QString& text) {
+            if (pasted) {
+                QApplication::clipboard()->setText(text);
+                QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text, Qt::NoModifier);
+            }
+        };
+        // The last place takes a whole character; one more is refused whole.
+        put(emoji);
+        QCOMPARE(shown(), QString(width - 1, QLatin1Char('x')) + emoji);
+        put(emoji);
+        QCOMPARE(shown(), QString(width - 1, QLatin1Char('x')) + emoji);
+        w.table.post();
+        QCOMPARE(f.stored(memo ? QStringLiteral("NOTE") : QStringLiteral("NAME"), id),
+                 QLatin1Char('\'') + QString(width - 1, QLatin1Char('x')) + emoji + QLatin1Char('\''));
         VERIFY_DIALOGS(f.dialogs);
     }
 

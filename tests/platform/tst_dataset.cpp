@@ -76,6 +76,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");  // SQLite's quote() of the column
         QTest::newRow("empty text") << "NAME" << "" << false << "" << "''";
         QTest::newRow("text cut to width") << "NAME" << "abcdefgh" << false << "abcde" << "'abcde'";
+        QTest::newRow("text cut by whole characters") << "NAME" << QStringLiteral("abcd\U0001F600e") << false
+                                                      << QStringLiteral("abcd\U0001F600") << QStringLiteral("'abcd\U0001F600'");
         QTest::newRow("empty integer") << "COUNT" << "" << false << "" << "NULL";
         QTest::newRow("integer") << "COUNT" << "42" << false << "42" << "42";
         QTest::newRow("integer with letters") << "COUNT" << "1a" << true << "" << "";

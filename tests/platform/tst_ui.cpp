@@ -3,12 +3,16 @@
 #include "ScriptedDialogs.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/StyleManager.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -56,6 +60,26 @@ private Q_SLOTS:
         Dialogs::information(QStringLiteral("surprise"));
         QVERIFY(dialogs.problems().contains(QStringLiteral("unexpected box: information \"surprise\"")));
         dialogs.clear();
+    }
+
+    void realBoxesShowMarkupAsPlainText()
+    {
+        const QString text = QStringLiteral("<h1 style=\"color:red\">Call 555-0100</h1><img src=x>");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                shown = box->text();
+                box->accept();
+            }
+        });
+        MessageBoxes::install();
+        Dialogs::error(text);
+        Dialogs::setProvider(nullptr);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text);
     }
 
     void busyCursorIsRestoredWhenAnErrorLeavesTheScope()

@@ -289,7 +289,8 @@ private Q_SLOTS:
         po.WriteLine(1, 1, QStringLiteral("two"));
         int shownPage = 0;
         QSize shownSize;
-        QTimer::singleShot(0, [&] {
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
             auto* form = dynamic_cast<TPreviewForm*>(QApplication::activeModalWidget());
             QVERIFY(form);
             QTest::keyClick(form, Qt::Key_PageUp);

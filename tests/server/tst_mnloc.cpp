@@ -1,11 +1,16 @@
 #include "TestMain.h"
 
 #include "AgencyStandIn.h"
+#include "app/WebServiceWait.h"
 #include "server/MNLOC.h"
 #include "server/SoapErrors.h"
 
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTcpServer>
 #include <QXmlStreamReader>
 
@@ -201,6 +206,8 @@ private Q_SLOTS:
         QTest::newRow("not XML") << "garbage" << "is not the expected message";
         QTest::newRow("time-out") << "hang" << "did not answer within 1.5 seconds";
         QTest::newRow("redirect") << "redirect" << "redirect (HTTP 307)";
+        QTest::newRow("drip past the deadline") << "drip" << "did not answer within 1.5 seconds";
+        QTest::newRow("oversize answer") << "oversize" << "larger than 4 MB";
     }
     void failuresEndInAnError()
     {
@@ -212,9 +219,40 @@ private Q_SLOTS:
         else
             agency->setServiceMode(mode);
         auto rio = std::make_shared<MNLOCSoapClient>(webService());
-        rio->setTimeouts(1500, 1500, 1500);
+        // The oversize answer must be cut by its size, not by the deadline.
+        const int deadline = mode == QLatin1String("oversize") ? 60000 : 1500;
+        rio->setTimeouts(deadline, deadline, deadline);
+        QElapsedTimer took;
+        took.start();
         const auto service = GetMNLOCSoap(webService(), true, {}, rio);
         expectFailure([&] { service->RequestClientNumber(login().id, password, QStringLiteral("123456789")); }, message);
+        QVERIFY(took.elapsed() < 30000);
+    }
+
+    void waitingCallIsCancelledFromItsWindow()
+    {
+        WebServiceWait waiter;
+        soap::CallWaiter* previous = soap::setCallWaiter(&waiter);
+        agency->setServiceMode(QStringLiteral("hang"));
+        bool windowWasModal = false;
+        QObject scope;
+        QTimer::singleShot(300, &scope, [&] {
+            QProgressDialog* window = waiter.window();
+            if (!window)
+                return;
+            windowWasModal = window->isVisible() && window->windowModality() == Qt::ApplicationModal;
+            auto* cancel = window->findChild<QPushButton*>();
+            if (cancel)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        QElapsedTimer took;
+        took.start();
+        expectFailure([&] { GetMNLOCSoap(webService())->RequestClientNumber(login().id, login().password, QStringLiteral("1")); },
+                      QStringLiteral("was cancelled"));
+        soap::setCallWaiter(previous);
+        QVERIFY(windowWasModal);
+        QVERIFY(took.elapsed() < 60000);
+        QVERIFY(!waiter.window());
     }
 
     void descriptionNamingAnotherServerIsRefused_data()

@@ -64,6 +64,11 @@ private Q_SLOTS:
         QTest::newRow("soap 1.1 envelope") << envelope("<RequestClientNumberResponse xmlns=\"" + ns + "\"/>", "http://schemas.xmlsoap.org/soap/envelope/")
                                            << "" << "not the expected message";
         QTest::newRow("another operation") << envelope("<ImportCalmainResponse xmlns=\"" + ns + "\"/>") << "" << "not the expected message";
+        QTest::newRow("nested 20000 deep") << envelope("<RequestClientNumberResponse xmlns=\"" + ns + "\"><RequestClientNumberResult>"
+                                                        + QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000)
+                                                        + "</RequestClientNumberResult></RequestClientNumberResponse>")
+                                           << "" << "not the expected message";
+        QTest::newRow("nested deep in a fault") << envelope("<s:Fault>" + QByteArray("<s:x>").repeated(20000)) << "" << "not the expected message";
         QTest::newRow("another namespace") << envelope("<RequestClientNumberResponse xmlns=\"urn:other\"/>") << "" << "not the expected message";
     }
     void answersAreRead()

@@ -1,0 +1,31 @@
+#include "app/WebServiceWait.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+void WebServiceWait::waitStarted(std::function<void()> cancel)
+{
+    waitEnded();
+    auto* window = new QProgressDialog(QStringLiteral("Waiting for the agency's web service..."), QStringLiteral("Cancel"), 0, 0,
+                                       QApplication::activeWindow());
+    window->setWindowTitle(QApplication::applicationDisplayName());
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAutoClose(false);
+    window->setAutoReset(false);
+    QObject::connect(window, &QProgressDialog::canceled, window, [cancel = std::move(cancel)] { cancel(); });
+    // Shown at once: a modal window blocks the other windows only while it is visible.
+    window->show();
+    m_window = window;
+}
+
+QProgressDialog* WebServiceWait::window() const { return m_window.data(); }
+
+void WebServiceWait::waitEnded()
+{
+    if (m_window) {
+        m_window->disconnect();
+        m_window->hide();
+        m_window->deleteLater();
+    }
+    m_window = nullptr;
+}

@@ -1,0 +1,68 @@
+#include "platform/data/CodePoints.h"
+
+namespace CodePoints {
+namespace {
+
+// Units of the character starting at `i`: two for a whole surrogate pair.
+qsizetype unitsAt(QStringView text, qsizetype i)
+{
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The UTF-16 index where the character numbered `count` starts (or the end).
+qsizetype unitsOfFirst(QStringView text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < count && i < text.size(); ++n)
+        i += unitsAt(text, i);
+    return i;
+}
+
+}  // namespace
+
+qsizetype length(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i))
+        ++n;
+    return n;
+}
+
+QString left(const QString& text, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    return text.left(unitsOfFirst(text, count));
+}
+
+QString right(const QString& text, qsizetype count)
+{
+    const qsizetype total = length(text);
+    if (count >= total)
+        return text;
+    return text.mid(unitsOfFirst(text, total - qMax<qsizetype>(0, count)));
+}
+
+QString fit(const QString& text, qsizetype width)
+{
+    // A text no longer in units than the width needs no counting.
+    if (width <= 0 || text.size() <= width)
+        return text;
+    return left(text, width);
+}
+
+bool isPrintable(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = unitsAt(text, i);
+        const char32_t c = units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        if (!QChar::isPrint(c))
+            return false;
+        i += units;
+    }
+    return true;
+}
+
+}  // namespace CodePoints

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Text widths count whole characters (code points): a character beyond the
+// basic plane is two UTF-16 units but one character, and is never cut in half.
+namespace CodePoints {
+
+qsizetype length(QStringView text);
+// The first `count` characters.
+QString left(const QString& text, qsizetype count);
+// The last `count` characters.
+QString right(const QString& text, qsizetype count);
+// Cut to `width` characters when longer; a width of 0 or less leaves it whole.
+QString fit(const QString& text, qsizetype width);
+// True when the text is not empty and every character in it is printable.
+bool isPrintable(QStringView text);
+
+}  // namespace CodePoints
