@@ -53,7 +53,8 @@ struct Sheet {
         sheet = new TformLOC30PhysicianSig;
         sheet->formid = id;
         sheet->show();
-        if (!QTest::qWaitForWindowExposed(sheet.data()))
+        // A sheet that refuses to open closes and deletes itself while it is shown.
+        if (sheet && !QTest::qWaitForWindowExposed(sheet.data()))
             qWarning("the sheet was not shown");
         return *sheet;
     }
@@ -232,7 +233,9 @@ private Q_SLOTS:
     {
         Sheet s;
         s.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("An error has occured"));
-        s.open(QString());
+        s.sheet = new TformLOC30PhysicianSig;
+        s.sheet->formid = QString();
+        s.sheet->show();
         QTRY_VERIFY(!s.sheet || !s.sheet->isVisible());
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.rows(), 0);
