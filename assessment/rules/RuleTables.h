@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class AssessmentContext;
 
@@ -70,3 +71,12 @@ enum class FieldCheck {
     Zip,   // empty or exactly 5 characters; otherwise the message and the focus back
     Phone  // exactly 10 characters; otherwise the message, the focus goes on
 };
+
+// A table's control names, written as plain literals.
+inline QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* name : list)
+        out.append(QString::fromLatin1(name));
+    return out;
+}

@@ -15,14 +15,6 @@
 
 namespace {
 
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* name : list)
-        out.append(QString::fromLatin1(name));
-    return out;
-}
-
 // The 66 diagnosis boxes, in the order of the form.
 const QStringList kDiagnoses = names({
     "chkI0100", "chkI0200", "chkI0300", "chkI0400", "chkI0500", "chkI0600", "chkI0700", "chkI0800", "chkI0900", "chkI0999",

@@ -18,14 +18,6 @@ QString answerOf(const AssessmentContext& c, const char* control)
 
 bool always(const AssessmentContext&) { return true; }
 
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* name : list)
-        out.append(QString::fromLatin1(name));
-    return out;
-}
-
 const SkipList kSkipJ0200_J0850 {QStringLiteral("skipJ0200_J0850"),
                                  names({"cmbJ0200", "cmbJ0300", "cmbJ0400", "cmbJ0500A", "cmbJ0500B", "cmbJ0600A", "cmbJ0600B",
                                         "cmbJ0700", "chkJ0800A", "chkJ0800B", "chkJ0800C", "chkJ0800D", "chkJ0800Z", "cmbJ0850"})};
