@@ -119,10 +119,15 @@ HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const
             tlsProblems.append(e.errorString());
     });
     Cut cut = Cut::None;
+    // The last progress report can come after the reply finished; a cut answer still counts as cut.
     const auto end = [reply, &cut](Cut why) {
-        if (cut == Cut::None && !reply->isFinished()) {
+        if (cut != Cut::None)
+            return;
+        if (!reply->isFinished()) {
             cut = why;
             reply->abort();
+        } else if (why == Cut::TooLarge) {
+            cut = why;
         }
     };
     // A peer that drips its answer is cut off at the deadline, not only after a silence.
@@ -148,6 +153,8 @@ HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const
         }
     }
     deadlineTimer.stop();
+    if (cut == Cut::None && reply->bytesAvailable() > kMaxAnswerBytes)
+        cut = Cut::TooLarge;
 
     HttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
