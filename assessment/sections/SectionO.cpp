@@ -6,6 +6,7 @@
 #include "platform/controls/DBEdit.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <array>
 #include <cstdlib>
@@ -133,8 +134,10 @@ public:
 
     // The days may not outnumber the days from start to end, both counted,
     // whichever comes first; the toolbar stays held until they fit.
-    void leftDaysOrDate(QWidget* left) const
+    void leftDaysOrDate(QWidget* left)
     {
+        if (m_returning)
+            return;  // the focus is on its way back into the row
         if (!m_start->text().isEmpty() && !m_end->text().isEmpty() && !m_days->text().isEmpty()) {
             const QDate start = m_start->date();
             const QDate end = m_end->date();
@@ -143,6 +146,16 @@ public:
                 && std::abs(start.daysTo(end)) + 1 < days) {
                 m_ctx.message(QStringLiteral("The number of days cannot be greater than the range of the start and end dates"));
                 m_ctx.returnTo(left);
+                // A click on another page's tab switches the page only after this check: come back once it has.
+                m_returning = true;
+                QPointer<QWidget> target(left);
+                QMetaObject::invokeMethod(
+                    m_ctx.window(), [this, target] {
+                        m_returning = false;
+                        if (target)
+                            m_ctx.returnTo(target);
+                    },
+                    Qt::QueuedConnection);
                 return;
             }
         }
@@ -172,6 +185,7 @@ private:
     QString m_endItem;
     QList<QWidget*> m_allButDays;
     SkipRoutine m_skip;
+    bool m_returning = false;
 };
 
 // One row D to F: no minutes, no days.

@@ -141,14 +141,28 @@ private Q_SLOTS:
         QCOMPARE(s.focused(), fits ? QStringLiteral("edtO0400A1") : left);
     }
 
-    // Leaving for another page with days that do not fit brings the row's page back: the toolbar cannot strand the nurse.
+    // Leaving for another page with days that do not fit brings the row's page back, whether the page
+    // switches before the check runs or after it: the held toolbar cannot strand the nurse.
+    void aFailedSpanCheckBringsTheRowBack_data()
+    {
+        QTest::addColumn<bool>("switchFirst");
+        QTest::newRow("page switched, then checked") << true;
+        QTest::newRow("checked, then page switched") << false;
+    }
     void aFailedSpanCheckBringsTheRowBack()
     {
+        QFETCH(bool, switchFirst);
         RuleScenario s(answeredRowA(QDate(2026, 3, 1), QDate(2026, 3, 2), QStringLiteral("5")));
         s.showPage(25);
         s.focusOn("cmbo0400a4");
         s.dialogs.expect(Dialogs::Kind::Plain, kSpanMessage);
-        s.showPage(24);
+        if (switchFirst) {
+            s.showPage(24);
+        } else {
+            // What a click on a tab does under a window system: the focus leaves first, the page changes after.
+            s.w("edtO0400A1")->setFocus(Qt::MouseFocusReason);
+            s.window().Pageform->setActivePage(23);
+        }
         s.settle();
         QCOMPARE(s.page(), 25);
         QCOMPARE(s.pageLabel(), QStringLiteral("Page 25 of 33"));
