@@ -51,6 +51,9 @@ public:
     void savetodb(int X);  // 0: "Pending", 1: "Locked"
     void lockfrm();
     bool isLocked() const { return m_locked; }
+    // Writes the plan as shown as an X12 278 request file (no control starts
+    // it); returns the file's path. Throws SettingsError or X12FileError.
+    QString make278();
 
     // The handlers of the form's rules.
     void btnSaveClick();
