@@ -1,5 +1,6 @@
 #pragma once
 
+#include "isp/IspValidation.h"
 #include "isp/Money.h"
 #include "isp/ServicePlan.h"
 
@@ -54,6 +55,13 @@ public:
     // Writes the plan as shown as an X12 278 request file (no control starts
     // it); returns the file's path. Throws SettingsError or X12FileError.
     QString make278();
+
+    // Validation and lock: true when the plan is complete and the user chose
+    // to lock it; the date checks may correct the plan period on the way.
+    bool Validate();
+    void btnValidateClick();
+    void btncreateClick();  // Send
+    void RzBitBtn2Click();  // Print
 
     // The handlers of the form's rules.
     void btnSaveClick();
@@ -118,6 +126,8 @@ public:
     SaveIndicator* PaintBox1 = nullptr;
     QLabel* WarnLab = nullptr;
 
+    QLabel* Panel1 = nullptr;  // covers the window while it prints
+
     QTabWidget* pages = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     IspFormPicture* image1 = nullptr;
@@ -134,6 +144,7 @@ private:
     void bindRules();
     void FormShow();
     ServicePlan planFromControls(const QString& status) const;
+    IspValidation::Form validationForm() const;
     void checkNumberOnExit(QLineEdit* edit);
     Money totalOfRows(bool skipMissing) const;
     void exclusive(QCheckBox* box, const QList<QCheckBox*>& group);
