@@ -143,7 +143,8 @@ const QStringList& all()
         QStringLiteral("edtS94MED1Change"), QStringLiteral("edtS94MED2Change"), QStringLiteral("edtS94MED3Change"),
         QStringLiteral("edtS94MED4Change"), QStringLiteral("edtS94MED5Change"), QStringLiteral("edtS94MED6Change"),
         QStringLiteral("edtS94MED7Change"), QStringLiteral("edtS94MED8Change"), QStringLiteral("edtS94MED9Change"),
-        QStringLiteral("edtS94MED15Change"), QStringLiteral("edtS94MED16Change"),
+        QStringLiteral("edtS94MED10Change"), QStringLiteral("edtS94MED11Change"), QStringLiteral("edtS94MED12Change"),
+        QStringLiteral("edtS94MED13Change"), QStringLiteral("edtS94MED14Change"), QStringLiteral("edtS94MED15Change"), QStringLiteral("edtS94MED16Change"),
         QStringLiteral("edtS94MED17Change"), QStringLiteral("edtS94MED18Change"),
         QStringLiteral("edtS94MED19Change"), QStringLiteral("edtS94MED20Change")
     };

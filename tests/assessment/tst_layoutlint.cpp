@@ -537,6 +537,7 @@ private Q_SLOTS:
         QCOMPARE(entry->geometry, weight->geometry);
         QVERIFY(p19.indexOf(QStringLiteral("Edit1")) > p19.indexOf(QStringLiteral("edtK0200B")));
         QCOMPARE(weight->tag, -1);
+        QVERIFY(!weight->visible);  // hidden, so Tab never lands in an edit nobody sees
         // The licence list lies under the licence edit, wider by its drop-down button.
         const PageLayout& p30 = page(30);
         const LayoutElement* choice = p30.find(QStringLiteral("ComboBox1"));

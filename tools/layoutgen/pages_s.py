@@ -235,9 +235,7 @@ def page32():
         p.bind("S93MED%d" % n, 600, y + 3, 58, 21, hint=short_hint if n in (10, 20) else freq_hint,
                style="dropDownList", dropDownOnType=True,
                events={"change": "cmbS93MED%dChange" % n, "exit": "cmbS93MED%dExit" % n})
-        ev = {"keyPress": "edtS94MED1KeyPress"}
-        if n <= 9 or n >= 15:
-            ev["change"] = "edtS94MED%dChange" % n
+        ev = {"keyPress": "edtS94MED1KeyPress", "change": "edtS94MED%dChange" % n}
         if n == 20:
             ev["exit"] = AUTO
         p.bind("S94MED%d" % n, 690, y + 3, 50, 21, kind="dbedit", events=ev)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class Settings;
+
+// The installation's identifiers for 278 request files; there is no built-in
+// value for any of them.
+struct X12Settings {
+    QString sender;                       // ISA06, GS02
+    QString receiver;                     // ISA08, GS03, the receiver's NM109
+    QString interchangeControlNumber;     // 9 digits: ISA13, IEA02
+    QString groupControlNumber;           // GS06, GE02
+    QString transactionSetControlNumber;  // ST02, SE02
+    QString submitterReference;           // BHT03
+    QString providerH7;                   // 9 digits each: the provider of a plan by its code
+    QString providerN3;
+    QString providerH8;
+    QString providerOther;
+    QString outputFolder;                 // empty: the current folder
+
+    // The provider of a plan code, compared in upper case.
+    QString providerFor(const QString& planCode) const;
+
+    // Reads the "x12/..." settings. Throws SettingsError naming the first one
+    // that is missing or out of form: the sender and receiver must be 2 to 15
+    // characters without the interchange's separators, the control numbers
+    // and provider identifiers digits of their lengths.
+    static X12Settings load(const Settings& settings);
+};

@@ -1,0 +1,376 @@
+#include "TestMain.h"
+#include "X12Plans.h"
+
+#include "isp/X12File.h"
+#include "isp/X12Request.h"
+#include "isp/X12Settings.h"
+#include "platform/settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+using namespace X12Plans;
+
+class TestX12Request : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void craftedPlanGivesTheGoldenInterchange()
+    {
+        const QByteArray golden =
+            "ISA*00*          *00*          *ZZ*SENDERID       *ZZ*RECEIVERID     *210315*1405*|*00501*000000001*0*P*:~"
+            "GS*HI*SENDERID*RECEIVERID*20210315*1405*1*X*005010X217~"
+            "ST*278*0001*005010X217~"
+            "BHT*0007*13*12345*20210315*1405~"
+            "HL*1**20*1~"
+            "NM1*X3*2*TMHP*****46*RECEIVERID~"
+            "HL*2*1*21*1~"
+            "NM1*1P*2*ACME HEALTH*****46*111111111~"
+            "REF*G5*007~"
+            "PER*IC*Jane Doe~"
+            "HL*3*2*22*1~"
+            "NM1*IL*1*SMITH*JOHN*Q***MI*012345678~"
+            "REF*SY*123456789~"
+            "REF*3L*MEWAIVER~"
+            "DMG*D8*19500101~"
+            "HL*4*3*EV*1~"
+            "UM*HS*I**99:B~"
+            "DTP*AAH*RD8*20210401-20220331~"
+            "MSG*2H1700AMFPD2~"
+            "NM1*SJ*2*ACME HEALTH*****46*111111111~"
+            "HL*5*4*SS*0~"
+            "SV1*HC:S5125:U3:99:99:UC*10.50*UN*12~"
+            "HL*6*4*SS*0~"
+            "SV1*HC:T2028*1200.00*UN*1~"
+            "SE*23*0001~"
+            "GE*1*1~"
+            "IEA*1*000000001~\n";
+        QCOMPARE(build278(crafted(), settings(), now()), golden);
+    }
+
+    // Each row alone, its CDS box on or off: the procedure composite of its service line.
+    void rowsMapToProcedureCodes_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("cds");
+        QTest::addColumn<QString>("composite");
+        QTest::newRow("1") << 1 << false << "HC:S5125:U3:U3";
+        QTest::newRow("1 CDS") << 1 << true << "HC:S5125:U3:99:99:UC";
+        QTest::newRow("2 CDS keeps U5") << 2 << true << "HC:S5125:U3:U5:99:UC";
+        QTest::newRow("3 CDS, no modifiers") << 3 << true << "HC:D9999";
+        QTest::newRow("8 CDS") << 8 << true << "HC:S9124:U3:99:99:UC";
+        QTest::newRow("11 typed cost") << 11 << false << "HC:S5165";
+        QTest::newRow("13") << 13 << false << "HC:S5151:99:U3";
+        QTest::newRow("13 CDS, same") << 13 << true << "HC:S5151:99:U3";
+        QTest::newRow("14 CDS, same") << 14 << true << "HC:S5151:99:U8:U1:U1";
+        QTest::newRow("17 one modifier") << 17 << false << "HC:S5161:U3";
+        QTest::newRow("24") << 24 << false << "HC:T2031:99:U5:U1:U1";
+        QTest::newRow("28 CDS") << 28 << true << "HC:97532:U3:99:99:UC";
+        QTest::newRow("30") << 30 << false << "HC:H2025:U3:U3";
+    }
+    void rowsMapToProcedureCodes()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, cds);
+        QFETCH(QString, composite);
+        X12PlanView plan = bare();
+        plan.row(row) = {true, cds, QStringLiteral("3"), Money::parse(QStringLiteral("2")), Money::parse(QStringLiteral("6"))};
+        const QByteArray x12 = build278(plan, settings(), now());
+        const QStringList hl = segment(x12, QStringLiteral("HL"), QStringLiteral("5"));
+        QCOMPARE(hl, (QStringList {"HL", "5", "4", "SS", "0"}));
+        const QStringList sv1 = segment(x12, QStringLiteral("SV1"));
+        const bool typedCost = row >= 9 && row <= 11;
+        QCOMPARE(sv1, (QStringList {"SV1", composite, typedCost ? "6.00" : "2.00", "UN", typedCost ? "1" : "3"}));
+    }
+
+    void procedureOfARowOutsideTheTableLeavesTheOutputs()
+    {
+        QString hp = QStringLiteral("x"), m1 = QStringLiteral("1"), m2, m3, m4;
+        getSCInfo(hp, m1, m2, m3, m4, 31, false);
+        getSCInfo(hp, m1, m2, m3, m4, 0, true);
+        QCOMPARE(hp, QStringLiteral("x"));
+        QCOMPARE(m1, QStringLiteral("1"));
+    }
+
+    // SE counts ST to SE; REF*3L and UM are there only when the plan asks for them.
+    void optionalSegmentsAndTheSegmentCount_data()
+    {
+        QTest::addColumn<bool>("meWaiver");
+        QTest::addColumn<bool>("initial");
+        QTest::addColumn<bool>("reassessment");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("um");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no rows, nothing optional") << false << false << false << 0 << "" << 17;
+        QTest::newRow("MEWAIVER") << true << false << false << 0 << "" << 18;
+        QTest::newRow("reassessment") << false << false << true << 0 << "UM*HS*R**99:B" << 18;
+        QTest::newRow("initial wins over reassessment") << true << true << true << 0 << "UM*HS*I**99:B" << 19;
+        QTest::newRow("all 30 rows") << false << false << false << 30 << "" << 77;
+    }
+    void optionalSegmentsAndTheSegmentCount()
+    {
+        QFETCH(bool, meWaiver);
+        QFETCH(bool, initial);
+        QFETCH(bool, reassessment);
+        QFETCH(int, rows);
+        QFETCH(QString, um);
+        QFETCH(int, count);
+        X12PlanView plan = bare();
+        plan.meWaiver = meWaiver;
+        plan.initial = initial;
+        plan.reassessment = reassessment;
+        for (int r = 1; r <= rows; ++r)
+            plan.row(r).selected = true;
+        const QByteArray x12 = build278(plan, settings(), now());
+        const QList<QStringList> all = segments(x12);
+        QCOMPARE(segment(x12, QStringLiteral("SE")), (QStringList {"SE", QString::number(count), "0001"}));
+        const auto st = std::find_if(all.cbegin(), all.cend(), [](const QStringList& s) { return s.first() == "ST"; });
+        QCOMPARE(int(all.size() - (st - all.cbegin())) - 2, count);  // from ST to SE, less GE and IEA
+        QCOMPARE(segment(x12, QStringLiteral("REF"), QStringLiteral("3L")).isEmpty(), !meWaiver);
+        QCOMPARE(segment(x12, QStringLiteral("UM")).join(QLatin1Char('*')), um);
+        // Without rows the transaction ends with the service provider's name.
+        if (rows == 0)
+            QCOMPARE(all.at(all.size() - 4).mid(0, 2), (QStringList {"NM1", "SJ"}));
+        QCOMPARE(segment(x12, QStringLiteral("HL"), QString::number(4 + rows)).value(2), rows ? "4" : "3");
+    }
+
+    void planMessageRunsItsPartsTogether_data()
+    {
+        QTest::addColumn<int>("living");
+        QTest::addColumn<int>("enrolled");
+        QTest::addColumn<bool>("mfpd");
+        QTest::addColumn<int>("vent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("living 2, hospital, MFPD, 6-23 h") << 2 << 1 << true << 2 << "2H1700AMFPD2";
+        QTest::newRow("nothing: four blanks kept") << 0 << 0 << false << 0 << "H1700    ";
+        QTest::newRow("living 5, home, 24 h") << 5 << 3 << false << 1 << "5H1700P    1";
+        QTest::newRow("nursing facility") << 0 << 2 << true << 0 << "H1700GMFPD";
+    }
+    void planMessageRunsItsPartsTogether()
+    {
+        QFETCH(int, living);
+        QFETCH(int, enrolled);
+        QFETCH(bool, mfpd);
+        QFETCH(int, vent);
+        QFETCH(QString, message);
+        X12PlanView plan = bare();
+        if (living)
+            plan.livingArrangement.at(std::size_t(living - 1)) = true;
+        if (enrolled)
+            plan.enrolledFrom.at(std::size_t(enrolled - 1)) = true;
+        plan.mfpd = mfpd;
+        plan.vent24 = vent == 1;
+        plan.vent6To23 = vent == 2;
+        QCOMPARE(segment(build278(plan, settings(), now()), QStringLiteral("MSG")), (QStringList {"MSG", message}));
+    }
+
+    void theFirstCheckedChoiceCounts()
+    {
+        X12PlanView plan = bare();
+        plan.livingArrangement = {false, false, true, true, true};
+        plan.enrolledFrom = {false, true, true};
+        plan.vent24 = plan.vent6To23 = true;
+        QCOMPARE(segment(build278(plan, settings(), now()), QStringLiteral("MSG")).value(1),
+                 QStringLiteral("3H1700G    1"));
+    }
+
+    // Typed text cannot end an element or a segment: separators and control characters become blanks.
+    void typedTextIsCleanedOfSeparators()
+    {
+        X12PlanView plan = bare();
+        plan.lastName = QStringLiteral("O~Brien*Jr");
+        plan.firstName = QStringLiteral("Ann:Marie|x");
+        plan.serviceCoordinator = QStringLiteral("X~REF*3L*MEWAIVER");
+        plan.county = QStringLiteral("12\r\n3");
+        plan.mcoName = QStringLiteral("Acme\tHealth") + QChar(0x7f);
+        plan.medicaid = QStringLiteral("0123*5678");
+        plan.row(1) = {true, false, QStringLiteral("1~2"), Money::parse(QStringLiteral("1")), {}};
+        const QByteArray x12 = build278(plan, settings(), now());
+        QVERIFY(!x12.contains('\r'));
+        QCOMPARE(x12.count('\n'), 1);
+        QVERIFY(x12.endsWith("~\n"));
+        QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("IL")),
+                 (QStringList {"NM1", "IL", "1", "O BRIEN JR", "ANN MARIE X", "", "", "", "MI", "0123 5678"}));
+        QCOMPARE(segment(x12, QStringLiteral("PER")), (QStringList {"PER", "IC", "X REF 3L MEWAIVER"}));
+        QVERIFY(segment(x12, QStringLiteral("REF"), QStringLiteral("3L")).isEmpty());
+        QCOMPARE(segment(x12, QStringLiteral("REF"), QStringLiteral("G5")), (QStringList {"REF", "G5", "12  3"}));
+        QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("1P")).value(3), QStringLiteral("ACME HEALTH"));
+        QCOMPARE(segment(x12, QStringLiteral("SV1")), (QStringList {"SV1", "HC:S5125:U3:U3", "1.00", "UN", "1 2"}));
+        QCOMPARE(segment(x12, QStringLiteral("SE")).value(1), QStringLiteral("19"));
+    }
+
+    void amountsUseAPointInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("French") << "fr_FR";
+        QTest::newRow("English") << "en_US";
+    }
+    void amountsUseAPointInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        X12PlanView plan = bare();
+        plan.row(2) = {true, false, QStringLiteral("1000"), Money::parse(QStringLiteral("10.5")), {}};
+        plan.row(10) = {true, false, {}, {}, Money::parse(QStringLiteral("12,345.67"))};
+        plan.row(12) = {true, false, QStringLiteral("4"), {}, {}};  // no rate typed
+        const QByteArray x12 = build278(plan, settings(), now());
+        QLocale::setDefault(before);
+        const QList<QStringList> all = segments(x12);
+        QStringList amounts;
+        for (const QStringList& s : all) {
+            if (s.first() == QLatin1String("SV1"))
+                amounts << s.value(2);
+        }
+        QCOMPARE(amounts, (QStringList {"10.50", "12345.67", "0.00"}));
+    }
+
+    void longSenderIsCutInTheHeaderOnly()
+    {
+        X12Settings s = settings();
+        s.sender = QStringLiteral("SENDER6789012345X");
+        s.receiver = QStringLiteral("R2");
+        const QByteArray x12 = build278(bare(), s, now());
+        const QByteArray isa = x12.left(x12.indexOf('~'));
+        QCOMPARE(isa.size(), 105);  // 106 with its terminator
+        QCOMPARE(segment(x12, QStringLiteral("ISA")).value(6), QStringLiteral("SENDER678901234"));
+        QCOMPARE(segment(x12, QStringLiteral("ISA")).value(8), QStringLiteral("R2             "));
+        QCOMPARE(segment(x12, QStringLiteral("GS")).mid(2, 2), (QStringList {"SENDER6789012345X", "R2"}));
+    }
+
+    void missingDatesGiveEmptyElements()
+    {
+        X12PlanView plan = bare();
+        plan.ispFrom = QDate(2021, 4, 1);
+        const QByteArray x12 = build278(plan, settings(), now());
+        QCOMPARE(segment(x12, QStringLiteral("DMG")), (QStringList {"DMG", "D8", ""}));
+        QCOMPARE(segment(x12, QStringLiteral("DTP")), (QStringList {"DTP", "AAH", "RD8", ""}));
+    }
+
+    void providerFollowsThePlanCode_data()
+    {
+        QTest::addColumn<QString>("planCode");
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("H7") << "H7" << "111111111";
+        QTest::newRow("n3 in lower case") << "n3" << "222222222";
+        QTest::newRow("H8") << "H8" << "333333333";
+        QTest::newRow("6C") << "6C" << "444444444";
+        QTest::newRow("none") << "" << "444444444";
+    }
+    void providerFollowsThePlanCode()
+    {
+        QFETCH(QString, planCode);
+        QFETCH(QString, provider);
+        X12PlanView plan = bare();
+        plan.planCode = planCode;
+        const QByteArray x12 = build278(plan, settings(), now());
+        QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("1P")).value(9), provider);
+        QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("SJ")).value(9), provider);
+    }
+
+    void settingsAreCheckedAtLoad_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("all good") << "" << "" << true;
+        QTest::newRow("ICN of 8 digits") << "x12/interchangeControlNumber" << "12345678" << false;
+        QTest::newRow("ICN of 10 digits") << "x12/interchangeControlNumber" << "1234567890" << false;
+        QTest::newRow("ICN with a letter") << "x12/interchangeControlNumber" << "12345678A" << false;
+        QTest::newRow("ICN with a line break") << "x12/interchangeControlNumber" << "123456789\n" << false;
+        QTest::newRow("sender of 1") << "x12/sender" << "S" << false;
+        QTest::newRow("sender of 2") << "x12/sender" << "S1" << true;
+        QTest::newRow("sender of 15") << "x12/sender" << "S23456789012345" << true;
+        QTest::newRow("sender of 16") << "x12/sender" << "S234567890123456" << false;
+        QTest::newRow("sender with *") << "x12/sender" << "SEND*ER" << false;
+        QTest::newRow("receiver with ~") << "x12/receiver" << "REC~EIVER" << false;
+        QTest::newRow("receiver with |") << "x12/receiver" << "REC|EIVER" << false;
+        QTest::newRow("receiver with :") << "x12/receiver" << "REC:EIVER" << false;
+        QTest::newRow("receiver with a tab") << "x12/receiver" << "REC\tEIVER" << false;
+        QTest::newRow("receiver missing") << "x12/receiver" << "" << false;
+        QTest::newRow("group number missing") << "x12/groupControlNumber" << "" << false;
+        QTest::newRow("transaction number of 3") << "x12/transactionSetControlNumber" << "001" << false;
+        QTest::newRow("reference with a letter") << "x12/submitterReference" << "12A" << false;
+        QTest::newRow("provider of 8 digits") << "x12/providerH8" << "12345678" << false;
+        QTest::newRow("other provider missing") << "x12/providerOther" << "" << false;
+    }
+    void settingsAreCheckedAtLoad()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        Settings s(dir.path());
+        const X12Settings good = settings();
+        s.setValue(QStringLiteral("x12/sender"), good.sender);
+        s.setValue(QStringLiteral("x12/receiver"), good.receiver);
+        s.setValue(QStringLiteral("x12/interchangeControlNumber"), good.interchangeControlNumber);
+        s.setValue(QStringLiteral("x12/groupControlNumber"), good.groupControlNumber);
+        s.setValue(QStringLiteral("x12/transactionSetControlNumber"), good.transactionSetControlNumber);
+        s.setValue(QStringLiteral("x12/submitterReference"), good.submitterReference);
+        s.setValue(QStringLiteral("x12/providerH7"), good.providerH7);
+        s.setValue(QStringLiteral("x12/providerN3"), good.providerN3);
+        s.setValue(QStringLiteral("x12/providerH8"), good.providerH8);
+        s.setValue(QStringLiteral("x12/providerOther"), good.providerOther);
+        if (!key.isEmpty())
+            s.setValue(key, value);
+        s.sync();
+        const Settings reread(dir.path());
+        try {
+            const X12Settings loaded = X12Settings::load(reread);
+            QVERIFY2(accepted, "a bad setting was accepted");
+            QCOMPARE(loaded.sender, key == QLatin1String("x12/sender") ? value : good.sender);
+            QCOMPARE(loaded.providerN3, good.providerN3);
+            QCOMPARE(loaded.outputFolder, QString());
+        } catch (const SettingsError& e) {
+            QVERIFY2(!accepted, e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(key), e.what());
+        }
+    }
+
+    // Month, day, year, then minutes before hours.
+    void fileNameHasMinutesBeforeHours()
+    {
+        QCOMPARE(x12FileName(now()), QStringLiteral("ISP.031520210514.txt"));
+        QCOMPARE(x12FileName(QDateTime(QDate(2022, 11, 2), QTime(9, 30))), QStringLiteral("ISP.110220223009.txt"));
+    }
+
+    void aSecondFileInTheSameMinuteReplacesTheFirstOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = write278File("first\n", dir.path(), now());
+        QCOMPARE(path, QDir(dir.path()).filePath(QStringLiteral("ISP.031520210514.txt")));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(write278File("second\n", dir.path(), now().addSecs(10)), path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("second\n"));
+        const QFile::Permissions ownerGroupOther(0x7077);
+        QCOMPARE(file.permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"ISP.031520210514.txt"});
+    }
+
+    void noFolderMeansTheCurrentFolder()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const QString path = write278File("x\n", QString(), now());
+        QDir::setCurrent(before);
+        QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(QDir(dir.path()).filePath(x12FileName(now()))).canonicalFilePath());
+    }
+
+    void aMissingFolderIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("gone"));
+        QVERIFY_THROWS_EXCEPTION(X12FileError, write278File("x\n", folder, now()));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+};
+
+TENDREL_TEST_MAIN(TestX12Request)
+#include "tst_x12request.moc"
