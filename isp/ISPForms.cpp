@@ -259,7 +259,8 @@ void Tispviewer::Button2Click()
     const qint64 autoid = currentAutoId();
     if (autoid == 0)
         return;
-    IspSend::send(autoid, *m_server, this);
+    IspSend(Session::current(), *m_server, this).run(autoid);
+    refresh();
 }
 
 void Tispviewer::Button3Click()

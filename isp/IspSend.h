@@ -1,14 +1,48 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class AgencyConnection;
+class ServicePlan;
+class Session;
 class QWidget;
 
-// Send of a locked service plan to the agency's server, from the ISP list
-// and the ISP form, each with its own server link.
-namespace IspSend {
+// Sends one locked service plan to the agency's "dspfrmh1700", from the ISP
+// list or the ISP form with the window's own server link: the plan is copied
+// by name into the server's fields (the server's rows are never read) and
+// inserted in one server transaction; only a committed insert marks the local
+// plan "Completed", which stays in the table. A refused insert rolls back and
+// throws, leaving the plan "Locked". The agency keeps each plan once, under
+// a key of this installation, so a repeated send stores nothing twice.
+// The link is disconnected after each send; the next one connects again.
+class IspSend {
+public:
+    enum class Outcome {
+        Sent,
+        NotLocked,              // the plan is not exactly "Locked": nothing was sent
+        AlreadyReceived,        // the agency has it from an earlier send; the plan stays "Locked"
+        AlreadyReceivedMarked,  // ... and the nurse had it marked "Completed"
+    };
 
-void send(qint64 autoid, AgencyConnection& server, QWidget* parent);
+    IspSend(Session& session, AgencyConnection& connection, QWidget* parent = nullptr);
 
-}  // namespace IspSend
+    Outcome run(qint64 autoid);
+
+    // The key the agency keeps unique per plan.
+    static QString sendKey(const QString& installationId, qint64 autoid, const ServicePlan& plan);
+
+    // Texts the nurse sees.
+    static const QString kSent;
+    static const QString kNotLocked;
+    static const QString kAlreadyReceived;
+
+private:
+    Outcome send(qint64 autoid, const ServicePlan& plan);
+    Outcome alreadyReceived(qint64 autoid);
+    void markCompleted(qint64 autoid);
+
+    Session& m_session;
+    AgencyConnection& m_connection;
+    QWidget* m_parent;
+};

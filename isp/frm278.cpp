@@ -4,8 +4,10 @@
 #include "isp/IspControls.h"
 #include "isp/IspFormLayout.h"
 #include "isp/IspFormWidgets.h"
+#include "isp/IspPrint.h"
 #include "isp/IspSend.h"
 #include "isp/IspText.h"
+#include "isp/IspValidation.h"
 #include "isp/PlanPeriod.h"
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
@@ -120,6 +122,13 @@ Tfrm2781::Tfrm2781(QWidget* popupParent)
     initArrays();
     bindRules();
 
+    Panel1 = new QLabel(QStringLiteral("Printing.."), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setStyleSheet(QStringLiteral("QLabel { background: #f0f0f0; color: #000000; font-size: 20px; font-weight: bold; }"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->hide();
+
     svTimer = new QTimer(this);
     svTimer->setObjectName(QStringLiteral("svTimer"));
     svTimer->setInterval(40);
@@ -182,15 +191,9 @@ void Tfrm2781::buildToolbar()
     connect(btnSave, &QToolButton::clicked, this, guard(this, [this] { btnSaveClick(); }));
     connect(btnCancel, &QToolButton::clicked, this, guard(this, [this] { btnCancelClick(); }));
     connect(RzBitBtn3, &QPushButton::clicked, this, &QDialog::close);
-    connect(btncreate, &QPushButton::clicked, this,
-            guard(this, [this] { IspSend::send(key(), *m_server, this); }));
-    // Validation and printing come with the lock and print of service plans.
-    connect(btnValidate, &QPushButton::clicked, this, [this] {
-        Dialogs::message(QStringLiteral("Validating service plans is not available in this version."), this);
-    });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] {
-        Dialogs::message(QStringLiteral("Printing service plans is not available in this version."), this);
-    });
+    connect(btncreate, &QPushButton::clicked, this, guard(this, [this] { btncreateClick(); }));
+    connect(btnValidate, &QPushButton::clicked, this, guard(this, [this] { btnValidateClick(); }));
+    connect(RzBitBtn2, &QPushButton::clicked, this, guard(this, [this] { RzBitBtn2Click(); }));
 }
 
 void Tfrm2781::buildPage()
@@ -553,6 +556,96 @@ void Tfrm2781::savetodb(int X)
     ServicePlanStore::update(local, id, planFromControls(X == 1 ? ServicePlanRecord::kLocked : ServicePlanRecord::kPending));
     m_row = ServicePlanStore::read(local, id);
 }
+
+IspValidation::Form Tfrm2781::validationForm() const
+{
+    using Kind = IspValidation::Entry::Kind;
+    IspValidation::Form form;
+    // The order of the missing list, fixed whatever the order of the controls.
+    const std::pair<const QLineEdit*, Kind> required[] {
+        {edt1, Kind::Text},  {edt2, Kind::Text},  {edt3a, Kind::Text}, {edt3b, Kind::Text},
+        {edt4, Kind::Text},  {edt9, Kind::Text},  {edt13, Kind::Text}, {edtSC, Kind::Text},
+        {edtmconm, Kind::Text}, {dt6b, Kind::Date}, {dt7, Kind::Date}, {dt6a, Kind::Date},
+        {dt5, Kind::Date},   {edt8, Kind::SocialSecurity}, {edtACL, Kind::Amount},
+    };
+    for (const auto& [widget, kind] : required)
+        form.entries.append({widget->toolTip(), kind, widget->isEnabled(), widget->text()});
+    form.limitExceeded = WarnLab->isVisibleTo(this);
+    form.initial = chk10_1->isChecked();
+    form.mfpd = chk10_2->isChecked();
+    form.reassessment = chk10_3->isChecked();
+    form.mewaiver = chk10_4->isChecked();
+    form.effective = dt5->text();
+    form.from = dt6a->text();
+    form.to = dt6b->text();
+    for (int i = 0; i < 3; ++i)
+        form.enrolledFrom[i] = chk11[i]->isChecked();
+    for (int i = 0; i < 5; ++i)
+        form.living[i] = chk12[i]->isChecked();
+    for (int n = 1; n <= kRows; ++n) {
+        IspValidation::Row row;
+        row.number = n;
+        row.hasUnits = edt17[n] != nullptr;
+        row.selected = chk15[n]->isChecked();
+        row.vendor = edt16[n]->text();
+        row.cost = edt19[n]->text();
+        if (row.hasUnits) {
+            row.units = edt17[n]->text();
+            row.rate = edt18[n]->text();
+        }
+        form.rows.append(row);
+    }
+    return form;
+}
+
+bool Tfrm2781::Validate()
+{
+    const IspValidation::Result result = IspValidation::check(validationForm());
+    switch (result.stop) {
+    case IspValidation::Stop::EffectiveNotFirst:
+        Dialogs::message(IspValidation::kEffectiveNotFirst, this);
+        dt5->setFocus(Qt::OtherFocusReason);
+        return false;
+    case IspValidation::Stop::FromNotEffective:
+        Dialogs::message(IspValidation::kFromNotEffective, this);
+        dt6a->setFocus(Qt::OtherFocusReason);
+        return false;
+    case IspValidation::Stop::None: break;
+    }
+    if (result.adjustedPeriod) {
+        Dialogs::message(IspValidation::kPeriodAdjusted, this);
+        dt6a->setDate(result.adjustedPeriod->first);
+        dt6b->setDate(result.adjustedPeriod->second);
+    }
+    if (!result.missing.isEmpty()) {
+        Dialogs::information(IspValidation::missingMessage(result.missing), this);
+        return false;
+    }
+    return Dialogs::ask(Dialogs::Kind::Information, IspValidation::kLockQuestion, {Dialogs::Button::Yes, Dialogs::Button::No}, this)
+        == Dialogs::Button::Yes;
+}
+
+void Tfrm2781::btnValidateClick()
+{
+    if (!Validate())
+        return;
+    // Saved first: a plan whose save failed is not shown locked.
+    savetodb(1);
+    lockfrm();
+    btncreate->setEnabled(true);
+    Status->setText(QStringLiteral("STATUS: Locked"));
+    btnSave->setEnabled(false);
+    btnCancel->setEnabled(false);
+    btnValidate->setEnabled(false);
+}
+
+void Tfrm2781::btncreateClick()
+{
+    // The form keeps showing "STATUS: Locked"; a second Send finds the plan sent.
+    IspSend(Session::current(), *m_server, this).run(key());
+}
+
+void Tfrm2781::RzBitBtn2Click() { IspPrint(*this).run(); }
 
 void Tfrm2781::btnSaveClick()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "isp/IspValidation.h"
 #include "isp/Money.h"
 #include "isp/ServicePlan.h"
 
@@ -51,6 +52,13 @@ public:
     void savetodb(int X);  // 0: "Pending", 1: "Locked"
     void lockfrm();
     bool isLocked() const { return m_locked; }
+
+    // Validation and lock: true when the plan is complete and the user chose
+    // to lock it; the date checks may correct the plan period on the way.
+    bool Validate();
+    void btnValidateClick();
+    void btncreateClick();  // Send
+    void RzBitBtn2Click();  // Print
 
     // The handlers of the form's rules.
     void btnSaveClick();
@@ -115,6 +123,8 @@ public:
     SaveIndicator* PaintBox1 = nullptr;
     QLabel* WarnLab = nullptr;
 
+    QLabel* Panel1 = nullptr;  // covers the window while it prints
+
     QTabWidget* pages = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     IspFormPicture* image1 = nullptr;
@@ -131,6 +141,7 @@ private:
     void bindRules();
     void FormShow();
     ServicePlan planFromControls(const QString& status) const;
+    IspValidation::Form validationForm() const;
     void checkNumberOnExit(QLineEdit* edit);
     Money totalOfRows(bool skipMissing) const;
     void exclusive(QCheckBox* box, const QList<QCheckBox*>& group);

@@ -16,7 +16,6 @@
 
 #include <QScopeGuard>
 #include <QSqlField>
-#include <QUuid>
 
 const QString AssessmentSend::kSent = QStringLiteral("MNLOC Sent Successfully");
 const QString AssessmentSend::kNotLocked = QStringLiteral("Only a locked assessment can be sent. This assessment was not sent.");
@@ -34,7 +33,6 @@ const QString kLocalKey = QStringLiteral("FORMID");
 const QString kCalid = QStringLiteral("calid");
 const QString kClientNumber = QStringLiteral("CLNTNUMBER");
 const QString kSendKey = QStringLiteral("sendkey");
-const QString kInstallationKey = QStringLiteral("agency/installationId");
 const QString kTimeoutKey = QStringLiteral("webservice/timeoutMs");
 
 QString text(const QSqlRecord& row, const QString& column) { return row.value(column).toString(); }
@@ -96,17 +94,7 @@ QString AssessmentSend::sendKey(const QString& installationId, qint64 formId, co
     return QStringLiteral("%1/%2/%3").arg(installationId).arg(formId).arg(created.isValid() ? created.toString(Qt::ISODate) : QString());
 }
 
-QString AssessmentSend::installationId(Session& session)
-{
-    Settings& settings = session.settings();
-    QString id = settings.value(kInstallationKey).toString();
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        settings.setValue(kInstallationKey, id);
-        settings.sync();
-    }
-    return id;
-}
+QString AssessmentSend::installationId(Session& session) { return agencyInstallationId(session.settings()); }
 
 Calmain AssessmentSend::buildCalmain(const QSqlRecord& row, const QString& client, const QString& user, const QString& version,
                                      const QDateTime& now, const LocaleFormats& formats)

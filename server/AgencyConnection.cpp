@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUuid>
 
 namespace {
 
@@ -109,4 +110,16 @@ QSqlDatabase AgencyConnection::database() const
     if (!isConnected())
         throw DbError(QStringLiteral("The agency's server is not connected."));
     return QSqlDatabase::database(m_name, false);
+}
+
+QString agencyInstallationId(Settings& settings)
+{
+    const QString key = QStringLiteral("agency/installationId");
+    QString id = settings.value(key).toString();
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        settings.setValue(key, id);
+        settings.sync();
+    }
+    return id;
 }

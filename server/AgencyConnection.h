@@ -37,5 +37,9 @@ private:
     bool m_added = false;
 };
 
+// This installation's identifier at the agency: made and stored in the
+// settings at its first use, the same for every later send.
+QString agencyInstallationId(Settings& settings);
+
 // Names in server statements come only from fixed lists or the server's own
 // field list, and go in through quoteIdentifier / statementWithNames.

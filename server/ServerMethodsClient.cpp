@@ -36,6 +36,7 @@ QString TsvrmMlocClient::methodName(Method method)
     case kSetParams: return QStringLiteral("SetParams");
     case kSetCalmainParams: return QStringLiteral("SetCalmainParams");
     case kAssessmentReceived: return QStringLiteral("AssessmentReceived");
+    case kPlanReceived: return QStringLiteral("PlanReceived");
     case kMethodCount: break;
     }
     return {};
@@ -52,7 +53,8 @@ QSqlQuery& TsvrmMlocClient::command(Method method)
     case kServerConnection: sql = statementWithNames(QStringLiteral("SELECT %1()"), {function}); break;
     case kSetParams:
     case kSetCalmainParams:
-    case kAssessmentReceived: sql = statementWithNames(QStringLiteral("SELECT %1(?)"), {function}); break;
+    case kAssessmentReceived:
+    case kPlanReceived: sql = statementWithNames(QStringLiteral("SELECT %1(?)"), {function}); break;
     default: sql = statementWithNames(QStringLiteral("SELECT * FROM %1()"), {function}); break;
     }
     auto query = std::make_unique<QSqlQuery>(m_connection.database());
@@ -127,12 +129,15 @@ void TsvrmMlocClient::SetCalmainParams(const QString& vuser)
     query.finish();
 }
 
-bool TsvrmMlocClient::AssessmentReceived(const QString& sendKey)
+bool TsvrmMlocClient::received(Method method, const QString& sendKey)
 {
-    QSqlQuery& query = command(kAssessmentReceived);
+    QSqlQuery& query = command(method);
     query.bindValue(0, sendKey);
-    execute(kAssessmentReceived, query);
+    execute(method, query);
     const bool answer = query.next() && query.value(0).toBool();
     query.finish();
     return answer;
 }
+
+bool TsvrmMlocClient::AssessmentReceived(const QString& sendKey) { return received(kAssessmentReceived, sendKey); }
+bool TsvrmMlocClient::PlanReceived(const QString& sendKey) { return received(kPlanReceived, sendKey); }

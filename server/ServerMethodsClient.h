@@ -43,17 +43,21 @@ public:
     void SetCalmainParams(const QString& vuser);
     // Whether the agency already holds the assessment sent under this key.
     bool AssessmentReceived(const QString& sendKey);
+    // Whether the agency already holds the service plan sent under this key.
+    bool PlanReceived(const QString& sendKey);
 
     // How many statements are prepared (each method's at its first call).
     int preparedCount() const;
 
 private:
     enum Method { kServerConnection, kGetmloc, kGetclients, kGetUsers, kGetcalmain, kGetH1700, kSetParams, kSetCalmainParams, kAssessmentReceived,
+                  kPlanReceived,
                   kMethodCount };
 
     QSqlQuery& command(Method method);
     void execute(Method method, QSqlQuery& query);
     ServerRows rowsOf(Method method);
+    bool received(Method method, const QString& sendKey);
     static QString methodName(Method method);
 
     AgencyConnection& m_connection;

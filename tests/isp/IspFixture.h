@@ -5,11 +5,17 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "isp/IspControls.h"
 #include "isp/ServicePlan.h"
 #include "isp/ServicePlanRecord.h"
+#include "isp/frm278.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -42,6 +48,36 @@ struct IspFixture {
     }
     ServicePlan plan(qint64 autoid) { return *ServicePlanStore::read(db.connection(), autoid); }
     int planCount() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM frmH1700")).toInt(); }
+};
+
+// The ISP form opened on a plan of the fixture, and the user's typical steps.
+struct IspFormFixture : IspFixture {
+    QPointer<Tfrm2781> form;
+
+    ~IspFormFixture() { delete form.data(); }
+    Tfrm2781& open(qint64 autoid)
+    {
+        delete form.data();
+        form = new Tfrm2781;
+        form->autoid = QString::number(autoid);
+        form->show();
+        return *form;
+    }
+    Tfrm2781& openNew() { return open(addPlan({{"STATUS", "Pending"}})); }
+    // Chooses a RUG group as the user does in the combo box.
+    void chooseRug(const QString& rug)
+    {
+        const int index = form->cmb13->findText(rug);
+        form->cmb13->setCurrentIndex(index);
+        Q_EMIT form->cmb13->activated(index);
+    }
+    void cost(int row, const QString& units, const QString& rate)
+    {
+        form->chk15[row]->setChecked(true);
+        form->edt17[row]->setText(units);
+        form->edt18[row]->setText(rate);
+        form->edt17aExit(row);
+    }
 };
 
 // Runs the action on the next modal window of the type once it is showing.

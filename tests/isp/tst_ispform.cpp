@@ -17,34 +17,7 @@
 
 namespace {
 
-struct Form : IspFixture {
-    QPointer<Tfrm2781> form;
-
-    ~Form() { delete form.data(); }
-    Tfrm2781& open(qint64 autoid)
-    {
-        delete form.data();
-        form = new Tfrm2781;
-        form->autoid = QString::number(autoid);
-        form->show();
-        return *form;
-    }
-    Tfrm2781& openNew() { return open(addPlan({{"STATUS", "Pending"}})); }
-    // Chooses a RUG group as the user does in the combo box.
-    void chooseRug(const QString& rug)
-    {
-        const int index = form->cmb13->findText(rug);
-        form->cmb13->setCurrentIndex(index);
-        Q_EMIT form->cmb13->activated(index);
-    }
-    void cost(int row, const QString& units, const QString& rate)
-    {
-        form->chk15[row]->setChecked(true);
-        form->edt17[row]->setText(units);
-        form->edt18[row]->setText(rate);
-        form->edt17aExit(row);
-    }
-};
+using Form = IspFormFixture;
 
 Money dollars(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 

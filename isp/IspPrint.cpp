@@ -1,0 +1,191 @@
+#include "isp/IspPrint.h"
+
+#include "isp/IspControls.h"
+#include "isp/IspFormLayout.h"
+#include "isp/IspFormWidgets.h"
+#include "isp/frm278.h"
+#include "platform/ui/Dialogs.h"
+#include "print/PrintUi.h"
+#include "print/PrinterBackend.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QScrollArea>
+
+#include <algorithm>
+
+const QString IspPrint::kBusy = QStringLiteral("Already printing... Please try again later!");
+const QString IspPrint::kFailed = QStringLiteral("User abort or other error!");
+
+namespace {
+
+// One job at a time in the whole program.
+bool s_printing = false;
+
+// The form's label sizes, 12 and 14 points on the form's 96-pixel inch.
+constexpr int kLabelPixels = 16;
+constexpr int kCrossPixels = 19;
+
+// The name edits print only through the one name line.
+bool printsThroughNameLine(const QString& name)
+{
+    return name == QLatin1String("edt3a") || name == QLatin1String("edt3b") || name == QLatin1String("edt3c");
+}
+
+}  // namespace
+
+QString IspPrint::nameLine(const QString& last, const QString& first, const QString& middle)
+{
+    return last + QStringLiteral(", ") + first + QStringLiteral(", ") + middle;
+}
+
+IspPrint::IspPrint(Tfrm2781& form)
+    : m_form(form)
+{
+}
+
+IspPrint::LabelSwap::LabelSwap(Tfrm2781& form)
+    : m_form(form)
+{
+    QWidget* page = form.image1;
+    hide(form.cmb4);
+    hide(form.cmb13);
+    for (const IspFormLayout::Control& c : IspFormLayout::page().controls) {
+        if (c.kind == IspFormLayout::Kind::Combo)
+            continue;
+        auto* w = page->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
+        if (!w)
+            continue;
+        hide(w);
+        if (printsThroughNameLine(c.name))
+            continue;
+        switch (c.kind) {
+        case IspFormLayout::Kind::Edit: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            QLabel* label = addLabel(edit, edit->text(), kLabelPixels);
+            label->setFixedSize(edit->size());
+            label->setAlignment((edit->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+            break;
+        }
+        case IspFormLayout::Kind::Currency: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            QLabel* label = addLabel(edit, edit->text(), kLabelPixels);
+            label->setFixedSize(edit->size());
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        }
+        case IspFormLayout::Kind::Date:
+        case IspFormLayout::Kind::Mask: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            QLabel* label = addLabel(edit, edit->text(), kLabelPixels);
+            label->setFixedHeight(edit->height());
+            break;
+        }
+        case IspFormLayout::Kind::Check:
+            if (static_cast<QCheckBox*>(w)->isChecked()) {
+                QLabel* cross = addLabel(w, QStringLiteral(" X"), kCrossPixels);
+                cross->setContentsMargins(0, 0, 0, 0);
+                cross->setStyleSheet(QStringLiteral("QLabel { color: #000000; background: transparent; border: none; padding: 0px; }"));
+                cross->adjustSize();
+                cross->setFixedSize(cross->width() + 8, cross->height());
+                cross->move(w->x() + (w->width() - cross->width()) / 2, w->y() + (w->height() - cross->height()) / 2);
+            }
+            break;
+        case IspFormLayout::Kind::Combo: break;
+        }
+    }
+    QLabel* name = addLabel(form.edt3a, nameLine(form.edt3a->text(), form.edt3b->text(), form.edt3c->text()), kLabelPixels);
+    name->setFixedHeight(form.edt3a->height());
+}
+
+IspPrint::LabelSwap::~LabelSwap()
+{
+    qDeleteAll(m_labels);
+    for (const auto& [widget, wasHidden] : std::as_const(m_hidden))
+        widget->setHidden(wasHidden);
+}
+
+void IspPrint::LabelSwap::hide(QWidget* w)
+{
+    m_hidden.append({w, w->isHidden()});
+    w->hide();
+}
+
+QLabel* IspPrint::LabelSwap::addLabel(QWidget* at, const QString& text, int pixelSize)
+{
+    auto* label = new QLabel(text, m_form.image1);
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #000000; background: transparent; border: none; padding: 0px 3px; }"));
+    label->adjustSize();
+    label->move(at->pos());
+    label->show();
+    m_labels.append(label);
+    return label;
+}
+
+void IspPrint::run()
+{
+    PrinterBackend& backend = PrintEnvironment::backend();
+    if (s_printing || backend.printing()) {
+        Dialogs::message(kBusy, &m_form);
+        return;
+    }
+    PrintDialogRequest request;  // the one page
+    if (PrintUi* ui = PrintEnvironment::ui(); ui && !ui->execPrintDialog(backend, request))
+        return;
+
+    s_printing = true;
+    const auto done = qScopeGuard([] { s_printing = false; });
+    bool printed = false;
+    {
+        m_form.Panel1->setGeometry(m_form.rect());
+        m_form.Panel1->raise();
+        m_form.Panel1->show();
+        const auto uncover = qScopeGuard([this] { m_form.Panel1->hide(); });
+        const LabelSwap swap(m_form);
+        QCoreApplication::processEvents();  // the window shows the cover
+        try {
+            printed = draw(backend);
+        } catch (const std::exception&) {
+            printed = false;
+        }
+    }
+    if (!printed)
+        Dialogs::message(kFailed, &m_form);
+}
+
+bool IspPrint::draw(PrinterBackend& backend)
+{
+    QPrinter* printer = backend.qprinter();
+    if (!printer)
+        return false;
+    printer->setDocName(QStringLiteral("ISP"));
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    QWidget* page = m_form.image1;
+    // Recorded first: drawn straight onto a printer, widgets become one bitmap;
+    // a recording keeps the page's lines and text as they are.
+    QPicture recording;
+    {
+        QPainter recorder(&recording);
+        page->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // The printable area, proportions kept, centred.
+    const double scale = std::min(printer->width() / double(page->width()), printer->height() / double(page->height()));
+    painter.translate((printer->width() - page->width() * scale) / 2, (printer->height() - page->height() * scale) / 2);
+    // A recording plays back at the printer's resolution by itself.
+    painter.scale(scale * recording.logicalDpiX() / printer->logicalDpiX(), scale * recording.logicalDpiY() / printer->logicalDpiY());
+    painter.drawPicture(0, 0, recording);
+    return painter.end();
+}

@@ -1,0 +1,218 @@
+// Send of a locked service plan to the agency's "dspfrmh1700" on the stand-in
+// server: the copy, the statuses, a refusal and a repeated send.
+
+#include "TestMain.h"
+
+#include "IspFixture.h"
+#include "isp/ISPForms.h"
+#include "isp/IspSend.h"
+#include "isp/Money.h"
+#include "platform/data/DbError.h"
+#include "server/AgencyConnection.h"
+
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<AgencyStandIn> agency;
+
+const QString kServerRows = QStringLiteral("SELECT count(*) FROM \"TsvrmMloc\".\"dspfrmh1700\" WHERE \"LAST_NAME\" = ?");
+
+// A value for every column by its kind; every seventh column stays Null.
+QVariant sampleValue(const ServicePlanRecord::ColumnDef& c, int i)
+{
+    using Kind = ServicePlanRecord::Kind;
+    if (i % 7 == 0)
+        return {};
+    switch (c.kind) {
+    case Kind::AutoInc: return {};
+    case Kind::Integer: return qint64(i) * 1000003;
+    case Kind::CaseInsensitiveText:
+    case Kind::Text: return QStringLiteral("O'Ü;--\"%1").arg(i).left(c.width);
+    case Kind::Date: return QDate(2021, 1, 1).addDays(i);
+    case Kind::Logical: return i % 2 == 0;
+    case Kind::Money: return QVariant::fromValue(Money::fromTenThousandths(qint64(i) * 123457));
+    }
+    return {};
+}
+
+// Where the server's value differs from the plan's.
+QString difference(const ServicePlanRecord::ColumnDef& c, const QVariant& local, const QVariant& server)
+{
+    using Kind = ServicePlanRecord::Kind;
+    bool same = false;
+    if (local.isNull() || server.isNull()) {
+        same = local.isNull() && server.isNull();
+    } else {
+        switch (c.kind) {
+        case Kind::AutoInc:
+        case Kind::Integer: same = server.toLongLong() == local.toLongLong(); break;
+        case Kind::CaseInsensitiveText:
+        case Kind::Text: same = server.toString() == local.toString(); break;
+        case Kind::Date: same = server.toDate() == local.toDate(); break;
+        case Kind::Logical: same = server.toBool() == local.toBool(); break;
+        case Kind::Money: same = std::llround(server.toString().toDouble() * 10000) == local.value<Money>().tenThousandths(); break;
+        }
+    }
+    return same ? QString() : QStringLiteral("%1: local %2, server %3").arg(c.name, local.toString(), server.toString());
+}
+
+struct Sending : IspFormFixture {
+    AgencyConnection connection {db.settings()};
+    QString marker = QStringLiteral("P") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+
+    Sending() { dialogs.setStrict(true); }
+
+    qint64 addFullPlan(const QString& status = QStringLiteral("Locked"))
+    {
+        QVariantMap values;
+        int i = 0;
+        for (const ServicePlanRecord::ColumnDef& c : ServicePlanRecord::columns())
+            values.insert(c.name, sampleValue(c, ++i));
+        values.insert(QStringLiteral("LAST_NAME"), marker);
+        values.insert(QStringLiteral("STATUS"), status);
+        return addPlan(values);
+    }
+    IspSend::Outcome send(qint64 autoid) { return IspSend(*session, connection).run(autoid); }
+    QString status(qint64 autoid) { return plan(autoid).text(QStringLiteral("STATUS")); }
+    int serverRows() { return agency->agencyScalar(kServerRows, {marker}).toInt(); }
+    void setStatus(qint64 autoid, const QString& status)
+    {
+        db.run(QStringLiteral("UPDATE frmH1700 SET STATUS = ? WHERE AUTOID = ?"), {status, autoid});
+    }
+};
+
+}  // namespace
+
+class TestIspSend : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { agency = std::make_unique<AgencyStandIn>(); }
+    void cleanupTestCase() { agency.reset(); }
+
+    void lockedPlanArrivesWholeAndIsCompleted()
+    {
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        const ServicePlan local = s.plan(id);
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        QCOMPARE(s.send(id), IspSend::Outcome::Sent);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(id), QStringLiteral("Completed"));  // kept, no longer listed
+        QVERIFY(!s.connection.isConnected());
+
+        QCOMPARE(s.serverRows(), 1);
+        QSqlQuery server(agency->agencyDatabase());
+        server.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        server.prepare(QStringLiteral("SELECT * FROM \"TsvrmMloc\".\"dspfrmh1700\" WHERE \"LAST_NAME\" = ?"));
+        server.addBindValue(s.marker);
+        QVERIFY(server.exec() && server.next());
+        const QSqlRecord remote = server.record();
+        QStringList differences;
+        for (const ServicePlanRecord::ColumnDef& c : ServicePlanRecord::columns()) {
+            if (c.kind == ServicePlanRecord::Kind::AutoInc || c.name == QLatin1String("STATUS"))
+                continue;
+            if (const QString d = difference(c, local.value(c.name), remote.value(c.name)); !d.isEmpty())
+                differences.append(d);
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+        QCOMPARE(remote.value(QStringLiteral("STATUS")).toString(), QStringLiteral("Locked"));  // as it was sent
+        QVERIFY(!remote.value(QStringLiteral("sendkey")).toString().isEmpty());
+    }
+
+    void onlyAPlanExactlyLockedIsSent_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Pending") << "Pending";
+        QTest::newRow("upper case") << "LOCKED";
+        QTest::newRow("already sent") << "Completed";
+    }
+    void onlyAPlanExactlyLockedIsSent()
+    {
+        QFETCH(QString, status);
+        Sending s;
+        const qint64 id = s.addFullPlan(status);
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kNotLocked);
+        QCOMPARE(s.send(id), IspSend::Outcome::NotLocked);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(id), status);
+        QCOMPARE(s.serverRows(), 0);
+    }
+
+    void refusedPlanStaysLockedAndNothingIsStored()
+    {
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"test_faults\" (\"marker\", \"fault\") VALUES (?, 'refuse')"),
+                          {s.marker});
+        try {
+            s.send(id);
+            QFAIL("the refusal was not reported");
+        } catch (const DbError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("does not take this service plan")), e.what());
+        }
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(id), QStringLiteral("Locked"));
+        QCOMPARE(s.serverRows(), 0);
+        QVERIFY(!s.connection.isConnected());
+    }
+
+    // As if the first send had reached the agency and the local mark had failed.
+    void aRepeatedSendIsRefusedAsADuplicate()
+    {
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        QCOMPARE(s.send(id), IspSend::Outcome::Sent);
+        s.setStatus(id, QStringLiteral("Locked"));
+
+        s.dialogs.expect(Dialogs::Kind::Confirmation, IspSend::kAlreadyReceived, Dialogs::Button::No);
+        QCOMPARE(s.send(id), IspSend::Outcome::AlreadyReceived);
+        QCOMPARE(s.status(id), QStringLiteral("Locked"));
+        s.dialogs.expect(Dialogs::Kind::Confirmation, IspSend::kAlreadyReceived, Dialogs::Button::Yes);
+        QCOMPARE(s.send(id), IspSend::Outcome::AlreadyReceivedMarked);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(id), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 1);
+    }
+
+    void formSendsAndKeepsShowingLocked()
+    {
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        Tfrm2781& form = s.open(id);
+        QVERIFY(form.btncreate->isEnabled());
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        form.btncreate->click();
+        QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Locked"));
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kNotLocked);
+        form.btncreate->click();
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(id), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 1);
+    }
+
+    void listSendsItsCurrentPlanWhichThenLeavesTheList()
+    {
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        Tispviewer list;
+        list.show();
+        QCOMPARE(list.rowCount(), 1);
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        list.Button2->click();
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(list.rowCount(), 0);
+        QCOMPARE(s.status(id), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 1);
+    }
+};
+
+TENDREL_TEST_MAIN(TestIspSend)
+#include "tst_ispsend.moc"

@@ -1,0 +1,243 @@
+// Validate and lock of the ISP form: the missing list in its fixed order, the
+// initial-plan date checks, the plan-period correction and the lock question.
+
+#include "TestMain.h"
+
+#include "IspFixture.h"
+#include "isp/IspValidation.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using IspValidation::missingMessage;
+
+struct Validating : IspFormFixture {
+    Validating() { dialogs.setStrict(true); }
+
+    // A plan with every required entry: an initial plan from 04/01/2021.
+    Tfrm2781& openComplete()
+    {
+        Tfrm2781& form = openNew();
+        form.edt2->setText(QStringLiteral("012345678"));
+        form.edt3a->setText(QStringLiteral("Smith"));
+        form.edt3b->setText(QStringLiteral("John"));
+        form.cmb4->setCurrentIndex(0);
+        Q_EMIT form.cmb4->activated(0);
+        form.edt9->setText(QStringLiteral("007"));
+        chooseRug(QStringLiteral("CC2"));
+        form.edtSC->setText(QStringLiteral("Jane Doe"));
+        form.dt5->setText(QStringLiteral("04/01/2021"));
+        form.dt6a->setText(QStringLiteral("04/01/2021"));
+        form.dt7->setText(QStringLiteral("01/01/1950"));
+        form.edt8->setText(QStringLiteral("123456789"));
+        form.chk10_1->setChecked(true);
+        form.chk11[0]->setChecked(true);
+        form.chk12[1]->setChecked(true);
+        return form;
+    }
+    void validate() { form->btnValidate->click(); }
+    QString status() { return plan(form->autoid.toLongLong()).text(QStringLiteral("STATUS")); }
+};
+
+}  // namespace
+
+class TestIspValidate : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void freshPlanListsWhatIsMissingInItsOrder()
+    {
+        Validating v;
+        Tfrm2781& form = v.openNew();
+        v.dialogs.expect(Dialogs::Kind::Information,
+                         QStringLiteral("The Following information was missing.\r\n"
+                                        "Medicaid #\r\nLast Name\r\nFirst Name\r\nPlan Code\r\nCounty\r\nRUG\r\n"
+                                        "Service Coordinator\r\nISP To Date\r\nDOB\r\nISP From Date\r\nEffective Date\r\n"
+                                        "Social Security#\r\nAnnual Cost Limit\r\nLiving Arrangement after Entry into SPW\r\n"
+                                        "Enrolled From\r\nType of Authorization\r\n"));
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QCOMPARE(v.status(), QStringLiteral("Pending"));
+        QVERIFY(!form.isLocked() && form.btnValidate->isEnabled() && !form.btncreate->isEnabled());
+    }
+
+    // One change to a complete plan, and what the list then holds (empty: the lock question).
+    void whatCountsAsMissing_data()
+    {
+        QTest::addColumn<std::function<void(Validating&)>>("change");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("complete") << std::function<void(Validating&)>([](Validating&) {}) << QStringList();
+        QTest::newRow("8-digit social security number")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edt8->setText(QStringLiteral("12345678")); })
+            << QStringList {QStringLiteral("Social Security#")};
+        QTest::newRow("blank name") << std::function<void(Validating&)>([](Validating& v) { v.form->edt3b->setText(QStringLiteral("  ")); })
+                                    << QStringList {QStringLiteral("First Name")};
+        QTest::newRow("middle initial is not required")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edt3c->clear(); }) << QStringList();
+        QTest::newRow("a date that does not exist")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->dt7->setText(QStringLiteral("02/30/1950")); })
+            << QStringList {QStringLiteral("DOB")};
+        QTest::newRow("no MCO name configured")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edtmconm->clear(); })
+            << QStringList {QStringLiteral("MCO Name")};
+        QTest::newRow("MFPD alone is a type of authorization")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.form->chk10_1->setChecked(false);
+                   v.form->chk10_2->setChecked(true);
+               })
+            << QStringList();
+        QTest::newRow("MEWAIVER alone is a type of authorization")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.form->chk10_1->setChecked(false);
+                   v.form->chk10_4->setChecked(true);
+               })
+            << QStringList();
+        QTest::newRow("selected row with a vendor but no units")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.cost(4, QString(), QStringLiteral("10.50"));
+                   v.form->edt16[4]->setText(QStringLiteral("123"));
+               })
+            << QStringList {QStringLiteral("Service Category- Row 4")};
+        QTest::newRow("whole rows and a typed annual cost")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.cost(1, QStringLiteral("12"), QStringLiteral("10.50"));
+                   v.form->edt16[1]->setText(QStringLiteral("1"));
+                   v.form->chk15[10]->setChecked(true);
+                   v.form->edt16[10]->setText(QStringLiteral("2"));
+                   v.form->edt19[10]->setText(QStringLiteral("5.00"));
+               })
+            << QStringList();
+        QTest::newRow("typed annual cost missing")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.form->chk15[10]->setChecked(true);
+                   v.form->edt16[10]->setText(QStringLiteral("2"));
+               })
+            << QStringList {QStringLiteral("Service Category- Row 10")};
+        QTest::newRow("over the limit")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.cost(1, QStringLiteral("1088551"), QStringLiteral("0.10"));
+                   v.form->edt16[1]->setText(QStringLiteral("1"));
+               })
+            << QStringList {QStringLiteral("Annual Cost Limit exceeded")};
+    }
+    void whatCountsAsMissing()
+    {
+        QFETCH(std::function<void(Validating&)>, change);
+        QFETCH(QStringList, missing);
+        Validating v;
+        v.openComplete();
+        change(v);
+        if (missing.isEmpty())
+            v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::No);
+        else
+            v.dialogs.expect(Dialogs::Kind::Information, missingMessage(missing));
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QVERIFY(!v.form->isLocked());
+        QCOMPARE(v.status(), QStringLiteral("Pending"));
+    }
+
+    void initialPlanDatesStopTheValidation_data()
+    {
+        QTest::addColumn<QString>("effective");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("effective not on the 1st") << "03/05/2021" << "03/05/2021" << IspValidation::kEffectiveNotFirst << "dt5";
+        QTest::newRow("from not the effective date") << "03/01/2021" << "04/01/2021" << IspValidation::kFromNotEffective << "dt6a";
+    }
+    void initialPlanDatesStopTheValidation()
+    {
+        QFETCH(QString, effective);
+        QFETCH(QString, from);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Validating v;
+        Tfrm2781& form = v.openComplete();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.edt3a->clear();  // the list is not shown
+        form.dt5->setText(effective);
+        form.dt6a->setText(from);
+        v.dialogs.expect(Dialogs::Kind::Plain, message);
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(form.dt6a->text(), from);  // nothing corrected
+        QCOMPARE(v.status(), QStringLiteral("Pending"));
+        QVERIFY(v.plan(form.autoid.toLongLong()).value(QStringLiteral("EFF_DATE")).isNull());  // nothing saved
+    }
+
+    void planPeriodIsCorrected_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("newFrom");
+        QTest::addColumn<QString>("newTo");
+        QTest::addColumn<QStringList>("missing");
+        // The list is made before the correction: the To date it fills is still listed.
+        QTest::newRow("mid month, no To") << "03/05/2021" << "" << "04/01/2021" << "03/31/2022" << QStringList {"ISP To Date"};
+        QTest::newRow("December") << "12/10/2021" << "12/09/2022" << "01/01/2022" << "12/31/2022" << QStringList();
+        QTest::newRow("1st, To not a year on") << "05/01/2021" << "12/31/2021" << "05/01/2021" << "04/30/2022" << QStringList();
+    }
+    void planPeriodIsCorrected()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, newFrom);
+        QFETCH(QString, newTo);
+        QFETCH(QStringList, missing);
+        Validating v;
+        Tfrm2781& form = v.openComplete();
+        form.chk10_3->setChecked(true);  // a reassessment
+        form.dt6a->setText(from);
+        form.dt6b->setText(to);
+        v.dialogs.expect(Dialogs::Kind::Plain, IspValidation::kPeriodAdjusted);
+        if (missing.isEmpty())
+            v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::No);
+        else
+            v.dialogs.expect(Dialogs::Kind::Information, missingMessage(missing));
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QCOMPARE(form.dt6a->text(), newFrom);
+        QCOMPARE(form.dt6b->text(), newTo);
+    }
+
+    void yesLocksAndSavesTheLockedPlan()
+    {
+        Validating v;
+        Tfrm2781& form = v.openComplete();
+        v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        const ServicePlan saved = v.plan(form.autoid.toLongLong());
+        QCOMPARE(saved.text(QStringLiteral("STATUS")), QStringLiteral("Locked"));
+        QCOMPARE(saved.text(QStringLiteral("LAST_NAME")), QStringLiteral("Smith"));
+        QCOMPARE(saved.value(QStringLiteral("ISP_TO")).toDate(), QDate(2022, 3, 31));
+        QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Locked"));
+        QVERIFY(form.isLocked() && form.btncreate->isEnabled());
+        QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled() && !form.btnValidate->isEnabled());
+        QVERIFY(form.edt3a->isReadOnly() && form.dt6a->isReadOnly() && form.edt8->isReadOnly() && form.edtSC->isReadOnly());
+        QVERIFY(!form.chk10_1->isEnabled() && !form.chk15[1]->isEnabled() && !form.cmb4->isEnabled() && !form.cmb13->isEnabled());
+    }
+
+    // A save that fails leaves the form as it was: not locked, Send off.
+    void failedSaveDoesNotLock()
+    {
+        Validating v;
+        Tfrm2781& form = v.openComplete();
+        v.db.run(QStringLiteral("DROP TABLE frmH1700"));
+        v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        v.dialogs.expectErrorContaining(QStringLiteral("frmH1700"));
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QVERIFY(!form.isLocked() && !form.edt3a->isReadOnly());
+        QVERIFY(!form.btncreate->isEnabled() && form.btnValidate->isEnabled() && form.btnSave->isEnabled());
+        QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Pending"));
+    }
+};
+
+TENDREL_TEST_MAIN(TestIspValidate)
+#include "tst_ispvalidate.moc"
