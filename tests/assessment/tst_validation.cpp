@@ -53,7 +53,7 @@ void pressOk(TVAL& dialog) { QTest::mouseClick(dialog.OK, Qt::LeftButton); }
 void pressCancel(TVAL& dialog) { QTest::mouseClick(dialog.cancel, Qt::LeftButton); }
 void closeByTitleBar(TVAL& dialog) { dialog.close(); }
 
-// The complete assessment of the fixture, with the licence expiry the opening emptied entered again.
+// The complete assessment of the fixture, with changes.
 QVariantMap complete(const QVariantMap& changes = {})
 {
     QVariantMap row = completeAssessment();
@@ -61,8 +61,6 @@ QVariantMap complete(const QVariantMap& changes = {})
         row.insert(it.key(), it.value());
     return row;
 }
-
-void enterLicenceExpiry(RuleScenario& s) { s.window().ruleContext().write({{QStringLiteral("S2H"), QDate(2027, 1, 31)}}); }
 
 int lockedAuditRows(RuleScenario& s)
 {
@@ -114,8 +112,6 @@ private Q_SLOTS:
     void aCompleteAssessmentValidatesAndLocks()
     {
         RuleScenario s(complete());
-        s.showPage(30);
-        enterLicenceExpiry(s);
         const Shown shown = validate(s, pressOk);
         QCOMPARE(shown.lines, QStringList());
         QCOMPARE(shown.title, QStringLiteral("         ALL REQUIRED FIELDS FOUND."));
@@ -130,38 +126,34 @@ private Q_SLOTS:
         QCOMPARE(s.pageLabel(), QStringLiteral("Page 1 of 33"));
         QVERIFY(s.window().pnlPrinting->isHidden());
         QVERIFY(s.window().tblMNLOC30->isEditing());
-        // What the checks and the walk wrote is in the row, and the nurse's entry too.
-        QCOMPARE(s.stored(QStringLiteral("S2H")).toString(), QStringLiteral("2027-01-31"));
     }
 
     // Only "ALL REQUIRED FIELDS FOUND." and no CANCEL lock; anything else leaves the assessment pending.
     void theNurseDecidesTheLock_data()
     {
-        QTest::addColumn<bool>("licenceEntered");
+        QTest::addColumn<bool>("complete");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("page");
         QTest::newRow("all found, OK") << true << "ok" << "Locked" << 1;
         QTest::newRow("all found, CANCEL") << true << "cancel" << "Pending" << 1;
         QTest::newRow("all found, title bar") << true << "close" << "Locked" << 1;
-        QTest::newRow("missing, OK goes to the first line") << false << "ok" << "Pending" << 30;
+        QTest::newRow("missing, OK goes to the first line") << false << "ok" << "Pending" << 33;
         QTest::newRow("missing, title bar") << false << "close" << "Pending" << 1;
     }
     void theNurseDecidesTheLock()
     {
-        QFETCH(bool, licenceEntered);
+        QFETCH(bool, complete);
         QFETCH(QString, answer);
         QFETCH(QString, status);
         QFETCH(int, page);
-        RuleScenario s(complete());
-        if (licenceEntered)
-            enterLicenceExpiry(s);
+        RuleScenario s(::complete(complete ? QVariantMap() : QVariantMap {{QStringLiteral("S11A"), QVariant()}}));
         s.window().goToPage(9);
         const std::function<void(TVAL&)> act = answer == QLatin1String("ok") ? pressOk
             : answer == QLatin1String("cancel")                            ? pressCancel
                                                                              : closeByTitleBar;
         const Shown shown = validate(s, act);
-        QCOMPARE(shown.lines, licenceEntered ? QStringList() : QStringList {QStringLiteral("S2H")});
+        QCOMPARE(shown.lines, complete ? QStringList() : QStringList {QStringLiteral("S11A")});
         QCOMPARE(s.stored(QStringLiteral("status")).toString(), status);
         QCOMPARE(lockedAuditRows(s), status == QLatin1String("Locked") ? 1 : 0);
         QCOMPARE(s.window().RzComboBox1->currentText(), QStringLiteral("STATUS:    ") + status);
@@ -173,7 +165,6 @@ private Q_SLOTS:
     void aFailedLockWritesNothing()
     {
         RuleScenario s(complete({{QStringLiteral("status"), QStringLiteral("Pending")}}));
-        enterLicenceExpiry(s);
         s.db.run(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON transaction_log BEGIN SELECT RAISE(ABORT, 'injected'); END"));
         s.dialogs.expectErrorContaining(QStringLiteral("injected"));
         validate(s, pressOk);
@@ -188,7 +179,6 @@ private Q_SLOTS:
     void aDoubleClickedLineGoesToItsPage()
     {
         RuleScenario s(complete({{QStringLiteral("D0200B1"), QStringLiteral("1")}, {QStringLiteral("D0200B2"), QVariant()}}));
-        enterLicenceExpiry(s);
         const Shown shown = validate(s, [](TVAL& dialog) {
             QTextCursor line(dialog.VALID->document()->findBlockByNumber(0));
             const QPoint at = dialog.VALID->cursorRect(line).center();
