@@ -535,7 +535,7 @@ void TFormLOC30::tblMNLOCAfterInsert()
 
 void TFormLOC30::memS10KeyUp()
 {
-    count->setText(FrameRules::commentCounter(int(memS10->text().size())));
+    count->setText(FrameRules::commentCounter(memS10->text()));
 }
 
 void TFormLOC30::applyPostButtonRule()
