@@ -464,6 +464,12 @@ void TFormLOC30::showStatus()
 
 void TFormLOC30::RzToolButton1Click()
 {
+    // What the nurse typed goes into the record first: a value it refuses
+    // (a minus alone in a number) stops the validation here with one message,
+    // before every page's rules would fail on it.
+    ensureEdit();
+    tblMNLOC30->post();
+    tblMNLOC30->edit();
     // The panel covers the pages and the nurse's input is held off until the
     // walk is over; every way out of here hides the panel again.
     WindowPrinting::Screen screen(pnlPrinting, kValidatingCaption);
@@ -471,6 +477,7 @@ void TFormLOC30::RzToolButton1Click()
         BtnPreviewNextPageClick();
     for (int i = 0; i < kValidationWalk; ++i)
         BtnPreviewPreviousPageClick();
+    screen.showProgress();  // what was queued during the walk is dropped, not run later
     screen.endWalk();
     {
         TVAL dialog(*this);

@@ -5,7 +5,9 @@
 #include "assessment/frmvalidate.h"
 #include "platform/data/Table.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -173,6 +175,100 @@ private Q_SLOTS:
         QVERIFY(s.window().pnlPrinting->isHidden());
         QVERIFY(s.window().tblMNLOC30->isEditing());
         QCOMPARE(s.window().RzComboBox1->currentText(), QStringLiteral("STATUS:    Pending"));
+    }
+
+    // The checks list what is missing in their fixed order; each row is the complete assessment with changes.
+    void missingItemsAreListedInOrder_data()
+    {
+        QTest::addColumn<QVariantMap>("changes");
+        QTest::addColumn<QStringList>("lines");
+        const QVariant none;
+        const auto row = [](const char* name, const QVariantMap& changes, const QString& lines) {
+            QTest::newRow(name) << changes << lines.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        QVariantMap noTherapy;
+        for (const char* code : {"O0400A1", "O0400A2", "O0400A3", "O0400A3A", "O0400B1", "O0400B2", "O0400B3", "O0400B3A", "O0400C1",
+                                 "O0400C2", "O0400C3", "O0400C3A", "O0400C4", "O0400C5", "O0400C6", "O0400D1", "O0400E1", "O0400F1"})
+            noTherapy.insert(QString::fromLatin1(code), none);
+        row("nothing missing", {}, "");
+        row("no therapy at all", noTherapy,
+            "O0400A1 O0400A2 O0400A3 O0400B1 O0400B2 O0400B3 O0400C1 O0400C2 O0400C3 O0400D1 O0400E1 O0400F1");
+        row("respiratory 20 minutes on no day", {{"O0400D1", 20}, {"O0400D2", "0"}}, "O0400D2");
+        row("respiratory 14 minutes on no day", {{"O0400D1", 14}, {"O0400D2", "0"}}, "");
+        row("co-treated therapy on no day", {{"O0400C4", "0"}}, "O0400C4");
+        row("mood symptom without answer", {{"D0200B1", none}}, "D0200B1");
+        row("no response clears the frequency", {{"D0200B1", "9"}, {"D0200B2", "2"}}, "");
+        row("delirium and tube feeding items renamed",
+            {{"C1300B", none}, {"K0510Z", none}, {"K0510B", 1}, {"K0700A", none}, {"K0700B", "1"}}, "C1310B K0710A");
+        row("both pain scales empty", {{"J0600A", none}}, "J0600A J0600B");
+        row("verbal pain scale answered", {{"J0600A", none}, {"J0600B", "2"}}, "");
+        row("interpreter without language", {{"A1100A", "1"}}, "A1100B");
+        row("initial assessment without physician signature", {{"S7ECKBOX", none}}, "S7");
+        row("annual assessment without physician signature", {{"A0310A", "03"}, {"S7ECKBOX", none}, {"A1550Z", none}}, "");
+        row("adult of an annual assessment", {{"A0310A", "03"}, {"A0900", "1996-01-20"}, {"A1550Z", none}, {"S7ECKBOX", none}}, "");
+        // Items skipped by a gateway are not asked for, even when their own controls stay enabled.
+        row("comatose", {{"B0100", "1"}}, "");
+        QVariantMap noBims {{"C0100", "0"}};
+        for (const char* code : {"C0200", "C0300A", "C0300B", "C0300C", "C0400A", "C0400B", "C0400C", "C0500"})
+            noBims.insert(QString::fromLatin1(code), none);
+        row("cognition interview not conducted", noBims, "C0700 C0800 C1000 C0900");
+        row("mood interview not conducted", {{"D0100", "0"}},
+            "D0500A1 D0500B1 D0500C1 D0500D1 D0500E1 D0500F1 D0500G1 D0500H1 D0500I1 D0500J1 "
+            "D0500A2 D0500B2 D0500C2 D0500D2 D0500E2 D0500F2 D0500G2 D0500H2 D0500I2 D0500J2");
+        row("first diagnosis without code", {{"I8000ACODE", none}, {"I8000ADESC", none}}, "I8000");
+        row("several sections", {{"S11B", none}, {"S1C", none}, {"H0100Z", none}, {"N0300", none}, {"A2300", none}},
+            "S11B S1C A2300 N0300 H0100");
+    }
+    void missingItemsAreListedInOrder()
+    {
+        QFETCH(QVariantMap, changes);
+        QFETCH(QStringList, lines);
+        RuleScenario s(complete(changes));
+        QCOMPARE(validate(s, pressOk).lines, lines);
+    }
+
+    // Empty minutes become "0"; a row without minutes loses its days and dates; rows D to F keep theirs closed.
+    void aRowWithoutMinutesLosesItsDaysAndDates()
+    {
+        RuleScenario s(complete({{QStringLiteral("O0400C1"), QVariant()}, {QStringLiteral("O0400C2"), QVariant()},
+                                 {QStringLiteral("O0400C3"), QVariant()}, {QStringLiteral("O0400C3A"), QVariant()},
+                                 {QStringLiteral("O0400D1"), QVariant()}, {QStringLiteral("O0400D2"), QStringLiteral("3")}}));
+        const Shown shown = validate(s, pressOk);
+        QCOMPARE(shown.lines, QStringLiteral("O0400C1 O0400C2 O0400C3 O0400D1").split(QLatin1Char(' ')));
+        for (const char* minutes : {"O0400C1", "O0400C2", "O0400C3", "O0400D1"})
+            QCOMPARE(s.stored(QString::fromLatin1(minutes)).toInt(), 0);
+        for (const char* gone : {"O0400C4", "O0400C5", "O0400C6"})
+            QVERIFY2(s.stored(QString::fromLatin1(gone)).isNull(), gone);
+        for (const char* closed : {"cmbO0400C4", "edtO0400C5", "edtO0400C6", "cmbO0400D2"})
+            QVERIFY2(!s.enabled(QString::fromLatin1(closed)), closed);
+        QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Pending"));
+    }
+
+    // Minutes that are no number stop the validation with one message before anything changes.
+    void minutesThatAreNoNumberStopTheValidation()
+    {
+        RuleScenario s(complete({{QStringLiteral("status"), QStringLiteral("Pending")}}));
+        s.window().ruleContext().showText(s.w(QStringLiteral("edtO0400E1")), QStringLiteral("-"));
+        s.dialogs.expectErrorContaining(QStringLiteral("'-' is not a valid integer value for field 'O0400E1'."));
+        const Shown shown = validate(s, pressOk);
+        QVERIFY(shown.title.isEmpty());  // no dialog
+        QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Pending"));
+        QVERIFY(s.window().pnlPrinting->isHidden());
+        QVERIFY(s.window().tblMNLOC30->isEditing());
+    }
+
+    // Typing and closing while the pages are walked reach nothing.
+    void inputDuringTheWalkIsDropped()
+    {
+        RuleScenario s(complete());
+        TFormLOC30& form = s.window();
+        form.handlers().divert(QStringLiteral("Page2Show"), [&form](HandlerCall&) {
+            QCoreApplication::postEvent(form.txtSearch, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+            QCoreApplication::postEvent(&form, new QCloseEvent);
+        });
+        validate(s, pressCancel);
+        QCOMPARE(form.txtSearch->text(), QString());
+        QVERIFY(form.isVisible());
     }
 
     // A double click on a listed item goes to its page and closes the dialog.
