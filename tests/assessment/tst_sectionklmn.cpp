@@ -77,6 +77,10 @@ private Q_SLOTS:
         s.clickBox("chkK0510B");
         QVERIFY(s.enabled("cmbK0700A"));
         QVERIFY(s.enabled("cmbK0700B"));
+        // K0710B comes before K0100 in the tab order and turns the page.
+        s.leave("cmbK0700B", RuleScenario::Leave::Tab);
+        QCOMPARE(s.page(), 20);
+        s.showPage(19);
 
         s.clickBox("chkK0510B");
         s.showPage(20);
