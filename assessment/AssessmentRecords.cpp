@@ -10,6 +10,9 @@
 #include "platform/system/Clock.h"
 #include "platform/system/LocaleFormats.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Names from the assessment record's catalogue only, quoted as identifiers.
@@ -65,34 +68,81 @@ bool AssessmentRecords::isSendable(const QVariant& status)
 
 void AssessmentRecords::ensureIndexes(const Connection& connection)
 {
+    // The counts count ranges of the narrow index on status. A list reads
+    // one status's rows in key order from the wide one alone: status, key,
+    // then what the Pending and Locked lists show.
     Query::run(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS mnloc30_status ON mnloc30 (status)"));
+    Query::run(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS mnloc30_listed ON mnloc30 (status, FORMID, A0500C, A0500A, A2300, Z0500B, A0700)"));
 }
 
-QList<QSqlRecord> AssessmentRecords::list(RecordStatus status, const QStringList& columns) const
+QList<AssessmentRecords::ListedRow> AssessmentRecords::list(RecordStatus status, const QStringList& columns) const
 {
-    // instr() matches case-sensitively, as isListedAs does; SQLite's LIKE would not.
     QStringList names = quotedColumns(columns);
     names.prepend(QStringLiteral("FORMID"));
-    Query query(m_connection, statementWithNames(QStringLiteral("SELECT %1 FROM mnloc30 WHERE instr(status, ?) > 0 ORDER BY FORMID"),
-                                                 {names.join(QStringLiteral(", "))}));
-    query.bind(statusWord(status));
-    query.exec();
-    QList<QSqlRecord> rows;
-    while (query.next())
-        rows.append(query.record());
-    query.finish();
+    const QString sql = statementWithNames(QStringLiteral("SELECT %1 FROM mnloc30 WHERE status = ? ORDER BY FORMID"),
+                                           {names.join(QStringLiteral(", "))});
+    // Each status listed under the word is one range of the index, in key order; the ranges are merged.
+    QList<ListedRow> rows;
+    for (const auto& [text, count] : statusTally()) {
+        if (!isListedAs(text, status))
+            continue;
+        QList<ListedRow> ofStatus;
+        ofStatus.reserve(count);
+        Query query(m_connection, sql);
+        query.bind(text);
+        query.exec();
+        while (query.next()) {
+            ListedRow row;
+            row.formId = query.value(0).toLongLong();
+            row.values.reserve(columns.size());
+            for (qsizetype c = 1; c <= columns.size(); ++c)
+                row.values.append(query.value(int(c)));
+            ofStatus.append(std::move(row));
+        }
+        query.finish();
+        if (rows.isEmpty()) {
+            rows = std::move(ofStatus);
+            continue;
+        }
+        QList<ListedRow> merged;
+        merged.reserve(rows.size() + ofStatus.size());
+        std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()), std::make_move_iterator(ofStatus.begin()),
+                   std::make_move_iterator(ofStatus.end()), std::back_inserter(merged),
+                   [](const ListedRow& a, const ListedRow& b) { return a.formId < b.formId; });
+        rows = std::move(merged);
+    }
     return rows;
 }
 
 QList<std::pair<QString, int>> AssessmentRecords::statusTally() const
 {
-    // One pass over the status index; the few distinct statuses are matched here.
-    Query query(m_connection, QStringLiteral("SELECT status, COUNT(*) FROM mnloc30 WHERE status IS NOT NULL GROUP BY status"));
-    query.exec();
+    // The program writes only the status words: each is one range of the index.
+    QStringList words;
+    for (RecordStatus status : {RecordStatus::Pending, RecordStatus::Locked, RecordStatus::Completed})
+        words.append(statusWord(status));
+    std::sort(words.begin(), words.end());
     QList<std::pair<QString, int>> tally;
-    while (query.next())
-        tally.append({query.value(0).toString(), query.value(1).toInt()});
-    query.finish();
+    for (const QString& word : std::as_const(words)) {
+        const int rows = Query::scalar(m_connection, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE status = ?"), {word}).toInt();
+        if (rows > 0)
+            tally.append({word, rows});
+    }
+    // Any other status (an older program's, one changed by hand) sorts
+    // before, between or after the words: few rows, found in the same index.
+    for (qsizetype gap = 0; gap <= words.size(); ++gap) {
+        const QString sql = gap == 0 ? QStringLiteral("SELECT status, COUNT(*) FROM mnloc30 WHERE status < ? GROUP BY status")
+            : gap == words.size()    ? QStringLiteral("SELECT status, COUNT(*) FROM mnloc30 WHERE status > ? GROUP BY status")
+                                     : QStringLiteral("SELECT status, COUNT(*) FROM mnloc30 WHERE status > ? AND status < ? GROUP BY status");
+        Query query(m_connection, sql);
+        if (gap > 0)
+            query.bind(words.at(gap - 1));
+        if (gap < words.size())
+            query.bind(words.at(gap));
+        query.exec();
+        while (query.next())
+            tally.append({query.value(0).toString(), query.value(1).toInt()});
+        query.finish();
+    }
     return tally;
 }
 

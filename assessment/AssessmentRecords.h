@@ -46,9 +46,14 @@ public:
     // An index on status lets the counts read the index instead of the rows.
     static void ensureIndexes(const Connection& connection);
 
-    // The rows listed under the word, in FORMID order: FORMID, then the named
-    // columns of the assessment record. Throws on a column the record lacks.
-    QList<QSqlRecord> list(RecordStatus status, const QStringList& columns) const;
+    // One listed row: its key and the named columns' values, in their order.
+    struct ListedRow {
+        qint64 formId = 0;
+        QVariantList values;
+    };
+    // The rows listed under the word, in FORMID order, with the named columns
+    // of the assessment record. Throws on a column the record lacks.
+    QList<ListedRow> list(RecordStatus status, const QStringList& columns) const;
     int count(RecordStatus status) const;
     // Pending and locked counted in one reading.
     Counts counts() const;

@@ -5,29 +5,76 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 
 namespace {
 enum Column { LastName, FirstName, AssessmentDate, Medicaid, ColumnCount };
 constexpr int kFormIdRole = Qt::UserRole + 1;
 constexpr int kFormWidths[ColumnCount] = {80, 80, 105, 100};
-
-QString shownDate(const QVariant& stored)
-{
-    const QDate date = QDate::fromString(stored.toString(), Qt::ISODate);
-    return date.isValid() ? LocaleFormats().shortDate(date) : QString();
-}
 }  // namespace
+
+// The listed rows as they are read; a row's texts are made only when the view shows it.
+class AssessmentListModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(QList<AssessmentRecords::ListedRow> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    qint64 formIdAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).formId : 0; }
+    int rowOf(qint64 formId) const
+    {
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (m_rows.at(row).formId == formId)
+                return row;
+        }
+        return -1;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const AssessmentRecords::ListedRow& row = m_rows.at(index.row());
+        if (role == kFormIdRole)
+            return index.column() == 0 ? QVariant(row.formId) : QVariant();
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const QVariant value = row.values.value(index.column());
+        if (index.column() != AssessmentDate)
+            return value.toString();
+        const QDate date = QDate::fromString(value.toString(), Qt::ISODate);
+        return date.isValid() ? m_formats.shortDate(date) : QString();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (role == Qt::DisplayRole) {
+            static const char* const titles[ColumnCount] = {"LASTNAME", "FIRSTNAME", "Assessment Date", "Medicaid Number"};
+            return QString::fromLatin1(titles[section]);
+        }
+        if (role == Qt::TextAlignmentRole && section == AssessmentDate)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
+
+private:
+    QList<AssessmentRecords::ListedRow> m_rows;
+    LocaleFormats m_formats;
+};
 
 AssessmentListGrid::AssessmentListGrid(const QString& dateColumn, QWidget* parent)
     : QTableView(parent)
     , m_dateColumn(dateColumn)
 {
     setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new QStandardItemModel(0, ColumnCount, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("Assessment Date"),
-                                        QStringLiteral("Medicaid Number")});
-    m_model->horizontalHeaderItem(AssessmentDate)->setTextAlignment(Qt::AlignCenter);
+    m_model = new AssessmentListModel(this);
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -46,30 +93,18 @@ QStringList AssessmentListGrid::columns() const
     return {QStringLiteral("A0500C"), QStringLiteral("A0500A"), m_dateColumn, QStringLiteral("A0700")};
 }
 
-void AssessmentListGrid::fill(const QList<QSqlRecord>& rows)
+void AssessmentListGrid::fill(QList<AssessmentRecords::ListedRow> rows)
 {
     const qint64 current = currentFormId();
-    m_model->removeRows(0, m_model->rowCount());
-    int currentRow = 0;
-    for (const QSqlRecord& r : rows) {
-        QList<QStandardItem*> row {new QStandardItem(r.value(1).toString()), new QStandardItem(r.value(2).toString()),
-                                   new QStandardItem(shownDate(r.value(3))), new QStandardItem(r.value(4).toString())};
-        const qint64 formId = r.value(0).toLongLong();
-        row.first()->setData(formId, kFormIdRole);
-        if (formId == current)
-            currentRow = m_model->rowCount();
-        m_model->appendRow(row);
-    }
+    m_model->setRows(std::move(rows));
     if (m_model->rowCount() > 0)
-        setCurrentIndex(m_model->index(currentRow, 0));
+        setCurrentIndex(m_model->index(std::max(m_model->rowOf(current), 0), 0));
 }
 
 qint64 AssessmentListGrid::currentFormId() const
 {
     const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return 0;
-    return m_model->index(current.row(), 0).data(kFormIdRole).toLongLong();
+    return current.isValid() ? m_model->formIdAt(current.row()) : 0;
 }
 
 int AssessmentListGrid::rowCount() const { return m_model->rowCount(); }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "assessment/AssessmentRecords.h"
+
 #include <QList>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QTableView>
 
+class AssessmentListModel;
 class QLabel;
-class QStandardItemModel;
 
 // The grid of the assessment lists: last name, first name, a date and the
 // Medicaid number of each assessment, whole rows, several selectable, no
@@ -17,10 +18,10 @@ public:
     // dateColumn: the assessment column shown as "Assessment Date".
     AssessmentListGrid(const QString& dateColumn, QWidget* parent);
 
-    // The columns the grid shows, in order; the rows given to fill() hold FORMID first, then these.
+    // The columns the grid shows, in order; the rows given to fill() hold these.
     QStringList columns() const;
     // Shows the rows; the current assessment stays current while it is listed, else the first row is.
-    void fill(const QList<QSqlRecord>& rows);
+    void fill(QList<AssessmentRecords::ListedRow> rows);
     // Key of the current row, 0 when the grid is empty.
     qint64 currentFormId() const;
     int rowCount() const;
@@ -33,5 +34,5 @@ public:
 
 private:
     QString m_dateColumn;
-    QStandardItemModel* m_model = nullptr;
+    AssessmentListModel* m_model = nullptr;
 };

@@ -3,6 +3,7 @@
 namespace {
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiLetter(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); }
 
 }  // namespace
 
@@ -19,7 +20,7 @@ bool keyAccepted(KeyFilter filter, const QString& typed)
     case KeyFilter::DigitsAndBackspace:
         return isAsciiDigit(c);
     case KeyFilter::LettersAndBackspace:
-        return c.isLetter();
+        return isAsciiLetter(c);
     case KeyFilter::MedicaidNumber:
         return isAsciiDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('N');
     case KeyFilter::Nothing:

@@ -60,7 +60,7 @@ struct ExitRule {
 // Which typed characters an edit takes.
 enum class KeyFilter {
     DigitsAndBackspace,     // social security number, zip, phone, counts
-    LettersAndBackspace,    // names
+    LettersAndBackspace,    // names: "A" to "Z" and "a" to "z"
     MedicaidNumber,         // Backspace, "+", digits and "N"
     Nothing                 // every key is dropped
 };

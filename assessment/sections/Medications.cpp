@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // The item rules of page 32: the twenty medication rows. A row is empty (route,
@@ -89,13 +90,8 @@ public:
     }
 
     // The narrow lists show the code of their entry.
-    void cmbS9xMEDExit(QWidget* sender)
-    {
-        auto* combo = qobject_cast<DBComboBox*>(sender);
-        if (!combo)
-            throw std::logic_error("the show-code rule needs a list");
-        showCode(combo);
-    }
+    void cmbS92MEDExit(QWidget* sender) { showCode(rowOf(sender).route); }
+    void cmbS93MEDExit(QWidget* sender) { showCode(rowOf(sender).frequency); }
 
     // The count is open only for a medication given as needed.
     void cmbS93MEDChange(QWidget* sender)
@@ -159,9 +155,9 @@ void registerMedications(SectionSetup& setup)
     setup.add(QStringLiteral("edtS94MED1KeyPress"), meds, &Medications::edtS94MED1KeyPress);
     for (int n = 1; n <= kRows; ++n) {
         setup.add(rowName("edtS91MED%1Change", n), meds, &Medications::edtS91MEDChange);
-        setup.add(rowName("cmbS92MED%1Exit", n), meds, &Medications::cmbS9xMEDExit);
+        setup.add(rowName("cmbS92MED%1Exit", n), meds, &Medications::cmbS92MEDExit);
         setup.add(rowName("cmbS93MED%1Change", n), meds, &Medications::cmbS93MEDChange);
-        setup.add(rowName("cmbS93MED%1Exit", n), meds, &Medications::cmbS9xMEDExit);
+        setup.add(rowName("cmbS93MED%1Exit", n), meds, &Medications::cmbS93MEDExit);
         setup.add(rowName("edtS94MED%1Change", n), meds, &Medications::edtS94MEDChange);
     }
 }

@@ -30,8 +30,8 @@ struct Records {
     QList<qint64> listed(RecordStatus status)
     {
         QList<qint64> ids;
-        for (const QSqlRecord& row : records.list(status, {}))
-            ids.append(row.value(0).toLongLong());
+        for (const AssessmentRecords::ListedRow& row : records.list(status, {}))
+            ids.append(row.formId);
         return ids;
     }
 };
@@ -88,13 +88,13 @@ private Q_SLOTS:
         const qint64 first = r.add(QStringLiteral("Pending"), QStringLiteral("Adams"));
         r.add(QStringLiteral("Locked"), QStringLiteral("Baker"));
         const qint64 third = r.add(QStringLiteral("Pending"), QStringLiteral("Clark"));
-        const QList<QSqlRecord> rows = r.records.list(RecordStatus::Pending, {QStringLiteral("a0500c"), QStringLiteral("A0700")});
+        const QList<AssessmentRecords::ListedRow> rows = r.records.list(RecordStatus::Pending, {QStringLiteral("a0500c"), QStringLiteral("A0700")});
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].count(), 3);
-        QCOMPARE(rows[0].value(0).toLongLong(), first);
-        QCOMPARE(rows[0].value(1).toString(), QStringLiteral("Adams"));
-        QCOMPARE(rows[1].value(0).toLongLong(), third);
-        QCOMPARE(rows[1].value(QStringLiteral("A0700")).toString(), QStringLiteral("N"));
+        QCOMPARE(rows[0].values.size(), 2);
+        QCOMPARE(rows[0].formId, first);
+        QCOMPARE(rows[0].values[0].toString(), QStringLiteral("Adams"));
+        QCOMPARE(rows[1].formId, third);
+        QCOMPARE(rows[1].values[1].toString(), QStringLiteral("N"));
         // Only the record's own columns reach the statement.
         QVERIFY_THROWS_EXCEPTION(DbError, r.records.list(RecordStatus::Pending, {QStringLiteral("A0500C FROM mnloc30; --")}));
         QVERIFY_THROWS_EXCEPTION(DbError, r.records.create({{QStringLiteral("nosuch"), 1}}));

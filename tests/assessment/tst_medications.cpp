@@ -85,6 +85,10 @@ private Q_SLOTS:
         s.pickEntry(row.frequency(), kAsNeeded);
         QCOMPARE(usable(s, row), QStringLiteral("RFC"));
         typeKeys(s, row.count(), QStringLiteral("3"));
+        // Leaving the frequency showed its code without running the frequency rule.
+        QCOMPARE(s.c<DBComboBox>(row.frequency())->text(), QStringLiteral("PR"));
+        QCOMPARE(s.c<DBEdit>(row.count())->text(), QStringLiteral("3"));
+        QCOMPARE(usable(s, row), QStringLiteral("RFC"));
 
         // Another frequency empties and closes the count.
         s.pickEntry(row.frequency(), kEveryOtherDay);

@@ -112,7 +112,8 @@ private Q_SLOTS:
         for (const char* refused : {"a", "+", " ", "\xd9\xa3", "12"})
             QVERIFY2(!keyAccepted(KeyFilter::DigitsAndBackspace, QString::fromUtf8(refused)), refused);
         QVERIFY(keyAccepted(KeyFilter::LettersAndBackspace, QStringLiteral("q")));
-        QVERIFY(!keyAccepted(KeyFilter::LettersAndBackspace, QStringLiteral("'")));
+        for (const char* refused : {"'", "-", " ", "1", "\xc3\xa9"})
+            QVERIFY2(!keyAccepted(KeyFilter::LettersAndBackspace, QString::fromUtf8(refused)), refused);
         for (const char* taken : {"+", "N", "0", "9"})
             QVERIFY2(keyAccepted(KeyFilter::MedicaidNumber, QString::fromLatin1(taken)), taken);
         for (const char* refused : {"n", "-", "A"})
