@@ -1,3 +1,17 @@
+# Under TENDREL_SANITIZE every test process (and what it starts) stops at the
+# first report; leaks inside system libraries are suppressed by library in
+# tests/sanitizers/lsan.supp, each with its reason. The checks make the window
+# tests several times slower, so they get a longer time limit.
+set(TENDREL_SANITIZER_ENV "")
+set(TENDREL_TEST_TIMEOUT 300)
+if(TENDREL_SANITIZE)
+    set(TENDREL_TEST_TIMEOUT 1200)
+    set(TENDREL_SANITIZER_ENV
+        "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+endif()
+
 # tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...>
 #                  [FIXTURES <fixtures...>] [ENVIRONMENT <VAR=value...>])
 # tendrel_add_test(NAME <name> COMMAND <target> <args...> ...)
@@ -18,9 +32,9 @@ function(tendrel_add_test)
     set(home "${CMAKE_BINARY_DIR}/testhome/${T_NAME}")
     file(MAKE_DIRECTORY "${home}/runtime")
     file(CHMOD "${home}/runtime" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    set_tests_properties(${T_NAME} PROPERTIES
-        TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;LC_ALL=;LANGUAGE=;TZ=America/Chicago;HOME=${home};XDG_RUNTIME_DIR=${home}/runtime;${T_ENVIRONMENT}")
+    set(environment QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 LC_ALL= LANGUAGE= TZ=America/Chicago
+        HOME=${home} XDG_RUNTIME_DIR=${home}/runtime ${TENDREL_SANITIZER_ENV} ${T_ENVIRONMENT})
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${TENDREL_TEST_TIMEOUT} ENVIRONMENT "${environment}")
     if(T_FIXTURES)
         set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()

@@ -52,6 +52,9 @@ public:
     void savetodb(int X);  // 0: "Pending", 1: "Locked"
     void lockfrm();
     bool isLocked() const { return m_locked; }
+    // Writes the plan as shown as an X12 278 request file (no control starts
+    // it); returns the file's path. Throws SettingsError or X12FileError.
+    QString make278();
 
     // Validation and lock: true when the plan is complete and the user chose
     // to lock it; the date checks may correct the plan period on the way.

@@ -1,0 +1,129 @@
+#include "TestMain.h"
+
+#include "IspFixture.h"
+#include "isp/Money.h"
+#include "isp/X12File.h"
+#include "isp/frm278.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+// A plan loaded into the form, and the installation's X12 identifiers with
+// a folder of the test's own for the files.
+struct Form : IspFixture {
+    QTemporaryDir out;
+    QPointer<Tfrm2781> form;
+
+    Form()
+    {
+        const QList<std::pair<const char*, const char*>> x12 {
+            {"sender", "SENDERID"}, {"receiver", "RECEIVERID"}, {"interchangeControlNumber", "000000001"},
+            {"groupControlNumber", "1"}, {"transactionSetControlNumber", "0001"}, {"submitterReference", "12345"},
+            {"providerH7", "111111111"}, {"providerN3", "222222222"}, {"providerH8", "333333333"},
+            {"providerOther", "444444444"}};
+        for (const auto& [key, value] : x12)
+            db.settings().setValue(QStringLiteral("x12/") + QLatin1String(key), QLatin1String(value));
+        db.settings().setValue(QStringLiteral("x12/outputFolder"), out.path());
+        const auto money = [](const char* text) { return QVariant::fromValue(*Money::parse(QLatin1String(text))); };
+        form = new Tfrm2781;
+        form->autoid = QString::number(addPlan({
+            {"STATUS", "Pending"}, {"MEDICAID", 12345678}, {"LAST_NAME", "Garcia"}, {"FIRST_NAME", "Ana"},
+            {"MID_INIT", "m"}, {"PLAN_CODE", "N3"}, {"ISP_FROM", QDate(2026, 4, 1)}, {"ISP_TO", QDate(2027, 3, 31)},
+            {"DOB", QDate(1941, 7, 4)}, {"SS", 12345678}, {"COUNTY", 7}, {"TA_REASSMNT", true}, {"TA_QIT", true},
+            {"EF_NURSFCLTY", true}, {"LA_FAM", true}, {"VNT_24", true}, {"SVC_COORD", "Pat Lee"}, {"RUG", "CC2"},
+            {"RW2_SERVCAT_CHK", true}, {"RW2_CDS", true}, {"RW2_VENDORID", 4711}, {"RW2_UNITS", 10},
+            {"RW2_UNITRATE", money("5.25")}, {"RW2_ACOST", money("52.50")},
+            {"RW10_SERVCAT_CHK", true}, {"RW10_VENDORID", 12}, {"RW10_ACOST", money("300")},
+            {"RW13_SERVCAT_CHK", true}, {"RW13_VENDORID", 99}, {"RW13_UNITS", 4}, {"RW13_UNITRATE", money("20")},
+            {"RW20_CDS", true}}));
+        form->show();
+    }
+    ~Form() { delete form.data(); }
+
+    QByteArray file(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+class TestIsp278 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every control lands in its element; the file is named by the session's clock.
+    void planAsShownIsWrittenIntoTheConfiguredFolder()
+    {
+        Form f;
+        const QString path = f.form->make278();
+        QCOMPARE(path, QDir(f.out.path()).filePath(QStringLiteral("ISP.031420260415.txt")));
+        QCOMPARE(f.file(path),
+                 QByteArray("ISA*00*          *00*          *ZZ*SENDERID       *ZZ*RECEIVERID     *260314*1504*|*00501*000000001*0*P*:~"
+                            "GS*HI*SENDERID*RECEIVERID*20260314*1504*1*X*005010X217~"
+                            "ST*278*0001*005010X217~"
+                            "BHT*0007*13*12345*20260314*1504~"
+                            "HL*1**20*1~"
+                            "NM1*X3*2*TMHP*****46*RECEIVERID~"
+                            "HL*2*1*21*1~"
+                            "NM1*1P*2*LONE STAR HEALTH PLAN*****46*222222222~"
+                            "REF*G5*007~"
+                            "PER*IC*Pat Lee~"
+                            "HL*3*2*22*1~"
+                            "NM1*IL*1*GARCIA*ANA*M***MI*012345678~"
+                            "REF*SY*012345678~"
+                            "REF*3L*MEWAIVER~"
+                            "DMG*D8*19410704~"
+                            "HL*4*3*EV*1~"
+                            "UM*HS*R**99:B~"
+                            "DTP*AAH*RD8*20260401-20270331~"
+                            "MSG*5H1700G    1~"
+                            "NM1*SJ*2*LONE STAR HEALTH PLAN*****46*222222222~"
+                            "HL*5*4*SS*0~"
+                            "SV1*HC:S5125:U3:U5:99:UC*5.25*UN*10~"
+                            "HL*6*4*SS*0~"
+                            "SV1*HC:T2039*300.00*UN*1~"
+                            "HL*7*4*SS*0~"
+                            "SV1*HC:S5151:99:U3*20.00*UN*4~"
+                            "SE*25*0001~"
+                            "GE*1*1~"
+                            "IEA*1*000000001~\n"));
+    }
+
+    // The form's controls count, not the saved row; the same minute gives the same file.
+    void unsavedChangesGoIntoTheFileOfTheSameMinute()
+    {
+        Form f;
+        const QString first = f.form->make278();
+        f.form->edtSC->setText(QStringLiteral("Kim*Ray"));
+        f.form->chk10_2->setChecked(true);
+        f.form->chk15[13]->setChecked(false);
+        f.clock.current = f.clock.current.addSecs(50);
+        QCOMPARE(f.form->make278(), first);
+        const QByteArray x12 = f.file(first);
+        QVERIFY(x12.contains("~PER*IC*Kim Ray~"));
+        QVERIFY(x12.contains("~MSG*5H1700GMFPD1~"));
+        QVERIFY(!x12.contains("S5151"));
+        QVERIFY(x12.contains("~SE*23*0001~"));
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void badSettingsWriteNothing()
+    {
+        Form f;
+        f.db.settings().setValue(QStringLiteral("x12/receiver"), QStringLiteral("R"));
+        QVERIFY_THROWS_EXCEPTION(SettingsError, f.form->make278());
+        f.db.settings().setValue(QStringLiteral("x12/receiver"), QStringLiteral("RECEIVERID"));
+        f.db.settings().setValue(QStringLiteral("x12/outputFolder"), QDir(f.out.path()).filePath(QStringLiteral("none")));
+        QVERIFY_THROWS_EXCEPTION(X12FileError, f.form->make278());
+        QVERIFY(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+};
+
+TENDREL_TEST_MAIN(TestIsp278)
+#include "tst_isp278.moc"
