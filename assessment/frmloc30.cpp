@@ -3,9 +3,14 @@
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
 #include "assessment/print/AssessmentPrinting.h"
+#include "assessment/frmvalidate.h"
+#include "assessment/print/WindowPrinting.h"
+#include "assessment/validation/ItemPages.h"
+#include "assessment/validation/RequiredItems.h"
 #include "assessment/window/FrameRules.h"
 #include "assessment/AssessmentRecords.h"
 #include "assessment/Registration.h"
+#include "platform/controls/ControlState.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
@@ -39,8 +44,10 @@ const QString kPhysicianSheetItem = QStringLiteral("Print Physician's Signature 
 // The pages whose entry rules run again after the page control changes to them.
 const QList<int> kPagesRecheckedOnChange {2, 5, 6, 7, 11, 16, 17, 18, 19, 27, 29, 30};
 
-// Frame handlers whose parts of the program are not written yet.
-const QStringList kFrameNotYetWritten {QStringLiteral("RzToolButton1Click"), QStringLiteral("txtSearchKeyPress")};
+const QString kValidatingCaption = QStringLiteral("Validating....Please wait.");
+
+// Validate turns every page once forward and back, so each page's entry rule has run.
+constexpr int kValidationWalk = 32;
 
 }  // namespace
 
@@ -113,10 +120,11 @@ void TFormLOC30::registerHandlers()
     m_handlers.add(QStringLiteral("tblMNLOCAfterInsert"), [this] { tblMNLOCAfterInsert(); });
     m_handlers.add(QStringLiteral("memS10KeyUp"), [this] { memS10KeyUp(); });
     m_handlers.add(QStringLiteral("memS10Exit"), [this] { memS10KeyUp(); });
+    m_handlers.add(QStringLiteral("txtSearchKeyPress"), HandlerRegistry::Handler([this](HandlerCall& c) { txtSearchKeyPress(c); }));
     // The Medicare number's change handler does nothing.
     m_handlers.add(QStringLiteral("JvDBMaskEdit2Change"), [] {});
+    m_handlers.add(QStringLiteral("RzToolButton1Click"), [this] { RzToolButton1Click(); });
     AssessmentPrinting::registerHandlers(*this);
-    m_handlers.notYetWritten(kFrameNotYetWritten);
 }
 
 void TFormLOC30::registerRules()
@@ -137,6 +145,7 @@ void TFormLOC30::registerRules()
     m_rules = std::make_unique<AssessmentContext>(parts);
     SectionSetup setup(*m_rules, m_handlers, m_sections);
     registerSections(setup);
+    m_requiredItems = std::make_unique<RequiredItems>(*m_rules);
     // Every name the layout binds has its rule, or its section lists it as not written yet.
     m_handlers.verify(m_layout->boundHandlers());
 }
@@ -233,8 +242,7 @@ void TFormLOC30::FormShow()
         LockAllPages();
         RzToolButton1->hide();
     }
-    Label2028->setText(FrameRules::shownStatus(fieldText(QStringLiteral("status"))));
-    RzComboBox1->setEditText(FrameRules::statusBoxOnShow(Label2028->text()));
+    showStatus();
 
     descriptionEdits.clear();
     for (QChar row = QLatin1Char('A'); row <= QLatin1Char('J'); row = QChar(row.unicode() + 1))
@@ -414,6 +422,93 @@ void TFormLOC30::PageformChange()
         m_handlers.call(QStringLiteral("Page%1Show").arg(page), Pageform->currentWidget());
 }
 
+void TFormLOC30::txtSearchKeyPress(HandlerCall& call)
+{
+    if (call.key && call.key->text == QLatin1String("\r"))
+        SearchMnloc();
+}
+
+void TFormLOC30::SearchMnloc()
+{
+    const QString typed = txtSearch->text();
+    const int page = ItemPages::searchPage(typed);
+    if (page == 0)
+        return;
+    goToPage(page - 1);
+    if (page == 2 && typed == ItemPages::AssessmentDate)
+        focusAssessmentDate();
+}
+
+bool TFormLOC30::goToRequiredItem(const QString& code)
+{
+    const int page = ItemPages::validationPage(code);
+    if (page == 0)
+        return false;
+    goToPage(page - 1);
+    if (code == ItemPages::AssessmentDate)
+        focusAssessmentDate();
+    return true;
+}
+
+void TFormLOC30::focusAssessmentDate()
+{
+    // Not in a read-only window, whose pages cannot take the focus.
+    ControlState::focusIfPossible(m_layout->find(QStringLiteral("edtA2300")));
+}
+
+void TFormLOC30::showStatus()
+{
+    Label2028->setText(FrameRules::shownStatus(fieldText(QStringLiteral("status"))));
+    RzComboBox1->setEditText(FrameRules::statusBoxOnShow(Label2028->text()));
+}
+
+void TFormLOC30::RzToolButton1Click()
+{
+    // The panel covers the pages and the nurse's input is held off until the
+    // walk is over; every way out of here hides the panel again.
+    WindowPrinting::Screen screen(pnlPrinting, kValidatingCaption);
+    for (int i = 0; i < kValidationWalk; ++i)
+        BtnPreviewNextPageClick();
+    for (int i = 0; i < kValidationWalk; ++i)
+        BtnPreviewPreviousPageClick();
+    screen.endWalk();
+    {
+        TVAL dialog(*this);
+        dialog.exec();
+    }
+    recordValidation();
+}
+
+void TFormLOC30::recordValidation()
+{
+    try {
+        if (stat) {
+            lockRecord();
+        } else {
+            ensureEdit();
+            tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
+            tblMNLOC30->post();
+        }
+    } catch (...) {
+        // The window stays editable whatever failed.
+        if (tblMNLOC30->isActive() && !tblMNLOC30->isEditing())
+            tblMNLOC30->edit();
+        throw;
+    }
+    ensureEdit();
+    showStatus();
+}
+
+void TFormLOC30::lockRecord()
+{
+    // The record as validated first; then status and audit row together, or neither.
+    ensureEdit();
+    tblMNLOC30->post();
+    AssessmentRecords::of(Session::current())
+        .setStatusWithAudit(tblMNLOC30->field(QStringLiteral("FORMID"))->asInt(), RecordStatus::Locked, AuditTrail::Action::Locked);
+    tblMNLOC30->refresh();
+}
+
 void TFormLOC30::RzComboBox1Change()
 {
     if (RzComboBox1->currentText() == kPhysicianSheetItem)
@@ -433,7 +528,7 @@ void TFormLOC30::tblMNLOCAfterInsert()
 
 void TFormLOC30::memS10KeyUp()
 {
-    count->setText(FrameRules::commentCounter(int(memS10->text().size())));
+    count->setText(FrameRules::commentCounter(memS10->text()));
 }
 
 void TFormLOC30::applyPostButtonRule()

@@ -27,6 +27,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class RequiredItems;
 class Table;
 
 // The assessment window: one row of mnloc30 as the 33 pages of the paper
@@ -66,10 +67,18 @@ public:
     const LayoutBuilder& layout() const { return *m_layout; }
     HandlerRegistry& handlers() { return m_handlers; }
     AssessmentContext& ruleContext() { return *m_rules; }
+    RequiredItems& requiredItems() { return *m_requiredItems; }
 
     int CalcAge(const QDate& Birthday, const QDate& CurrentDate) const;
     // Prints or previews the window's 33 pages (assessment/print).
     void printForm(TFormLOC30& form, bool previewReport);
+    // Goes to the first page whose search list holds the typed text.
+    void SearchMnloc();
+    // Goes to the page of a required item's code (the validation list); the
+    // assessment date takes the focus for "A2300". False for a code of no page.
+    bool goToRequiredItem(const QString& code);
+    // Makes the page (index 0 for page 1) active and shows its number.
+    void goToPage(int index);
     QWidget* GetActivePagePanel() const;
     void LockAllPages();
 
@@ -141,8 +150,13 @@ private:
     void PageformChange();
     void tblMNLOCAfterInsert();
     void memS10KeyUp();
+    void txtSearchKeyPress(HandlerCall& call);
 
-    void goToPage(int index);
+    void focusAssessmentDate();
+    void RzToolButton1Click();
+    void recordValidation();
+    void lockRecord();
+    void showStatus();
     void applyPostButtonRule();
     void applyAssessorDefaults();
     void ensureEdit();
@@ -156,6 +170,7 @@ private:
     std::unique_ptr<LayoutBuilder> m_layout;
     std::unique_ptr<AssessmentContext> m_rules;
     std::vector<std::unique_ptr<SectionRules>> m_sections;
+    std::unique_ptr<RequiredItems> m_requiredItems;
     QString m_rnState;
     bool m_shown = false;
     bool m_rowDeleted = false;

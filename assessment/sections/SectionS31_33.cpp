@@ -35,9 +35,6 @@ const QString kSignatureQuestion = QStringLiteral("Is the physician signature on
 // The item edits' light yellow; closed fall items show the 3-D light colour.
 const QColor kAnswerColour(0xFF, 0xFF, 0x80);
 
-// The comment counter counts a line break as two characters, as the state's file does.
-int commentLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
-
 class SectionS31_33 final : public SectionRules {
 public:
     explicit SectionS31_33(AssessmentContext& context)
@@ -138,7 +135,7 @@ public:
     void Page33Show()
     {
         m_ctx.focus(memS10);
-        count->setText(FrameRules::commentCounter(commentLength(memS10->text())));
+        count->setText(FrameRules::commentCounter(memS10->text()));
         AssessmentContext::setEnabled(m_representative.controls(), cmbS11A->text() == QLatin1String("Y"));
     }
 

@@ -11,8 +11,9 @@ QString pageLabel(int pageNumber)
     return QStringLiteral("Page ") + QString::number(pageNumber) + QStringLiteral(" of ") + QString::number(PageCount);
 }
 
-QString commentCounter(int characters)
+QString commentCounter(const QString& comment)
 {
+    const qsizetype characters = comment.size() + comment.count(QLatin1Char('\n'));
     return QString::number(characters) + QStringLiteral(" of ") + QString::number(CommentLimit) + QStringLiteral(" characters");
 }
 

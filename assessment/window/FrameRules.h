@@ -12,8 +12,9 @@ constexpr int CommentLimit = 500;
 
 // "Page 5 of 33".
 QString pageLabel(int pageNumber);
-// "12 of 500 characters".
-QString commentCounter(int characters);
+// "12 of 500 characters" for a comment; a line break counts as two characters, as in the state's file,
+// both while typing and when the page shows.
+QString commentCounter(const QString& comment);
 
 // The status a row shows: its own, or "Pending" for a row never closed.
 QString shownStatus(const QString& status);

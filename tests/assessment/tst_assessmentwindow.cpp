@@ -357,9 +357,9 @@ private Q_SLOTS:
         QTest::keyClicks(f.memS10, QStringLiteral("bc"));
         QCOMPARE(f.memS10->text().size(), 500);
         QCOMPARE(f.count->text(), QStringLiteral("500 of 500 characters"));
-        f.memS10->setPlainText(QStringLiteral("short"));
-        w.click(f.BtnSkipBackward);  // leaving the memo counts too
-        QCOMPARE(f.count->text(), QStringLiteral("5 of 500 characters"));
+        f.memS10->setPlainText(QStringLiteral("short\nline"));
+        w.click(f.BtnSkipBackward);  // leaving the memo counts too, a line break as two like the page's own count
+        QCOMPARE(f.count->text(), QStringLiteral("11 of 500 characters"));
     }
 
     void statusBoxTexts()

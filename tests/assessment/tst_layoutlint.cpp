@@ -377,6 +377,56 @@ private Q_SLOTS:
         }
     }
 
+    // The boxes an item rule closes hold exactly the items it means to close:
+    // a box that also held the edit being typed in would lock that edit for good.
+    void ruleBoxesHoldTheirItemsOnly_data()
+    {
+        QTest::addColumn<int>("pageNumber");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::newRow("gbK0700") << 19 << "gbK0700" << QStringList {"cmbK0700A", "cmbK0700B"};
+        QTest::newRow("gbM0300") << 21 << "gbM0300"
+                                 << QStringList {"edtM0300A", "edtM0300B", "edtM0300C", "edtM0300D", "edtM0300E", "edtM0300F",
+                                                 "edtM0300G"};
+        QTest::newRow("gbN0350") << 23 << "gbN0350" << QStringList {"cmbN0350A", "cmbN0350B"};
+        const QList<std::tuple<int, QString, QString, QString>> rows {
+            {25, "A", "RzGroupBox3", "cmbo0400a4"}, {25, "B", "RzGroupBox2", "cmbO0400B4"}, {26, "C", "RzGroupBox1", "cmbO0400C4"}};
+        for (const auto& [n, x, coTreatmentBox, days] : rows) {
+            const QString item = QStringLiteral("O0400") + x;
+            QTest::newRow(qPrintable(coTreatmentBox)) << n << coTreatmentBox << QStringList {QStringLiteral("cmb") + item + "3A"};
+            QTest::newRow(qPrintable("gb" + item + "2")) << n << QStringLiteral("gb") + item + "2" << QStringList {days};
+            QTest::newRow(qPrintable("gb" + item)) << n << QStringLiteral("gb") + item
+                                                   << QStringList {"edt" + item + "5", "edt" + item + "6", "chk" + item + "6chk"};
+        }
+        for (const char* x : {"D", "E", "F"}) {
+            const QString item = QStringLiteral("O0400") + QLatin1String(x);
+            for (const QString& box : {"gb" + item, "gb" + item + "2"})
+                QTest::newRow(qPrintable(box)) << 26 << box << QStringList {"cmb" + item + "2"};
+        }
+    }
+    void ruleBoxesHoldTheirItemsOnly()
+    {
+        QFETCH(int, pageNumber);
+        QFETCH(QString, box);
+        QFETCH(QStringList, inputs);
+        const PageLayout& layout = page(pageNumber);
+        QVERIFY2(layout.find(box), qPrintable(box));
+        QStringList inside;
+        for (const LayoutElement& e : layout.elements()) {
+            if (!e.isInput())
+                continue;
+            for (const LayoutElement* p = layout.find(e.parent); p; p = layout.find(p->parent)) {
+                if (p->name == box) {
+                    inside.append(e.name);
+                    break;
+                }
+            }
+        }
+        inside.sort();
+        inputs.sort();
+        QCOMPARE(inside, inputs);
+    }
+
     void sheetsScrollBoxesAndPanels_data()
     {
         QTest::addColumn<int>("pageNumber");
