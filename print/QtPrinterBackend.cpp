@@ -4,6 +4,7 @@
 #include "print/PrintUnits.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -268,8 +269,11 @@ bool QtPrinterBackend::beginDoc()
     if (printing())
         return false;
     d->printer->setDocName(d->title);
-    if (d->pdf)
+    if (d->pdf) {
+        // A fresh account has no Documents folder yet; without it every PDF print would fail.
+        QDir().mkpath(QFileInfo(d->pdfFile).absolutePath());
         d->printer->setOutputFileName(d->pdfFile);
+    }
     d->painter = std::make_unique<QPainter>();
     if (!d->painter->begin(d->printer.get())) {
         d->painter.reset();

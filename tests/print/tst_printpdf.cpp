@@ -131,6 +131,16 @@ private Q_SLOTS:
         QCOMPARE(backend.surface().logicalDpiX(), 600);
     }
 
+    void pdfFolderIsCreatedWhenMissing()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("Documents/Tendrel.pdf"));
+        QtPrinterBackend backend(pdf);
+        QVERIFY(backend.beginDoc());
+        backend.endDoc();
+        QVERIFY(QFileInfo::exists(pdf));
+    }
+
     void paperCodesRoundTripThroughQt_data()
     {
         QTest::addColumn<int>("code");
