@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <QScrollArea>
 
@@ -166,13 +165,6 @@ void IspPrint::run()
 
 bool IspPrint::draw(PrinterBackend& backend)
 {
-    QPrinter* printer = backend.qprinter();
-    if (!printer)
-        return false;
-    printer->setDocName(QStringLiteral("ISP"));
-    QPainter painter;
-    if (!painter.begin(printer))
-        return false;
     QWidget* page = m_form.image1;
     // Recorded first: drawn straight onto a printer, widgets become one bitmap;
     // a recording keeps the page's lines and text as they are.
@@ -181,11 +173,30 @@ bool IspPrint::draw(PrinterBackend& backend)
         QPainter recorder(&recording);
         page->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    // The printable area, proportions kept, centred.
-    const double scale = std::min(printer->width() / double(page->width()), printer->height() / double(page->height()));
-    painter.translate((printer->width() - page->width() * scale) / 2, (printer->height() - page->height() * scale) / 2);
-    // A recording plays back at the printer's resolution by itself.
-    painter.scale(scale * recording.logicalDpiX() / printer->logicalDpiX(), scale * recording.logicalDpiY() / printer->logicalDpiY());
-    painter.drawPicture(0, 0, recording);
-    return painter.end();
+    backend.setTitle(QStringLiteral("ISP"));
+    if (!backend.beginDoc())
+        return false;
+    QPainter* painter = backend.jobPainter();
+    if (!painter) {
+        backend.abortDoc();
+        return false;
+    }
+    try {
+        // The printable area, proportions kept, centred.
+        const int width = backend.pageWidth();
+        const int height = backend.pageHeight();
+        const double scale = std::min(width / double(page->width()), height / double(page->height()));
+        painter->save();
+        painter->translate((width - page->width() * scale) / 2, (height - page->height() * scale) / 2);
+        // A recording plays back at the printer's resolution by itself.
+        const QPaintDevice* device = painter->device();
+        painter->scale(scale * recording.logicalDpiX() / device->logicalDpiX(), scale * recording.logicalDpiY() / device->logicalDpiY());
+        painter->drawPicture(0, 0, recording);
+        painter->restore();
+    } catch (...) {
+        backend.abortDoc();
+        throw;
+    }
+    backend.endDoc();
+    return true;
 }

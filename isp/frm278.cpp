@@ -476,14 +476,18 @@ void Tfrm2781::linkData()
     }
     edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money()));
 
-    if (row.text(QStringLiteral("STATUS")).toUpper() == QLatin1String("LOCKED")) {
-        Status->setText(QStringLiteral("STATUS: Locked"));
-        lockfrm();
-        btncreate->setEnabled(true);
-        btnSave->setEnabled(false);
-        btnCancel->setEnabled(false);
-        btnValidate->setEnabled(false);
-    }
+    if (row.text(QStringLiteral("STATUS")).toUpper() == QLatin1String("LOCKED"))
+        showLocked();
+}
+
+void Tfrm2781::showLocked()
+{
+    Status->setText(QStringLiteral("STATUS: Locked"));
+    lockfrm();
+    btncreate->setEnabled(true);
+    btnSave->setEnabled(false);
+    btnCancel->setEnabled(false);
+    btnValidate->setEnabled(false);
 }
 
 void Tfrm2781::lockfrm()
@@ -631,12 +635,7 @@ void Tfrm2781::btnValidateClick()
         return;
     // Saved first: a plan whose save failed is not shown locked.
     savetodb(1);
-    lockfrm();
-    btncreate->setEnabled(true);
-    Status->setText(QStringLiteral("STATUS: Locked"));
-    btnSave->setEnabled(false);
-    btnCancel->setEnabled(false);
-    btnValidate->setEnabled(false);
+    showLocked();
 }
 
 void Tfrm2781::btncreateClick()

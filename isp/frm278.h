@@ -145,6 +145,8 @@ private:
     void FormShow();
     ServicePlan planFromControls(const QString& status) const;
     IspValidation::Form validationForm() const;
+    // Locked: read-only, Send on; Save, Cancel and Validate off.
+    void showLocked();
     void checkNumberOnExit(QLineEdit* edit);
     Money totalOfRows(bool skipMissing) const;
     void exclusive(QCheckBox* box, const QList<QCheckBox*>& group);

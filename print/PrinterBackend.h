@@ -14,6 +14,7 @@
 #include <QStringList>
 
 
+class QPainter;
 class QPrinter;
 
 class PrinterBackend {
@@ -53,6 +54,9 @@ public:
 
     // The Qt printer behind the back-end, for a print dialog; nullptr for a fake.
     virtual QPrinter* qprinter() { return nullptr; }
+    // The painter of the open job, for drawing the canvas does not offer (a
+    // recorded picture); nullptr outside a job and for a fake.
+    virtual QPainter* jobPainter() { return nullptr; }
 };
 
 // The printer back-end and the user-interface seams of the whole program (the

@@ -310,6 +310,11 @@ void QtPrinterBackend::abortDoc()
     d->page = 0;
 }
 
+QPainter* QtPrinterBackend::jobPainter()
+{
+    return printing() ? d->painter.get() : nullptr;
+}
+
 bool QtPrinterBackend::printing() const
 {
     return d->painter && d->painter->isActive();

@@ -47,6 +47,7 @@ public:
     bool printing() const override;
     int pageNumber() const override;
     QPrinter* qprinter() override;
+    QPainter* jobPainter() override;
 
 private:
     struct Impl;

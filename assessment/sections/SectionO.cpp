@@ -121,7 +121,7 @@ public:
     // minutes text that is no whole number counts 0.
     void daysChanged() const
     {
-        int sum = 0;
+        qint64 sum = 0;  // three times nine digits
         for (const QWidget* minutes : m_minutes) {
             int value = 0;
             if (RuleMath::parseInteger(AssessmentContext::answer(minutes), &value))

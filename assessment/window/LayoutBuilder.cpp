@@ -14,6 +14,7 @@
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/PageControl.h"
 #include "platform/controls/CodePointLimit.h"
+#include "platform/controls/ComboFont.h"
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/ErrorGuard.h"
@@ -91,6 +92,15 @@ void setBackground(QWidget* w, const QColor& color)
 }
 
 QList<ListEntry> entriesOf(const LayoutElement& e) { return e.items; }
+
+// A one-line caption narrower than its label by a margin: the label's own
+// measure (which lays the text out) would not widen it.
+bool fitsOneLine(const QWidget* label, const QString& caption)
+{
+    if (caption.contains(QLatin1Char('\n')) || caption.contains(QLatin1Char('\t')))
+        return false;
+    return label->fontMetrics().horizontalAdvance(caption) + 2 <= label->width();
+}
 
 }  // namespace
 
@@ -327,13 +337,16 @@ void LayoutBuilder::applyCommon(QWidget* w, const LayoutElement& e)
         w->setGeometry(e.geometry);
     else if (is(e, "panel") && !qobject_cast<QScrollArea*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
         w->setGeometry(e.geometry);
-    w->setFont(fontFor(e.font));
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        setFontSparingList(combo, fontFor(e.font));
+    else
+        w->setFont(fontFor(e.font));
     setForeground(w, QColor(e.font.color));
     if (!e.color.isEmpty())
         setBackground(w, QColor(e.color));
     if (!e.hint.isEmpty() && !qobject_cast<DBComboBox*>(w))
         w->setToolTip(QString(e.hint).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    if (is(e, "label") && !e.raw.value(QLatin1String("wordWrap")).toBool(false))
+    if (is(e, "label") && !e.raw.value(QLatin1String("wordWrap")).toBool(false) && !fitsOneLine(w, e.caption))
         w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
     if (e.raw.contains(QLatin1String("takesFocus")) && !e.raw.value(QLatin1String("takesFocus")).toBool(true))
         w->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,7 @@
 #include "assessment/window/LayoutWidgets.h"
 
+#include "platform/controls/ComboFont.h"
+
 #include <QPainter>
 
 ShapeWidget::ShapeWidget(QWidget* parent)
@@ -26,6 +28,12 @@ void ShapeWidget::paintEvent(QPaintEvent*)
     } else {
         painter.drawRect(inside);
     }
+}
+
+void PopupComboBox::showPopup()
+{
+    giveListTheBoxFont(this);
+    QComboBox::showPopup();
 }
 
 void PopupComboBox::hidePopup()

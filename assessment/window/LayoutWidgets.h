@@ -36,6 +36,7 @@ class PopupComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
+    void showPopup() override;
     void hidePopup() override;
 
 Q_SIGNALS:

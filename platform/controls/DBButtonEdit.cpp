@@ -1,5 +1,7 @@
 #include "platform/controls/DBButtonEdit.h"
 
+#include "platform/controls/SharedIcon.h"
+
 #include <QAction>
 #include <QStyle>
 
@@ -7,7 +9,7 @@ DBButtonEdit::DBButtonEdit(QWidget* parent)
     : DBEdit(parent)
     , m_button(new QAction(this))
 {
-    m_button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_button->setIcon(sharedStandardIcon(style(), QStyle::SP_FileDialogContentsView));
     m_button->setObjectName(QStringLiteral("button"));
     addAction(m_button, QLineEdit::TrailingPosition);
     connect(m_button, &QAction::triggered, this, &DBButtonEdit::clickButton);

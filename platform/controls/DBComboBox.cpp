@@ -1,5 +1,7 @@
 #include "platform/controls/DBComboBox.h"
 
+#include "platform/controls/ComboFont.h"
+
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
 
@@ -124,6 +126,12 @@ void DBComboBox::onActivated(int index)
             Q_EMIT changed();
         },
         this);
+}
+
+void DBComboBox::showPopup()
+{
+    giveListTheBoxFont(this);
+    QComboBox::showPopup();
 }
 
 void DBComboBox::paintEvent(QPaintEvent* event)

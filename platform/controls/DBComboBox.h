@@ -47,6 +47,8 @@ public:
     // The entry text shown for a stored value: its entry, or the value itself.
     QString textForValue(const QString& value) const;
     void commit() { m_link.commit(); }
+    // The list opens in the box's font.
+    void showPopup() override;
 
 Q_SIGNALS:
     void changed();

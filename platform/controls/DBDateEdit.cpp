@@ -1,5 +1,6 @@
 #include "platform/controls/DBDateEdit.h"
 
+#include "platform/controls/SharedIcon.h"
 #include "platform/data/Field.h"
 
 #include <QAction>
@@ -11,7 +12,7 @@ DBDateEdit::DBDateEdit(QWidget* parent)
     , m_button(new QAction(this))
 {
     setTypingLimit(10);
-    m_button->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_button->setIcon(sharedStandardIcon(style(), QStyle::SP_ArrowDown));
     m_button->setObjectName(QStringLiteral("button"));
     addAction(m_button, QLineEdit::TrailingPosition);
     connect(m_button, &QAction::triggered, this, &DBDateEdit::clickButton);

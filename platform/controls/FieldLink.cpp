@@ -78,6 +78,12 @@ void FieldLink::recordChanged()
     show();
 }
 
+void FieldLink::recordPosted(const QList<Field*>& changed)
+{
+    if (m_modified || changed.contains(field()))
+        recordChanged();
+}
+
 void FieldLink::fieldChanged(Field* changed)
 {
     if (changed != field())

@@ -48,6 +48,8 @@ public:
     bool isLoading() const { return m_loading; }
 
     void recordChanged() override;
+    // A posted record: shown again when the control had pending text or its field changed.
+    void recordPosted(const QList<Field*>& changed) override;
     void fieldChanged(Field* field) override;
     void updateRecord() override;
 

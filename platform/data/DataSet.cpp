@@ -250,6 +250,7 @@ void DataSet::post()
     }
 
     const bool inserted = m_state == State::Insert;
+    const QVector<QVariant> shown = m_buffer;
     Row stored = readRow(rowId);
     if (stored.values.isEmpty()) {
         stored.rowId = rowId;
@@ -266,7 +267,13 @@ void DataSet::post()
     m_eof = false;
     loadBuffer();
     setState(State::Browse);
-    notifyRecord();
+    // The controls show the record as it was posted; only what reading it back changed is shown again.
+    QList<Field*> changed;
+    for (int i = 0; i < m_buffer.size() && i < shown.size(); ++i) {
+        if (m_buffer.at(i) != shown.at(i) || m_buffer.at(i).isNull() != shown.at(i).isNull())
+            changed.append(m_fields.at(size_t(i)).get());
+    }
+    notifyPosted(changed);
     Q_EMIT afterPost();
 }
 
@@ -396,6 +403,18 @@ void DataSet::notifyRecord()
     for (DataSource* source : sources) {
         if (self && m_sources.contains(source))
             source->notifyRecordChanged();
+    }
+    if (self)
+        Q_EMIT recordChanged();
+}
+
+void DataSet::notifyPosted(const QList<Field*>& changed)
+{
+    QPointer<DataSet> self(this);
+    const QList<DataSource*> sources = m_sources;
+    for (DataSource* source : sources) {
+        if (self && m_sources.contains(source))
+            source->notifyRecordPosted(changed);
     }
     if (self)
         Q_EMIT recordChanged();

@@ -22,9 +22,11 @@ class DataSource;
 // Order of a post: the bound controls write their pending text (a refused
 // conversion ends the post here), the row is written (INSERT, or UPDATE of the
 // changed columns only; nothing when no column changed), the state becomes
-// Browse, the row is read back, the data sources are told of a whole-record
-// change (so check boxes whose state changes run their click rules, which may
-// edit and post again), then afterPost. A failed post throws DbError and keeps
+// Browse, the row is read back, the data sources are told the record was
+// posted with the fields that reading it back changed (bound controls show
+// those again, other links take it as a whole-record change; check boxes
+// whose state changes run their click rules, which may edit and post again),
+// then afterPost. A failed post throws DbError and keeps
 // the state and every value of the record.
 //
 // Notifications go out after an operation has finished; handlers of the
@@ -143,6 +145,7 @@ private:
     void setState(State state);
     void loadBuffer();
     void notifyRecord();
+    void notifyPosted(const QList<Field*>& changed);
     void notifyField(Field* field);
     void notifyState();
     void updateRecordFromControls();

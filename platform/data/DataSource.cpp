@@ -1,5 +1,9 @@
 #include "platform/data/DataSource.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 DataLink::~DataLink()
 {
     if (m_source)
@@ -35,8 +39,10 @@ DataSource::~DataSource()
 {
     if (m_dataSet)
         m_dataSet->removeDataSource(this);
-    for (DataLink* link : std::as_const(m_links))
-        link->m_source = nullptr;
+    for (DataLink* link : std::as_const(m_links)) {
+        if (link)
+            link->m_source = nullptr;
+    }
 }
 
 void DataSource::setDataSet(DataSet* dataSet)
@@ -70,16 +76,29 @@ void DataSource::attach(DataLink* link)
         m_links.append(link);
 }
 
-void DataSource::detach(DataLink* link) { m_links.removeAll(link); }
+void DataSource::detach(DataLink* link)
+{
+    if (m_notifying > 0)
+        std::replace(m_links.begin(), m_links.end(), link, static_cast<DataLink*>(nullptr));
+    else
+        m_links.removeAll(link);
+}
 
 // Handlers may bind, unbind or destroy controls while a notification runs:
-// walk a snapshot and skip links that left meanwhile.
+// the links there were at the start are called in order, except those that
+// left meanwhile (blanked in place, dropped when the last walk ends).
 template <typename Call>
 void DataSource::forEachLink(Call call)
 {
-    const QList<DataLink*> snapshot = m_links;
-    for (DataLink* link : snapshot) {
-        if (m_links.contains(link))
+    QPointer<DataSource> self(this);
+    const qsizetype count = m_links.size();
+    ++m_notifying;
+    const auto done = qScopeGuard([this, self] {
+        if (self && --m_notifying == 0)
+            m_links.removeAll(nullptr);
+    });
+    for (qsizetype i = 0; self && i < count && i < m_links.size(); ++i) {
+        if (DataLink* link = m_links.at(i))
             call(link);
     }
 }
@@ -88,6 +107,14 @@ void DataSource::notifyRecordChanged()
 {
     QPointer<DataSource> self(this);
     forEachLink([](DataLink* link) { link->recordChanged(); });
+    if (self)
+        Q_EMIT recordChanged();
+}
+
+void DataSource::notifyRecordPosted(const QList<Field*>& changed)
+{
+    QPointer<DataSource> self(this);
+    forEachLink([&changed](DataLink* link) { link->recordPosted(changed); });
     if (self)
         Q_EMIT recordChanged();
 }

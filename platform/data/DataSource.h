@@ -22,6 +22,13 @@ public:
 
     // The data set was opened, scrolled, posted, cancelled or closed.
     virtual void recordChanged() {}
+    // The record was posted and read back: `changed` holds the fields whose
+    // value differs from what was shown before. By default the whole record.
+    virtual void recordPosted(const QList<Field*>& changed)
+    {
+        (void)changed;
+        recordChanged();
+    }
     // One field was written.
     virtual void fieldChanged(Field* field) { (void)field; }
     virtual void stateChanged() {}
@@ -52,6 +59,7 @@ public:
 
     // Called by the data set.
     void notifyRecordChanged();
+    void notifyRecordPosted(const QList<Field*>& changed);
     void notifyFieldChanged(Field* field);
     void notifyStateChanged();
     void updateRecord();
@@ -70,6 +78,7 @@ private:
     void forEachLink(Call call);
 
     QPointer<DataSet> m_dataSet;
-    QList<DataLink*> m_links;
+    QList<DataLink*> m_links;  // a link that leaves during a notification is blanked, then dropped
+    int m_notifying = 0;
     bool m_autoEdit = true;
 };

@@ -13,6 +13,19 @@ Table::Table(const Connection& connection, const QString& tableName, QObject* pa
 
 Table::~Table() = default;
 
+Query& Table::prepared(const QString& sql)
+{
+    // Updates differ by their columns; a few kinds come again and again.
+    constexpr size_t kKept = 32;
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kKept)
+            m_statements.clear();
+        it = m_statements.emplace(sql, std::make_unique<Query>(m_connection, sql)).first;
+    }
+    return *it->second;
+}
+
 void Table::setFilter(const QString& column, const QVariant& value)
 {
     for (auto& filter : m_filters) {
@@ -64,6 +77,7 @@ QList<DataSet::ColumnInfo> Table::describeColumns()
 {
     QList<ColumnInfo> columns;
     m_columnNames.clear();
+    m_statements.clear();
     Query info(m_connection, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
     info.bind(m_tableName);
     info.exec();
@@ -84,6 +98,7 @@ QList<DataSet::ColumnInfo> Table::describeColumns()
     info.finish();
     if (columns.isEmpty())
         throw DbError(QStringLiteral("Table '%1' not found.").arg(m_tableName));
+    m_readRowSql = statementWithNames(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?"), {columnList(), quotedTable()});
     return columns;
 }
 
@@ -189,11 +204,13 @@ void Table::updateRow(const QVariant& rowId, const QList<int>& changed, const QV
         bound.append(values.at(i));
     }
     bound.append(rowId);
-    Query update(m_connection, statementWithNames(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?"), {quotedTable(), sets.join(QStringLiteral(", "))}));
+    Query& update = prepared(statementWithNames(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?"), {quotedTable(), sets.join(QStringLiteral(", "))}));
     for (const QVariant& v : bound)
         update.bind(v);
     update.exec();
-    if (update.numRowsAffected() == 0)
+    const int rows = update.numRowsAffected();
+    update.finish();
+    if (rows == 0)
         throw DbError(QStringLiteral("The record could not be saved: it no longer exists in table %1.").arg(m_tableName));
 }
 
@@ -205,7 +222,7 @@ void Table::deleteRow(const QVariant& rowId)
 DataSet::Row Table::readRow(const QVariant& rowId)
 {
     Row row;
-    Query select(m_connection, statementWithNames(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?"), {columnList(), quotedTable()}));
+    Query& select = prepared(m_readRowSql);
     select.bind(rowId);
     select.exec();
     if (select.next()) {

@@ -8,7 +8,11 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
+
 class Connection;
+class Query;
 
 // The rows of one table. Fields are typed from the column catalogue where the
 // table has one (mnloc30) and otherwise from the declared column types.
@@ -69,6 +73,8 @@ private:
     QList<Condition> conditions() const;
     void followMaster();
     QString checkedColumn(const QString& column) const;
+    // The statement prepared once for this text and run again (a post reads its row back every time).
+    Query& prepared(const QString& sql);
 
     const Connection& m_connection;
     QString m_tableName;
@@ -80,4 +86,6 @@ private:
     QVariant m_appliedMasterValue;
     bool m_masterApplied = false;
     QStringList m_columnNames;  // as the database spells them
+    QString m_readRowSql;
+    std::unordered_map<QString, std::unique_ptr<Query>> m_statements;
 };

@@ -2,8 +2,6 @@
 
 #include "RuleScenario.h"
 #include "platform/controls/DBComboBox.h"
-#include "platform/controls/PageControl.h"
-#include "platform/data/Table.h"
 
 #include <QLineEdit>
 
@@ -251,13 +249,7 @@ private Q_SLOTS:
         RuleScenario s({{"K0200B", -2}, {"K0700A", "1"}, {"M0210", "0"}, {"M0300A", 3}, {"N0300", "0"}, {"N0350B", "2"}});
         for (int page : {19, 21, 22, 23}) {
             s.showPage(page);
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            const QString row = s.wholeRow();
-            s.window().handlers().call(QStringLiteral("Page%1Show").arg(page), s.window().Pageform->currentWidget());
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            QCOMPARE(s.wholeRow(), row);
+            QVERIFY2(s.showingAgainChangesNothing(QStringLiteral("Page%1Show").arg(page)), qPrintable(QString::number(page)));
         }
     }
 };

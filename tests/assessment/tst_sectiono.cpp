@@ -5,7 +5,6 @@
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/PageControl.h"
 #include "platform/data/Field.h"
-#include "platform/data/Table.h"
 
 #include <QLineEdit>
 
@@ -297,15 +296,8 @@ private Q_SLOTS:
         RuleScenario s({{"O0400A1", 0}, {"O0400A2", 0}, {"O0400A3", 0}, {"O0400B1", 5}, {"O0400B4", "1"},
                         {"O0400C6chk", "True"}, {"O0400E1", 0}});
         for (const char* show : {"Page24Show", "Page25Show", "page26Show", "Page27Show"}) {
-            const int page = QString::fromLatin1(show).mid(4, 2).toInt();
-            s.showPage(page);
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            const QString row = s.wholeRow();
-            s.window().handlers().call(QLatin1String(show), s.window().Pageform->currentWidget());
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            QCOMPARE(s.wholeRow(), row);
+            s.showPage(QString::fromLatin1(show).mid(4, 2).toInt());
+            QVERIFY2(s.showingAgainChangesNothing(QLatin1String(show)), show);
         }
     }
 };

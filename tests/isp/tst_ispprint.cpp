@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -98,6 +99,8 @@ private Q_SLOTS:
         {
             QtPrinterBackend backend(p.pdf);
             FakePrintUi ui;
+            // Qt's print dialog leaves the "PDF file" printer without its file.
+            ui.dialogChangesPrinter = [](PrinterBackend& printer) { printer.qprinter()->setOutputFileName(QString()); };
             PrintEnvironmentScope env(&backend, &ui);
             form.RzBitBtn2->click();
             QCOMPARE(ui.dialogCount, 1);

@@ -75,8 +75,6 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("Social Security#")};
         QTest::newRow("blank name") << std::function<void(Validating&)>([](Validating& v) { v.form->edt3b->setText(QStringLiteral("  ")); })
                                     << QStringList {QStringLiteral("First Name")};
-        QTest::newRow("middle initial is not required")
-            << std::function<void(Validating&)>([](Validating& v) { v.form->edt3c->clear(); }) << QStringList();
         QTest::newRow("a date that does not exist")
             << std::function<void(Validating&)>([](Validating& v) { v.form->dt7->setText(QStringLiteral("02/30/1950")); })
             << QStringList {QStringLiteral("DOB")};

@@ -1,13 +1,18 @@
 #include "TestMain.h"
 
 #include "DemoFixture.h"
+#include "platform/controls/ComboFont.h"
 #include "platform/controls/ControlState.h"
+#include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBButtonEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/data/QueryDataSet.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <QWheelEvent>
@@ -475,6 +480,37 @@ private Q_SLOTS:
         f.add();
         QVERIFY_THROWS_EXCEPTION(DbError, f.open(999));
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 1);
+    }
+
+    // A combo box whose font was set sparing its list opens the list as one set the usual way does.
+    void aSparedListOpensInItsBoxsFont()
+    {
+        const QString sheet = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QComboBox { color: black; }"));
+        const auto restore = qScopeGuard([&sheet] { qApp->setStyleSheet(sheet); });
+        QWidget window;
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(17);
+        font.setBold(true);
+        auto* usual = new QComboBox(&window);
+        auto* spared = new DBComboBox(&window);
+        for (QComboBox* box : {usual, static_cast<QComboBox*>(spared)})
+            box->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        usual->setFont(font);
+        setFontSparingList(spared, font);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<QFont> lists;
+        for (QComboBox* box : {usual, static_cast<QComboBox*>(spared)}) {
+            box->showPopup();
+            lists << box->view()->window()->font() << box->view()->font();
+            box->hidePopup();
+        }
+        QCOMPARE(lists[2].family(), lists[0].family());
+        QCOMPARE(lists[2].pixelSize(), lists[0].pixelSize());
+        QCOMPARE(lists[2].bold(), lists[0].bold());
+        QCOMPARE(lists[3].family(), lists[1].family());
+        QCOMPARE(lists[3].pixelSize(), lists[1].pixelSize());
     }
 };
 
