@@ -61,4 +61,6 @@ void TTransLog::FormShow()
             items.append(new QStandardItem(v));
         m_model->appendRow(items);
     }
+    // The narrow row indicator carries no row numbers: they would be cut off.
+    m_model->setVerticalHeaderLabels(QStringList(m_model->rowCount(), QString()));
 }

@@ -11,12 +11,16 @@
 #include "print/PrintWindows.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // A machine with no locale configured would show dates as "6 Jun 2079"; the state's form is American.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setOrganizationName(QStringLiteral("Tendrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Tendrel"));
     // Closing the main window ends the program; other windows do not keep it alive.

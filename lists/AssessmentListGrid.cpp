@@ -53,7 +53,10 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        // The narrow row indicator carries no row numbers: they would be cut off.
+        if (orientation == Qt::Vertical)
+            return {};
+        if (section < 0 || section >= ColumnCount)
             return QAbstractTableModel::headerData(section, orientation, role);
         if (role == Qt::DisplayRole) {
             static const char* const titles[ColumnCount] = {"LASTNAME", "FIRSTNAME", "Assessment Date", "Medicaid Number"};

@@ -60,15 +60,20 @@ private Q_SLOTS:
         log(db, QStringLiteral("3/2/2024"), QStringLiteral("8:00:00 AM"), QStringLiteral("newer"));
         QPointer<TTransLog> viewer = new TTransLog;
         QStringList seen;
+        QStringList indicators;
         QObject scope;  // the timer dies with the test
         QTimer::singleShot(0, &scope, [&] {
             const QAbstractItemModel* model = viewer->DBGrid1->model();
-            for (int r = 0; r < model->rowCount(); ++r)
+            for (int r = 0; r < model->rowCount(); ++r) {
                 seen.append(model->index(r, 4).data().toString());
+                // the narrow row indicator shows no (cut-off) row numbers
+                indicators.append(model->headerData(r, Qt::Vertical).toString());
+            }
             viewer->close();
         });
         viewer->exec();
         QCOMPARE(seen, QStringList({"newer", "older"}));
+        QCOMPARE(indicators, QStringList({"", ""}));
         QTRY_VERIFY(!viewer);
         VERIFY_DIALOGS(dialogs);
     }

@@ -2,8 +2,10 @@
 
 #include "isp/X12Request.h"
 #include "isp/X12Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QList>
+#include <QLocale>
 #include <QStringList>
 
 // The plan and identifiers the 278 writer's tests start from.
@@ -23,6 +25,18 @@ inline X12Settings settings()
     s.providerH8 = QStringLiteral("333333333");
     s.providerOther = QStringLiteral("444444444");
     return s;
+}
+
+// Writes the identifiers into the installation's settings.
+inline void configure(Settings& installation, const X12Settings& x = settings())
+{
+    const QList<std::pair<const char*, QString>> values {
+        {"sender", x.sender}, {"receiver", x.receiver}, {"interchangeControlNumber", x.interchangeControlNumber},
+        {"groupControlNumber", x.groupControlNumber}, {"transactionSetControlNumber", x.transactionSetControlNumber},
+        {"submitterReference", x.submitterReference}, {"providerH7", x.providerH7}, {"providerN3", x.providerN3},
+        {"providerH8", x.providerH8}, {"providerOther", x.providerOther}};
+    for (const auto& [key, value] : values)
+        installation.setValue(QStringLiteral("x12/") + QLatin1String(key), value);
 }
 
 inline QDateTime now() { return QDateTime(QDate(2021, 3, 15), QTime(14, 5, 42)); }
@@ -67,6 +81,16 @@ inline X12PlanView bare()
     p.socialSecurity = QStringLiteral("123-45-6789");
     p.planCode = QStringLiteral("N3");
     return p;
+}
+
+// The interchange as written while the user's locale is the one named.
+inline QByteArray buildUnder(const QString& locale, const X12PlanView& plan, const X12Settings& x = settings())
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QByteArray x12 = build278(plan, x, now());
+    QLocale::setDefault(before);
+    return x12;
 }
 
 // The interchange's segments, each split into its elements (the id first).

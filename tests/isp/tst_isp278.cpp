@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "IspFixture.h"
+#include "X12Plans.h"
 #include "isp/Money.h"
 #include "isp/X12File.h"
 #include "isp/frm278.h"
@@ -20,13 +21,7 @@ struct Form : IspFixture {
 
     Form()
     {
-        const QList<std::pair<const char*, const char*>> x12 {
-            {"sender", "SENDERID"}, {"receiver", "RECEIVERID"}, {"interchangeControlNumber", "000000001"},
-            {"groupControlNumber", "1"}, {"transactionSetControlNumber", "0001"}, {"submitterReference", "12345"},
-            {"providerH7", "111111111"}, {"providerN3", "222222222"}, {"providerH8", "333333333"},
-            {"providerOther", "444444444"}};
-        for (const auto& [key, value] : x12)
-            db.settings().setValue(QStringLiteral("x12/") + QLatin1String(key), QLatin1String(value));
+        X12Plans::configure(db.settings());
         db.settings().setValue(QStringLiteral("x12/outputFolder"), out.path());
         const auto money = [](const char* text) { return QVariant::fromValue(*Money::parse(QLatin1String(text))); };
         form = new Tfrm2781;

@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -143,10 +142,7 @@ private Q_SLOTS:
 
         X12Settings s = settings();
         s.sender = sender;
-        const QLocale before;
-        QLocale::setDefault(QLocale(locale));
-        const QByteArray x12 = build278(plan, s, now());
-        QLocale::setDefault(before);
+        const QByteArray x12 = buildUnder(locale, plan, s);
 
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("278.txt"));

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
 using namespace X12Plans;
@@ -211,17 +210,12 @@ private Q_SLOTS:
     void amountsUseAPointInEveryLocale()
     {
         QFETCH(QString, locale);
-        const QLocale before;
-        QLocale::setDefault(QLocale(locale));
         X12PlanView plan = bare();
         plan.row(2) = {true, false, QStringLiteral("1000"), Money::parse(QStringLiteral("10.5")), {}};
         plan.row(10) = {true, false, {}, {}, Money::parse(QStringLiteral("12,345.67"))};
         plan.row(12) = {true, false, QStringLiteral("4"), {}, {}};  // no rate typed
-        const QByteArray x12 = build278(plan, settings(), now());
-        QLocale::setDefault(before);
-        const QList<QStringList> all = segments(x12);
         QStringList amounts;
-        for (const QStringList& s : all) {
+        for (const QStringList& s : segments(buildUnder(locale, plan))) {
             if (s.first() == QLatin1String("SV1"))
                 amounts << s.value(2);
         }
@@ -305,16 +299,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Settings s(dir.path());
         const X12Settings good = settings();
-        s.setValue(QStringLiteral("x12/sender"), good.sender);
-        s.setValue(QStringLiteral("x12/receiver"), good.receiver);
-        s.setValue(QStringLiteral("x12/interchangeControlNumber"), good.interchangeControlNumber);
-        s.setValue(QStringLiteral("x12/groupControlNumber"), good.groupControlNumber);
-        s.setValue(QStringLiteral("x12/transactionSetControlNumber"), good.transactionSetControlNumber);
-        s.setValue(QStringLiteral("x12/submitterReference"), good.submitterReference);
-        s.setValue(QStringLiteral("x12/providerH7"), good.providerH7);
-        s.setValue(QStringLiteral("x12/providerN3"), good.providerN3);
-        s.setValue(QStringLiteral("x12/providerH8"), good.providerH8);
-        s.setValue(QStringLiteral("x12/providerOther"), good.providerOther);
+        configure(s, good);
         if (!key.isEmpty())
             s.setValue(key, value);
         s.sync();

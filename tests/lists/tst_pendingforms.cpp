@@ -10,6 +10,8 @@
 #include "platform/session/Session.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
@@ -69,6 +71,20 @@ private Q_SLOTS:
         p.open();
         QCOMPARE(p.list->windowTitle(), QStringLiteral("Pending Forms"));
         QCOMPARE(p.shownNames(), QStringList({"Adams", "Evans"}));
+    }
+
+    void rowIndicatorShowsNoClippedNumbers()
+    {
+        Pending p;
+        for (int i = 0; i < 12; ++i)
+            p.add(QStringLiteral("Row%1").arg(i), QStringLiteral("Pending"));
+        p.open();
+        const QHeaderView* indicator = p.list->DBGrid1->verticalHeader();
+        const QFontMetrics metrics(indicator->font());
+        for (int r = 0; r < p.list->DBGrid1->model()->rowCount(); ++r) {
+            const QString text = p.list->DBGrid1->model()->headerData(r, Qt::Vertical).toString();
+            QVERIFY2(metrics.horizontalAdvance(text) < indicator->width() - 4, qPrintable(text));
+        }
     }
 
     void openShowsTheChosenRowAndClosesTheList()
