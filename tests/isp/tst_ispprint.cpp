@@ -13,6 +13,7 @@
 #include "print/QtPrinterBackend.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -159,7 +160,11 @@ private Q_SLOTS:
         Printing p;
         Tfrm2781& form = p.openFilled();
         const QMap<QString, bool> before = p.hiddenState();
-        QtPrinterBackend backend(p.dir.filePath(QStringLiteral("no such folder/plan.pdf")));
+        // A file stands where the PDF's folder would have to be made.
+        QFile blocker(p.dir.filePath(QStringLiteral("not a folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QtPrinterBackend backend(p.dir.filePath(QStringLiteral("not a folder/plan.pdf")));
         FakePrintUi ui;
         PrintEnvironmentScope env(&backend, &ui);
         p.dialogs.expect(Dialogs::Kind::Plain, IspPrint::kFailed);
