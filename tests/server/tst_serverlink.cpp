@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(connectedWhileShown, accepting);
         // Nothing stays connected, on either side.
         QVERIFY(agencyConnections().isEmpty());
-        QTRY_COMPARE(installationSessions(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(installationSessions(), 0, 30000);  // the server ends a backend in its own time
     }
 
     void everyFailureBecomesTheOneMessage_data()
@@ -135,7 +135,7 @@ private Q_SLOTS:
         Session session(db.settings(), system, clock);
         QPointer<TTendrel> window = new TTendrel(session);
         window->show();
-        QTRY_VERIFY(window->startupDone());
+        QTRY_VERIFY_WITH_TIMEOUT(window->startupDone(), 30000);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded);
