@@ -52,9 +52,16 @@ class TestServerLink : public QObject {
 
     std::unique_ptr<AgencyStandIn> agency;
 
-    int installationSessions()
+    QString serverNow() { return agency->agencyScalar(QStringLiteral("SELECT clock_timestamp()::text")).toString(); }
+
+    // Sessions of the installation opened between two server times: other tests running
+    // at the same time open and close their own, so only a window around one call is ours.
+    int installationSessionsOpenedBetween(const QString& from, const QString& to)
     {
-        return agency->agencyScalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = 'tendrel_installation'")).toInt();
+        return agency->agencyScalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = 'tendrel_installation' "
+                                                   "AND backend_start BETWEEN ?::timestamptz AND ?::timestamptz"),
+                                    {from, to})
+            .toInt();
     }
 
     qint64 newCalendarEntry()
@@ -88,15 +95,22 @@ private Q_SLOTS:
         const auto installation = agency->installation();
         ScriptedDialogs dialogs;
         bool connectedWhileShown = false;
+        int serverSessionsWhileShown = 0;
+        const QString before = serverNow();
         if (accepting)
-            dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded, Dialogs::Button::Ok,
-                           [&] { connectedWhileShown = agencyConnections().size() == 1; });
+            dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded, Dialogs::Button::Ok, [&] {
+                connectedWhileShown = agencyConnections().size() == 1;
+                serverSessionsWhileShown = installationSessionsOpenedBetween(before, serverNow());
+            });
         CheckServerConnection(*installation->settings);
+        const QString after = serverNow();
         VERIFY_DIALOGS(dialogs);
         QCOMPARE(connectedWhileShown, accepting);
-        // Nothing stays connected, on either side.
+        if (accepting)
+            QVERIFY(serverSessionsWhileShown >= 1);  // the server's count sees the check's own session
+        // Nothing stays connected, on either side (the server ends a backend in its own time).
         QVERIFY(agencyConnections().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(installationSessions(), 0, 30000);  // the server ends a backend in its own time
+        QTRY_COMPARE_WITH_TIMEOUT(installationSessionsOpenedBetween(before, after), 0, 30000);
     }
 
     void everyFailureBecomesTheOneMessage_data()
