@@ -178,13 +178,7 @@ private Q_SLOTS:
         RuleScenario s(columns);
         for (int page : {6, 7}) {
             s.showPage(page);
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            const QString row = s.wholeRow();
-            s.window().handlers().call(QStringLiteral("Page%1Show").arg(page), s.window().Pageform->currentWidget());
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            QCOMPARE(s.wholeRow(), row);
+            QVERIFY2(s.showingAgainChangesNothing(QStringLiteral("Page%1Show").arg(page)), qPrintable(QString::number(page)));
         }
     }
 };

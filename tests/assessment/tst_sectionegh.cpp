@@ -148,13 +148,7 @@ private Q_SLOTS:
                         {QStringLiteral("E0900"), 0}, {QStringLiteral("A0310A"), QStringLiteral("03")}});
         for (int page : {8, 9, 10, 11}) {
             s.showPage(page);
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            const QString row = s.wholeRow();
-            s.window().handlers().call(QStringLiteral("Page%1Show").arg(page), s.window().Pageform->currentWidget());
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            QCOMPARE(s.wholeRow(), row);
+            QVERIFY2(s.showingAgainChangesNothing(QStringLiteral("Page%1Show").arg(page)), qPrintable(QString::number(page)));
         }
     }
 };
