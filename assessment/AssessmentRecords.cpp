@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/data/RowStream.h"
 #include "platform/data/SqlNames.h"
 #include "platform/data/Transaction.h"
 #include "platform/session/Session.h"
@@ -11,7 +12,7 @@
 #include "platform/system/LocaleFormats.h"
 
 #include <algorithm>
-#include <iterator>
+#include <numeric>
 
 namespace {
 
@@ -75,42 +76,84 @@ void AssessmentRecords::ensureIndexes(const Connection& connection)
     Query::run(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS mnloc30_listed ON mnloc30 (status, FORMID, A0500C, A0500A, A2300, Z0500B, A0700)"));
 }
 
-QList<AssessmentRecords::ListedRow> AssessmentRecords::list(RecordStatus status, const QStringList& columns) const
+AssessmentRecords::ListedRows::ListedRows(int columns)
+    : m_columns(columns)
+{
+}
+
+QString AssessmentRecords::ListedRows::text(qsizetype row, int column) const
+{
+    const size_t value = stored(row) * size_t(m_columns) + size_t(column);
+    const quint32 begin = value == 0 ? 0 : m_ends[value - 1];
+    return QString::fromUtf8(m_bytes.constData() + begin, qsizetype(m_ends[value] - begin));
+}
+
+qsizetype AssessmentRecords::ListedRows::rowOf(qint64 formId) const
+{
+    qsizetype low = 0;
+    qsizetype high = size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (this->formId(middle) < formId)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < size() && this->formId(low) == formId ? low : -1;
+}
+
+void AssessmentRecords::ListedRows::reserve(qsizetype rows)
+{
+    // About what a list's names, a date and a number take; the arrays are
+    // touched once, not grown and copied row by row.
+    m_formIds.reserve(size_t(rows));
+    m_ends.reserve(size_t(rows) * size_t(m_columns));
+    m_bytes.reserve(rows * m_columns * 12);
+}
+
+void AssessmentRecords::ListedRows::appendValue(QByteArrayView value)
+{
+    m_bytes.append(value);
+    m_ends.push_back(quint32(m_bytes.size()));
+}
+
+void AssessmentRecords::ListedRows::mergeRuns(const std::vector<size_t>& runEnds)
+{
+    if (runEnds.size() < 2)
+        return;
+    m_order.resize(m_formIds.size());
+    std::iota(m_order.begin(), m_order.end(), quint32(0));
+    const auto byKey = [this](quint32 a, quint32 b) { return m_formIds[a] < m_formIds[b]; };
+    for (size_t run = 1; run < runEnds.size(); ++run)
+        std::inplace_merge(m_order.begin(), m_order.begin() + qsizetype(runEnds[run - 1]), m_order.begin() + qsizetype(runEnds[run]), byKey);
+}
+
+AssessmentRecords::ListedRows AssessmentRecords::list(RecordStatus status, const QStringList& columns) const
 {
     QStringList names = quotedColumns(columns);
     names.prepend(QStringLiteral("FORMID"));
     const QString sql = statementWithNames(QStringLiteral("SELECT %1 FROM mnloc30 WHERE status = ? ORDER BY FORMID"),
                                            {names.join(QStringLiteral(", "))});
     // Each status listed under the word is one range of the index, in key order; the ranges are merged.
-    QList<ListedRow> rows;
-    for (const auto& [text, count] : statusTally()) {
+    const QList<std::pair<QString, int>> tally = statusTally();
+    ListedRows rows(int(columns.size()));
+    qsizetype listed = 0;
+    for (const auto& [text, count] : tally)
+        listed += isListedAs(text, status) ? count : 0;
+    rows.reserve(listed);
+    std::vector<size_t> runEnds;
+    for (const auto& [text, count] : tally) {
         if (!isListedAs(text, status))
             continue;
-        QList<ListedRow> ofStatus;
-        ofStatus.reserve(count);
-        Query query(m_connection, sql);
-        query.bind(text);
-        query.exec();
-        while (query.next()) {
-            ListedRow row;
-            row.formId = query.value(0).toLongLong();
-            row.values.reserve(columns.size());
-            for (qsizetype c = 1; c <= columns.size(); ++c)
-                row.values.append(query.value(int(c)));
-            ofStatus.append(std::move(row));
+        RowStream stream(m_connection, sql, {text});
+        while (stream.next()) {
+            rows.m_formIds.push_back(stream.integer(0));
+            for (int c = 1; c <= columns.size(); ++c)
+                rows.appendValue(stream.bytes(c));
         }
-        query.finish();
-        if (rows.isEmpty()) {
-            rows = std::move(ofStatus);
-            continue;
-        }
-        QList<ListedRow> merged;
-        merged.reserve(rows.size() + ofStatus.size());
-        std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()), std::make_move_iterator(ofStatus.begin()),
-                   std::make_move_iterator(ofStatus.end()), std::back_inserter(merged),
-                   [](const ListedRow& a, const ListedRow& b) { return a.formId < b.formId; });
-        rows = std::move(merged);
+        runEnds.push_back(size_t(rows.size()));
     }
+    rows.mergeRuns(runEnds);
     return rows;
 }
 

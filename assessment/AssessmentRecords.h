@@ -2,6 +2,8 @@
 
 #include "assessment/AuditTrail.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <QVariantMap>
 
 #include <utility>
+#include <vector>
 
 class Clock;
 class Connection;
@@ -46,14 +49,39 @@ public:
     // An index on status lets the counts read the index instead of the rows.
     static void ensureIndexes(const Connection& connection);
 
-    // One listed row: its key and the named columns' values, in their order.
-    struct ListedRow {
-        qint64 formId = 0;
-        QVariantList values;
+    // Listed rows: each row's key and the named columns' values. The values
+    // are kept as the database holds them (UTF-8) and become text only when
+    // asked, so a list of tens of thousands of rows is read quickly and only
+    // the rows on screen are ever decoded.
+    class ListedRows {
+    public:
+        explicit ListedRows(int columns = 0);
+        qsizetype size() const { return qsizetype(m_formIds.size()); }
+        int columnCount() const { return m_columns; }
+        qint64 formId(qsizetype row) const { return m_formIds[stored(row)]; }
+        // The column's value as text; empty where the column is NULL.
+        QString text(qsizetype row, int column) const;
+        // The row of the key, or -1; the rows are in key order.
+        qsizetype rowOf(qint64 formId) const;
+
+    private:
+        friend class AssessmentRecords;
+        void reserve(qsizetype rows);
+        void appendValue(QByteArrayView value);
+        // Rows appended as runs, each in key order, are shown in one key
+        // order; the rows stay where they were read.
+        void mergeRuns(const std::vector<size_t>& runEnds);
+        size_t stored(qsizetype row) const { return m_order.empty() ? size_t(row) : m_order[size_t(row)]; }
+
+        int m_columns = 0;
+        std::vector<qint64> m_formIds;
+        QByteArray m_bytes;             // every value's bytes, one after another
+        std::vector<quint32> m_ends;    // where each value ends in m_bytes, row by row
+        std::vector<quint32> m_order;   // shown row -> stored row; empty when the same
     };
     // The rows listed under the word, in FORMID order, with the named columns
     // of the assessment record. Throws on a column the record lacks.
-    QList<ListedRow> list(RecordStatus status, const QStringList& columns) const;
+    ListedRows list(RecordStatus status, const QStringList& columns) const;
     int count(RecordStatus status) const;
     // Pending and locked counted in one reading.
     Counts counts() const;

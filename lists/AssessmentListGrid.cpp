@@ -18,37 +18,29 @@ class AssessmentListModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(QList<AssessmentRecords::ListedRow> rows)
+    void setRows(AssessmentRecords::ListedRows rows)
     {
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();
     }
-    qint64 formIdAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).formId : 0; }
-    int rowOf(qint64 formId) const
-    {
-        for (int row = 0; row < m_rows.size(); ++row) {
-            if (m_rows.at(row).formId == formId)
-                return row;
-        }
-        return -1;
-    }
+    qint64 formIdAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.formId(row) : 0; }
+    int rowOf(qint64 formId) const { return int(m_rows.rowOf(formId)); }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_rows.columnCount())
             return {};
-        const AssessmentRecords::ListedRow& row = m_rows.at(index.row());
         if (role == kFormIdRole)
-            return index.column() == 0 ? QVariant(row.formId) : QVariant();
+            return index.column() == 0 ? QVariant(m_rows.formId(index.row())) : QVariant();
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
-        const QVariant value = row.values.value(index.column());
+        const QString text = m_rows.text(index.row(), index.column());
         if (index.column() != AssessmentDate)
-            return value.toString();
-        const QDate date = QDate::fromString(value.toString(), Qt::ISODate);
+            return text;
+        const QDate date = QDate::fromString(text, Qt::ISODate);
         return date.isValid() ? m_formats.shortDate(date) : QString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -68,7 +60,7 @@ public:
     }
 
 private:
-    QList<AssessmentRecords::ListedRow> m_rows;
+    AssessmentRecords::ListedRows m_rows;
     LocaleFormats m_formats;
 };
 
@@ -96,7 +88,7 @@ QStringList AssessmentListGrid::columns() const
     return {QStringLiteral("A0500C"), QStringLiteral("A0500A"), m_dateColumn, QStringLiteral("A0700")};
 }
 
-void AssessmentListGrid::fill(QList<AssessmentRecords::ListedRow> rows)
+void AssessmentListGrid::fill(AssessmentRecords::ListedRows rows)
 {
     const qint64 current = currentFormId();
     m_model->setRows(std::move(rows));

@@ -21,7 +21,7 @@ public:
     // The columns the grid shows, in order; the rows given to fill() hold these.
     QStringList columns() const;
     // Shows the rows; the current assessment stays current while it is listed, else the first row is.
-    void fill(QList<AssessmentRecords::ListedRow> rows);
+    void fill(AssessmentRecords::ListedRows rows);
     // Key of the current row, 0 when the grid is empty.
     qint64 currentFormId() const;
     int rowCount() const;

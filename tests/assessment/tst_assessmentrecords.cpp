@@ -30,8 +30,9 @@ struct Records {
     QList<qint64> listed(RecordStatus status)
     {
         QList<qint64> ids;
-        for (const AssessmentRecords::ListedRow& row : records.list(status, {}))
-            ids.append(row.formId);
+        const AssessmentRecords::ListedRows rows = records.list(status, {});
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            ids.append(rows.formId(row));
         return ids;
     }
 };
@@ -82,19 +83,33 @@ private Q_SLOTS:
         }
     }
 
+    // Rows of every status under the word come in one key order, their values as stored.
     void listsNamedColumnsInKeyOrder()
     {
+        for (const bool indexed : {false, true}) {
+            Records r;
+            if (indexed)
+                AssessmentRecords::ensureIndexes(r.db.connection());
+            const qint64 first = r.add(QStringLiteral("Pending"), QStringLiteral("Adams"));
+            r.add(QStringLiteral("Locked"), QStringLiteral("Baker"));
+            const qint64 second = r.add(QStringLiteral("Pending review"), QStringLiteral("Müller-Łukasz"));
+            const qint64 third = r.add(QStringLiteral("Pending"), QStringLiteral("Clark"));
+            const qint64 fourth = r.add(QStringLiteral("xPending"), QString());
+            r.db.run(QStringLiteral("UPDATE mnloc30 SET A0700 = 123456789 WHERE FORMID = ?"), {third});
+            const AssessmentRecords::ListedRows rows = r.records.list(RecordStatus::Pending, {QStringLiteral("a0500c"), QStringLiteral("A0700")});
+            QCOMPARE(rows.size(), 4);
+            QCOMPARE(rows.columnCount(), 2);
+            const QList<qint64> keys {rows.formId(0), rows.formId(1), rows.formId(2), rows.formId(3)};
+            QCOMPARE(keys, QList<qint64>({first, second, third, fourth}));
+            QCOMPARE(rows.text(0, 0), QStringLiteral("Adams"));
+            QCOMPARE(rows.text(1, 0), QStringLiteral("Müller-Łukasz"));
+            QCOMPARE(rows.text(2, 1), QStringLiteral("123456789"));
+            QCOMPARE(rows.text(3, 0), QString());
+            QCOMPARE(rows.text(3, 1), QStringLiteral("N"));
+            QCOMPARE(rows.rowOf(third), 2);
+            QCOMPARE(rows.rowOf(third + 100), -1);
+        }
         Records r;
-        const qint64 first = r.add(QStringLiteral("Pending"), QStringLiteral("Adams"));
-        r.add(QStringLiteral("Locked"), QStringLiteral("Baker"));
-        const qint64 third = r.add(QStringLiteral("Pending"), QStringLiteral("Clark"));
-        const QList<AssessmentRecords::ListedRow> rows = r.records.list(RecordStatus::Pending, {QStringLiteral("a0500c"), QStringLiteral("A0700")});
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].values.size(), 2);
-        QCOMPARE(rows[0].formId, first);
-        QCOMPARE(rows[0].values[0].toString(), QStringLiteral("Adams"));
-        QCOMPARE(rows[1].formId, third);
-        QCOMPARE(rows[1].values[1].toString(), QStringLiteral("N"));
         // Only the record's own columns reach the statement.
         QVERIFY_THROWS_EXCEPTION(DbError, r.records.list(RecordStatus::Pending, {QStringLiteral("A0500C FROM mnloc30; --")}));
         QVERIFY_THROWS_EXCEPTION(DbError, r.records.create({{QStringLiteral("nosuch"), 1}}));
