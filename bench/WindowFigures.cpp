@@ -1,13 +1,15 @@
 // The assessment window: opening it on a filled record against its plain
 // floor, a user's change with its post against one prepared UPDATE, and the
-// rules that exist so far (the B0100 skip).
+// rules (the B0100 skip) and the Validate walk.
 
+#include "CompleteAssessment.h"
 #include "Figures.h"
 #include "FilledRecord.h"
 #include "Installation.h"
 #include "PlainWindow.h"
 
 #include "assessment/frmloc30.h"
+#include "assessment/frmvalidate.h"
 #include "assessment/rules/AssessmentContext.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBEdit.h"
@@ -21,12 +23,17 @@
 #include "print/QtPrinterBackend.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -227,6 +234,46 @@ void assessmentPrintFigures(const Options& options, TFormLOC30& form, const Repo
     report(pdf);
 }
 
+// Validate on a complete assessment: from the click through the walk of the
+// 33 pages forward and back to the dialog saying nothing is missing; the
+// nurse then answers CANCEL, so the assessment stays pending.
+void validateFigure(const Options& options, Installation& in, const Report& report)
+{
+    const qint64 id = in.db.insertAssessment(completeAssessment());
+    std::unique_ptr<TFormLOC30> form = openWindow(id);
+    Figure walk {QStringLiteral("validate.walk"), QStringLiteral("ms"), {}, {}, {}};
+    for (int run = 0; run < std::max(options.repetitions, 3); ++run) {
+        QElapsedTimer clock;
+        double ms = -1;
+        QString title;
+        QString missing;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!VAL || !VAL->isVisible())
+                return;
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            poll.stop();
+            title = VAL->Label1->text().trimmed();
+            missing = VAL->VALID->isHidden() ? QString() : VAL->VALID->toPlainText();
+            QTest::mouseClick(VAL->cancel, Qt::LeftButton);
+        });
+        poll.start();
+        clock.start();
+        QTest::mouseClick(form->RzToolButton1, Qt::LeftButton);
+        settle();
+        check(ms >= 0, QStringLiteral("the validation dialog did not show"));
+        check(title == QLatin1String("ALL REQUIRED FIELDS FOUND.") && missing.isEmpty(),
+              QStringLiteral("the validation said \"%1\" and listed: %2").arg(title, missing));
+        walk.samples.push_back(ms);
+    }
+    const QString status = in.db.scalar(QStringLiteral("SELECT status FROM mnloc30 WHERE FORMID = ?"), {id}).toString();
+    check(status == QLatin1String("Pending"), QStringLiteral("after CANCEL the assessment is \"%1\"").arg(status));
+    report(walk);
+    form->close();
+    settle();
+}
+
 }  // namespace
 
 void windowFigures(const Options& options, const Report& report)
@@ -239,9 +286,10 @@ void windowFigures(const Options& options, const Report& report)
     postFigure(options, *form, in, report);
     skipFigure(options, *form, in, report);
     assessmentPrintFigures(options, *form, report);
-    check(in.dialogs.shown().isEmpty(), QStringLiteral("the window showed boxes: ") + in.dialogs.shown().join(QStringLiteral("; ")));
     form->close();
     settle();
+    validateFigure(options, in, report);
+    check(in.dialogs.shown().isEmpty(), QStringLiteral("the window showed boxes: ") + in.dialogs.shown().join(QStringLiteral("; ")));
 }
 
 // A child process: the first opening of the window (or its floor) and the peak memory with it open.

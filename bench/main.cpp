@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
             figures.append(json(figure));
         };
         const QList<std::pair<QString, void (*)(const Options&, const Report&)>> groups {
-            {QStringLiteral("window"), windowFigures}, {QStringLiteral("window"), startFigures}, {QStringLiteral("rule"), windowFigures}, {QStringLiteral("print"), printFigures},
+            {QStringLiteral("window"), windowFigures}, {QStringLiteral("window"), startFigures}, {QStringLiteral("rule"), windowFigures}, {QStringLiteral("validate"), windowFigures}, {QStringLiteral("print"), printFigures},
             {QStringLiteral("main"), listFigures},     {QStringLiteral("pending"), listFigures}, {QStringLiteral("start"), startFigures}};
         QList<void (*)(const Options&, const Report&)> done;
         for (const auto& [prefix, group] : groups) {
