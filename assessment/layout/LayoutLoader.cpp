@@ -109,6 +109,13 @@ PageLayout LayoutLoader::load(int page)
 
 QList<PageLayout> LayoutLoader::loadWindow()
 {
+    // Compiled in, so they never change: parsed once, not at every opening and print.
+    static const QList<PageLayout> window = readWindow();
+    return window;
+}
+
+QList<PageLayout> LayoutLoader::readWindow()
+{
     QList<PageLayout> window;
     window.append(load(0));
     const LayoutFont outside = pageControlFont(window.first());

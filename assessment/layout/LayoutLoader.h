@@ -21,4 +21,7 @@ public:
     static PageLayout load(int page);
     // The frame followed by pages 1 to 33.
     static QList<PageLayout> loadWindow();
+
+private:
+    static QList<PageLayout> readWindow();
 };

@@ -329,7 +329,9 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
 void LayoutBuilder::applyCommon(QWidget* w, const LayoutElement& e)
 {
     w->setObjectName(e.name);
-    w->setProperty("tag", e.tag);
+    // A dynamic property costs a search of every property the class has; an unset tag reads as 0.
+    if (e.tag != 0)
+        w->setProperty("tag", e.tag);
     w->setProperty("kind", e.kind);
     if (!e.field.isEmpty())
         w->setProperty("field", e.field);
