@@ -33,7 +33,15 @@ void Query::exec()
         throw DbError(QStringLiteral("The database statement failed."), m_query.lastError());
 }
 
-bool Query::next() { return m_query.next(); }
+bool Query::next()
+{
+    if (m_query.next())
+        return true;
+    // QtSql ends the rows the same way when a step fails; a failed read must not look like the last row.
+    if (m_query.lastError().isValid())
+        throw DbError(QStringLiteral("The database statement failed."), m_query.lastError());
+    return false;
+}
 
 QVariant Query::value(int column) const { return m_query.value(column); }
 

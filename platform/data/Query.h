@@ -17,6 +17,7 @@ public:
     Query& bind(const QString& placeholder, const QVariant& value);  // ":name"
 
     void exec();
+    // Moves to the next row; false after the last. Throws when reading the row fails.
     bool next();
     QVariant value(int column) const;
     QVariant value(const QString& column) const;

@@ -51,16 +51,23 @@ private Q_SLOTS:
         QVERIFY2(RowStream::isDirect(db.connection()), "the Qt SQLite driver does not use the SQLite library the program is linked to");
     }
 
-    // A statement that cannot be prepared, and one that fails on a row, throw.
+    // A statement that cannot be prepared, and one that fails on its first or a later row, throw:
+    // a failed read never looks like the end of the rows.
     void failuresThrow()
     {
         TestDatabase db;
         for (const Engine engine : {Engine::Fastest, Engine::QtSql}) {
             QVERIFY_THROWS_EXCEPTION(DbError, RowStream(db.connection(), QStringLiteral("SELECT nosuch FROM nowhere"), {}, engine));
-            QVERIFY_THROWS_EXCEPTION(DbError, [&] {
-                RowStream stream(db.connection(), QStringLiteral("SELECT 1, abs(-9223372036854775807 - 1)"), {}, engine);
-                readAll(stream);
-            }());
+            for (const QString& failing : {QStringLiteral("SELECT 1, abs(-9223372036854775807 - 1)"),
+                                           QStringLiteral("SELECT x, abs(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT -9223372036854775807 - 1)")}) {
+                int rows = 0;
+                QVERIFY_THROWS_EXCEPTION(DbError, [&] {
+                    RowStream stream(db.connection(), failing, {}, engine);
+                    while (stream.next())
+                        ++rows;
+                }());
+                QCOMPARE(rows, failing.contains(QLatin1String("UNION")) ? 2 : 0);
+            }
         }
     }
 };
