@@ -64,11 +64,14 @@ public:
 
 private:
     // A click on a held-back button: leaving the birth date runs its check
-    // first, and the click goes through only when no birth date waits.
+    // first, and the click goes through only when no birth date waits. A text
+    // that is no date was refused with its message when the picker was left:
+    // the click waits as well, so the refusal is not shown a second time.
     void dateUnfocus1(HandlerCall& call, const QString& button)
     {
         m_ctx.clearFocus();
-        if (DatePickerOnExit)
+        const bool notADate = !JvDBDatePickerEdit1->text().trimmed().isEmpty() && !JvDBDatePickerEdit1->date().isValid();
+        if (DatePickerOnExit || notADate)
             return;
         m_ctx.handlers().callOwn(button, call);
     }

@@ -85,7 +85,10 @@ public:
         if (noSymptoms)
             m_skipE0300_E0500.run();
         // A comatose member: the impact group and E0300 close; the six items keep their own flags.
-        AssessmentContext::setEnabled({m_impactGroup, cmbE0300}, AssessmentContext::answer(cmbB0100) != QLatin1String("1"));
+        // The group opens only with its items, so its texts never look usable while the items are not.
+        const bool comatose = AssessmentContext::answer(cmbB0100) == QLatin1String("1");
+        cmbE0300->setEnabled(!comatose);
+        m_impactGroup->setEnabled(!comatose && !noSymptoms);
     }
 
     // E0300 shows what the changed item suggests; the field takes it with the next post.

@@ -18,7 +18,11 @@ DBComboBox::DBComboBox(QWidget* parent)
     , m_link(
           [this] {
               Field* f = m_link.field();
-              show(f ? textForValue(f->asText()) : QString());
+              const QString stored = f ? f->asText() : QString();
+              // The same value shown again keeps its look: an entry, or the code a narrow list shows.
+              if (!text().isEmpty() && value() == stored)
+                  return;
+              show(textForValue(stored));
           },
           [this] { writeField(); })
 {
@@ -111,7 +115,11 @@ void DBComboBox::onActivated(int index)
 {
     if (m_showing)
         return;
-    const QString picked = itemText(index);
+    userChange(itemText(index));
+}
+
+void DBComboBox::userChange(const QString& picked)
+{
     guarded(
         [&] {
             if (m_link.isBound() && !m_link.ensureEdit()) {
@@ -160,6 +168,14 @@ void DBComboBox::wheelEvent(QWheelEvent* event)
 
 void DBComboBox::keyPressEvent(QKeyEvent* event)
 {
+    // Delete or Backspace takes a fixed list's answer back, as the nurse's change.
+    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (erase && !isEditable() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!m_shown.isEmpty())
+            userChange(QString());
+        return;
+    }
     if (!event->text().isEmpty()) {
         KeyPress key {event->key(), event->text(), false};
         Q_EMIT keyPressed(&key);

@@ -18,9 +18,12 @@
 // program or the record changes the text); keyPressed; enter and exit through
 // the window's FocusTracker. A user's pick is written into the field at once
 // (an empty value leaves the field null); text set by the program reaches the
-// field with the next post. The mouse wheel never changes the answer.
+// field with the next post. When the record is shown again, a box whose shown
+// text already stands for the field's value (its entry, or the entry's code)
+// keeps that text. The mouse wheel never changes the answer.
 // A fixed list (not editable) takes only its entries; typing picks the
-// matching entry. An editable box takes free text and offers no completion.
+// matching entry, and Delete or Backspace empties the answer as the user's
+// change. An editable box takes free text and offers no completion.
 class DBComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -63,6 +66,8 @@ protected:
 private:
     void show(const QString& text);
     void onActivated(int index);
+    // The user's pick (empty: the answer taken back): shown, written into the field, changed().
+    void userChange(const QString& picked);
     void writeField();
 
     FieldLink m_link;

@@ -3,6 +3,7 @@
 #include "platform/data/CodePoints.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -130,11 +131,21 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     const QString refusal = m_link.commitOnLeaving(event->reason());
     if (refusal.isEmpty())
         return;
-    // Worded for the nurse: the item wants a whole number, whatever its column is called.
+    // Worded for the nurse: what the item wants, whatever its column is called.
     const Field* f = m_link.field();
-    refuseExit(f && f->type() == Field::Type::Integer
-                   ? QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(text())
-                   : refusal);
+    const Field::Type type = f ? f->type() : Field::Type::Text;
+    if (type == Field::Type::Integer)
+        refuseExit(QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(text()));
+    else if (type == Field::Type::Date)
+        refuseExit(notADateMessage(text()));
+    else
+        refuseExit(refusal);
+}
+
+QString DBEdit::notADateMessage(const QString& typed)
+{
+    return QStringLiteral("\"%1\" is not a date. Please type the date as %2, for example %3.")
+        .arg(typed, Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
 }
 
 void DBEdit::refuseExit(const QString& message)

@@ -42,6 +42,8 @@ public:
 
     // Writes pending text into the field now (as leaving the edit does); throws on a refused value.
     void commit() { m_link.commit(); }
+    // What the nurse is told when a date field refuses the typed text.
+    static QString notADateMessage(const QString& typed);
 
 Q_SIGNALS:
     void changed();

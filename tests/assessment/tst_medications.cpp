@@ -138,6 +138,26 @@ private Q_SLOTS:
         QCOMPARE(medicationColumns(s), before);
     }
 
+    // A post shows the record again: every list left keeps showing its code, not a cut entry.
+    void listsKeepTheirCodesThroughAPost()
+    {
+        QVariantMap record = namedAsNeeded(Row {3});
+        record.insert(QStringLiteral("S91MED4"), QStringLiteral("lisinopril 10 mg tablet"));
+        RuleScenario s(record);
+        s.showPage(32);
+        s.pickEntry("cmbS92MED4", kByMouth);
+        s.leave("cmbS92MED4", RuleScenario::Leave::Tab);
+        s.pickEntry("cmbS93MED4", kEveryOtherDay);
+        s.leave("cmbS93MED4", RuleScenario::Leave::Tab);
+        s.lookups.expectMedication(QStringLiteral("aspirin 81 mg tablet"));  // the pick posts
+        s.c<DBButtonEdit>("edtS91MED6")->clickButton();
+        s.settle();
+        QCOMPARE(s.stored("S93MED4").toString(), QStringLiteral("QO"));
+        for (const auto& [list, code] : {std::pair {"cmbS92MED3", "1"}, {"cmbS93MED3", "PR"}, {"cmbS92MED4", "1"}, {"cmbS93MED4", "QO"}})
+            QCOMPARE(s.c<DBComboBox>(QLatin1String(list))->text(), QLatin1String(code));
+        VERIFY_LOOKUPS(s.lookups);
+    }
+
     void aLockedWindowShowsCodesAndWritesNothing()
     {
         RuleScenario s(namedAsNeeded(Row {7}), OpenMode::Locked);

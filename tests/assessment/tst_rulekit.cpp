@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "CompleteAssessment.h"
 #include "RuleScenario.h"
 #include "assessment/rules/AssessmentContext.h"
 #include "platform/controls/DBComboBox.h"
@@ -34,6 +35,84 @@ class TestRuleKit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Stored row, enabled flags and focus: every page of a complete and of a
+    // barely begun assessment is shown once when it is shown twice.
+    // Every check group with a none-of-the-above box, clicked as the nurse does.
+    void everyCheckGroup_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QVariantMap>("record");  // what opens the group
+        QTest::addColumn<QString>("first");       // two members and the none box
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("none");
+        QTest::newRow("A1550") << 2 << QVariantMap {{"A0900", "2011-03-14"}} << "chkA1550A" << "chkA1550C" << "chkA1550Z";
+        QTest::newRow("B0799") << 3 << QVariantMap {{"B0100", "0"}} << "chkB0799A" << "chkB0799G" << "chkB0799Z";
+        QTest::newRow("C0900") << 5 << QVariantMap {{"C0600", "1"}} << "chkC0900A" << "chkC0900D" << "chkC0900Z";
+        QTest::newRow("E0100") << 8 << QVariantMap {} << "chkE0100A" << "chkE0100B" << "chkE0100Z";
+        QTest::newRow("G0600") << 11 << QVariantMap {} << "chkG0600A" << "chkG0600D" << "chkG0600Z";
+        QTest::newRow("H0100") << 12 << QVariantMap {} << "chkH0100A" << "chkH0100D" << "chkH0100Z";
+        QTest::newRow("J0800") << 17 << QVariantMap {{"J0700", "1"}} << "chkJ0800A" << "chkJ0800D" << "chkJ0800Z";
+        QTest::newRow("J1100") << 17 << QVariantMap {} << "chkJ1100A" << "chkJ1100C" << "chkJ1100Z";
+        QTest::newRow("J1550") << 17 << QVariantMap {} << "chkJ1550A" << "chkJ1550E99" << "chkJ1550Z";
+        QTest::newRow("K0100") << 19 << QVariantMap {} << "chkK0100A" << "chkK0100D" << "chkK0100Z";
+        QTest::newRow("K0510") << 19 << QVariantMap {} << "chkK0510C" << "chkK0510D" << "chkK0510Z";
+        QTest::newRow("L0200") << 20 << QVariantMap {} << "chkL0200A" << "chkL0200G" << "L0200Z";
+        QTest::newRow("M0100") << 21 << QVariantMap {} << "chkM0100A" << "chkM0100C" << "chkM0100Z";
+        QTest::newRow("M1040") << 22 << QVariantMap {} << "chkM1040B" << "chkM1040H" << "chkM1040Z";
+        QTest::newRow("M1200") << 23 << QVariantMap {} << "chkM1200C" << "chkM1200I" << "chkM1200Z";
+        QTest::newRow("O0100") << 24 << QVariantMap {} << "chkO0100A" << "chkO0100N99" << "chkO0100Z";
+    }
+    void everyCheckGroup()
+    {
+        QFETCH(int, page);
+        QFETCH(QVariantMap, record);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, none);
+        RuleScenario s(record);
+        const auto item = [&s](const QString& box) { return AssessmentContext::itemCodeOf(s.w(box)); };
+        s.showPage(page);
+        s.clickBox(first);
+        s.clickBox(second);
+        s.clickBox(none);
+        QVERIFY(s.stored(item(first)).isNull());
+        QVERIFY(s.stored(item(second)).isNull());
+        QCOMPARE(s.stored(item(none)).toInt(), 1);
+        s.clickBox(none);  // unchecking writes only the box's own answer
+        s.window().tblMNLOC30->post();
+        QVERIFY(s.stored(item(first)).isNull());
+        QCOMPARE(s.stored(item(none)).toInt(), 0);
+
+        s.clickBox(none);
+        s.clickBox(first);
+        QVERIFY(s.stored(item(none)).isNull());
+        QCOMPARE(s.stored(item(first)).toInt(), 1);
+        s.clickBox(second);  // only the box's own answer, not yet posted
+        QCOMPARE(s.field(item(second)), QStringLiteral("True"));
+        QVERIFY(s.stored(item(second)).isNull());
+        QCOMPARE(s.field(item(first)), QStringLiteral("True"));
+        QCOMPARE(s.field(item(none)), QString());
+    }
+
+    void everyPageShownTwiceIsShownOnce_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("complete");
+        for (int page = 1; page <= 33; ++page) {
+            QTest::addRow("page %d, complete", page) << page << true;
+            QTest::addRow("page %d, begun", page) << page << false;
+        }
+    }
+    void everyPageShownTwiceIsShownOnce()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, complete);
+        RuleScenario s(complete ? completeAssessment() : QVariantMap {});
+        s.showPage(page);
+        QCOMPARE(s.page(), page);
+        QCOMPARE(s.whatShowingAgainChanges(), QString());
+    }
+
     void theRegistryIsStrict()
     {
         HandlerRegistry r;

@@ -129,6 +129,23 @@ private Q_SLOTS:
         QCOMPARE(s.page(), age < 0 ? 1 : 2);
     }
 
+    // One box for each try, saying how a date is typed; the held-back button waits.
+    void aBirthDateThatIsNoDateIsRefusedOnceAndHoldsNext()
+    {
+        RuleScenario s;
+        const QString typed = QStringLiteral("31/31/1950");
+        s.typeInto(QStringLiteral("JvDBDatePickerEdit1"), typed);
+        const QString refusal = QStringLiteral("\"31/31/1950\" is not a date. Please type the date as %1, for example %2.")
+                                    .arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
+        s.dialogs.expect(Dialogs::Kind::Error, refusal);
+        s.window().BtnPreviewNextPage->click();
+        s.settle();
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.page(), 1);
+        QCOMPARE(s.focused(), QStringLiteral("JvDBDatePickerEdit1"));
+        QVERIFY(s.field(QStringLiteral("A0900")).isEmpty());
+    }
+
     void aBirthDateWaitingHoldsBackTheToolbarButNotTheTabs()
     {
         RuleScenario s;
@@ -261,32 +278,6 @@ private Q_SLOTS:
             QVERIFY2(s.stored(QString::fromLatin1(item)).isNull(), item);
     }
 
-    void a1550NoneOfTheAboveClearsTheOthers()
-    {
-        RuleScenario s({{QStringLiteral("A0900"), QStringLiteral("2011-03-14")}});
-        s.showPage(2);
-        s.clickBox(QStringLiteral("chkA1550A"));
-        s.clickBox(QStringLiteral("chkA1550C"));
-        s.clickBox(QStringLiteral("chkA1550Z"));
-        QVERIFY(s.stored(QStringLiteral("A1550A")).isNull());
-        QVERIFY(s.stored(QStringLiteral("A1550C")).isNull());
-        QCOMPARE(s.stored(QStringLiteral("A1550Z")).toInt(), 1);
-        s.clickBox(QStringLiteral("chkA1550Z"));  // unchecking writes only the box's own answer
-        s.window().tblMNLOC30->post();
-        QVERIFY(s.stored(QStringLiteral("A1550A")).isNull());
-        QCOMPARE(s.stored(QStringLiteral("A1550Z")).toInt(), 0);
-
-        s.clickBox(QStringLiteral("chkA1550Z"));
-        s.clickBox(QStringLiteral("chkA1550B"));
-        QVERIFY(s.stored(QStringLiteral("A1550Z")).isNull());
-        QCOMPARE(s.stored(QStringLiteral("A1550B")).toInt(), 1);
-        s.clickBox(QStringLiteral("chkA1550D"));  // only the box's own answer, not yet posted
-        QCOMPARE(s.field(QStringLiteral("A1550D")), QStringLiteral("True"));
-        QVERIFY(s.stored(QStringLiteral("A1550D")).isNull());
-        QCOMPARE(s.field(QStringLiteral("A1550B")), QStringLiteral("True"));
-        QCOMPARE(s.field(QStringLiteral("A1550Z")), QString());
-    }
-
     void theInterpreterLanguageFollowsA1100A()
     {
         RuleScenario s({{QStringLiteral("A1100A"), 0}, {QStringLiteral("A1100B"), QStringLiteral("Spanish")}});
@@ -318,16 +309,7 @@ private Q_SLOTS:
                         {QStringLiteral("A1550A"), true}, {QStringLiteral("A1100A"), 0}});
         for (int page : {1, 2}) {
             s.showPage(page);
-            const QString row = s.wholeRow();
-            const bool group = s.enabled(QStringLiteral("gbA1550"));
-            const bool language = s.ownEnabled(QStringLiteral("edtA1100B"));
-            const QString focus = s.focused();
-            s.window().handlers().call(QStringLiteral("Page%1Show").arg(page), s.window().Pageform->currentWidget());
-            s.settle();
-            QCOMPARE(s.wholeRow(), row);
-            QCOMPARE(s.enabled(QStringLiteral("gbA1550")), group);
-            QCOMPARE(s.ownEnabled(QStringLiteral("edtA1100B")), language);
-            QCOMPARE(s.focused(), focus);
+            QCOMPARE(s.whatShowingAgainChanges(), QString());
         }
     }
 };

@@ -157,11 +157,7 @@ private Q_SLOTS:
     {
         RuleScenario s({{QStringLiteral("C0100"), 1}, {QStringLiteral("C0200"), 2}, {QStringLiteral("C0500"), QStringLiteral("02")}});
         s.showPage(4);
-        auto* c0200 = s.c<DBComboBox>(QStringLiteral("cmbC0200"));
-        s.focusOn(QStringLiteral("cmbC0200"));
-        c0200->setCurrentIndex(-1);
-        Q_EMIT c0200->activated(-1);  // the nurse deletes the answer
-        s.settle();
+        s.emptyEntry(QStringLiteral("cmbC0200"));  // the nurse deletes the answer
         QVERIFY(s.stored(QStringLiteral("C0500")).isNull());
         QCOMPARE(s.c<DBComboBox>(QStringLiteral("cmbC0500"))->text(), QString());
     }
@@ -287,15 +283,7 @@ private Q_SLOTS:
                         {QStringLiteral("C0500"), QStringLiteral("99")}, {QStringLiteral("C0700"), 1}});
         for (int page : {3, 4, 5}) {
             s.showPage(page);
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            const QString row = s.wholeRow();
-            const bool open = s.enabled(QStringLiteral("gbC0600"));
-            s.window().handlers().call(QStringLiteral("Page%1Show").arg(page), s.window().Pageform->currentWidget());
-            s.window().tblMNLOC30->post();
-            s.window().tblMNLOC30->edit();
-            QCOMPARE(s.wholeRow(), row);
-            QCOMPARE(s.enabled(QStringLiteral("gbC0600")), open);
+            QCOMPARE(s.whatShowingAgainChanges(), QString());
         }
     }
 };

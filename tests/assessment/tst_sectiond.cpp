@@ -178,7 +178,7 @@ private Q_SLOTS:
         RuleScenario s(columns);
         for (int page : {6, 7}) {
             s.showPage(page);
-            QVERIFY2(s.showingAgainChangesNothing(QStringLiteral("Page%1Show").arg(page)), qPrintable(QString::number(page)));
+            QCOMPARE(s.whatShowingAgainChanges(), QString());
         }
     }
 };

@@ -49,11 +49,12 @@ private Q_SLOTS:
         }
         QVERIFY(!s.ownEnabled(QStringLiteral("gbE0500_E0600")));
 
-        // Showing page 8 disables E0300's own list, and opens it again for a member who is not comatose.
+        // Showing page 8 again opens E0300's list for a member who is not comatose;
+        // the impact group, texts and items, stays closed with E0300 "0".
         s.showPage(9);
         s.showPage(8);
         QVERIFY(s.ownEnabled(QStringLiteral("cmbE0300")));
-        QVERIFY(s.ownEnabled(QStringLiteral("gbE0500_E0600")));
+        QVERIFY(!s.ownEnabled(QStringLiteral("gbE0500_E0600")));
         QVERIFY(!s.ownEnabled(QStringLiteral("cmbE0500A")));
     }
 
@@ -62,11 +63,7 @@ private Q_SLOTS:
     {
         RuleScenario s({{QStringLiteral("E0200A"), 1}, {QStringLiteral("E0200B"), 2}});
         s.showPage(8);
-        auto* e0200a = s.c<DBComboBox>(QStringLiteral("cmbE0200a"));
-        s.focusOn(QStringLiteral("cmbE0200a"));
-        e0200a->setCurrentIndex(-1);
-        Q_EMIT e0200a->activated(-1);
-        s.settle();
+        s.emptyEntry(QStringLiteral("cmbE0200a"), Qt::Key_Backspace);
         QCOMPARE(s.c<DBComboBox>(QStringLiteral("cmbE0300"))->text(), QString());
     }
 
@@ -77,11 +74,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("b0100");
         QTest::addColumn<QVariant>("written");
         QTest::addColumn<bool>("impactsOwn");   // the six items' own flags
-        QTest::addColumn<bool>("groupOwn");     // the group box and E0300's list
-        QTest::newRow("all 0") << "0,0,0" << "1" << "0" << QVariant(QStringLiteral("0")) << false << true;
-        QTest::newRow("one unanswered keeps E0300") << "1,0," << "0" << "" << QVariant(QStringLiteral("0")) << false << true;
-        QTest::newRow("a symptom, comatose") << "2,0,0" << "" << "1" << QVariant(QStringLiteral("1")) << true << false;
-        QTest::newRow("nothing answered") << ",," << "" << "" << QVariant() << true << true;
+        QTest::addColumn<bool>("groupOwn");     // the impact group box
+        QTest::addColumn<bool>("e0300Own");     // E0300's list
+        QTest::newRow("all 0") << "0,0,0" << "1" << "0" << QVariant(QStringLiteral("0")) << false << false << true;
+        QTest::newRow("one unanswered keeps E0300") << "1,0," << "0" << "" << QVariant(QStringLiteral("0")) << false << false << true;
+        QTest::newRow("a symptom, comatose") << "2,0,0" << "" << "1" << QVariant(QStringLiteral("1")) << true << false << false;
+        QTest::newRow("nothing answered") << ",," << "" << "" << QVariant() << true << true << true;
     }
     void page8DerivesE0300()
     {
@@ -91,6 +89,7 @@ private Q_SLOTS:
         QFETCH(QVariant, written);
         QFETCH(bool, impactsOwn);
         QFETCH(bool, groupOwn);
+        QFETCH(bool, e0300Own);
         const QStringList e = e0200.split(QLatin1Char(','));
         RuleScenario s({{QStringLiteral("E0200A"), orNull(e.at(0))}, {QStringLiteral("E0200B"), orNull(e.at(1))},
                         {QStringLiteral("E0200C"), orNull(e.at(2))}, {QStringLiteral("E0300"), orNull(e0300)},
@@ -100,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(s.ownEnabled(QStringLiteral("cmbE0500B")), impactsOwn);
         QCOMPARE(s.ownEnabled(QStringLiteral("cmbE0600c")), impactsOwn);
         QCOMPARE(s.ownEnabled(QStringLiteral("gbE0500_E0600")), groupOwn);
-        QCOMPARE(s.ownEnabled(QStringLiteral("cmbE0300")), groupOwn);
+        QCOMPARE(s.ownEnabled(QStringLiteral("cmbE0300")), e0300Own);
         QCOMPARE(s.stored(QStringLiteral("E0500B")).isNull(), !impactsOwn);
     }
 
@@ -148,7 +147,7 @@ private Q_SLOTS:
                         {QStringLiteral("E0900"), 0}, {QStringLiteral("A0310A"), QStringLiteral("03")}});
         for (int page : {8, 9, 10, 11}) {
             s.showPage(page);
-            QVERIFY2(s.showingAgainChangesNothing(QStringLiteral("Page%1Show").arg(page)), qPrintable(QString::number(page)));
+            QCOMPARE(s.whatShowingAgainChanges(), QString());
         }
     }
 };

@@ -101,38 +101,6 @@ private Q_SLOTS:
         QVERIFY(!s.enabled("cmbK0700A"));
     }
 
-    void checkGroups_data()
-    {
-        QTest::addColumn<int>("pageNumber");
-        QTest::addColumn<QString>("first");   // two members and the none box
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<QString>("none");
-        QTest::newRow("K0100") << 19 << "chkK0100A" << "chkK0100D" << "chkK0100Z";
-        QTest::newRow("K0510") << 19 << "chkK0510C" << "chkK0510D" << "chkK0510Z";
-        QTest::newRow("L0200") << 20 << "chkL0200A" << "chkL0200G" << "L0200Z";
-        QTest::newRow("M0100") << 21 << "chkM0100A" << "chkM0100C" << "chkM0100Z";
-        QTest::newRow("M1040") << 22 << "chkM1040B" << "chkM1040H" << "chkM1040Z";
-        QTest::newRow("M1200") << 23 << "chkM1200C" << "chkM1200I" << "chkM1200Z";
-    }
-    void checkGroups()
-    {
-        QFETCH(int, pageNumber);
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        QFETCH(QString, none);
-        const auto code = [](const QString& box) { return box.startsWith(QLatin1String("chk")) ? box.mid(3) : box; };
-        RuleScenario s({{code(first), "True"}, {code(second), "True"}});
-        s.showPage(pageNumber);
-        s.clickBox(none);
-        QVERIFY(s.stored(code(first)).isNull());
-        QVERIFY(s.stored(code(second)).isNull());
-        QCOMPARE(s.stored(code(none)).toInt(), 1);
-        s.clickBox(first);
-        QVERIFY(s.stored(code(none)).isNull());
-        QCOMPARE(s.stored(code(first)).toInt(), 1);
-        QVERIFY(s.stored(code(second)).isNull());
-    }
-
     // M0210 "0" skips the stage counts and, left by Tab, goes on to M1030.
     void m0210SkipsM0300()
     {
@@ -206,15 +174,10 @@ private Q_SLOTS:
         QVERIFY(!s.ownEnabled("cmbN0350A"));
         QCOMPARE(storedText(s, "N0350A"), QStringLiteral("2"));
 
-        auto* n0300 = s.c<DBComboBox>("cmbN0300");
-        if (answer.isEmpty()) {
-            s.focusOn("cmbN0300");
-            n0300->setCurrentIndex(-1);
-            Q_EMIT n0300->activated(-1);
-            s.settle();
-        } else {
+        if (answer.isEmpty())
+            s.emptyEntry("cmbN0300");
+        else
             s.pickEntry("cmbN0300", answer);
-        }
         for (const char* control : {"gbN0350", "cmbN0350A", "cmbN0350B"})
             QVERIFY2(s.ownEnabled(QLatin1String(control)) == open, control);
         QCOMPARE(storedText(s, "N0350A"), open ? QStringLiteral("2") : QStringLiteral("null"));
@@ -249,7 +212,7 @@ private Q_SLOTS:
         RuleScenario s({{"K0200B", -2}, {"K0700A", "1"}, {"M0210", "0"}, {"M0300A", 3}, {"N0300", "0"}, {"N0350B", "2"}});
         for (int page : {19, 21, 22, 23}) {
             s.showPage(page);
-            QVERIFY2(s.showingAgainChangesNothing(QStringLiteral("Page%1Show").arg(page)), qPrintable(QString::number(page)));
+            QCOMPARE(s.whatShowingAgainChanges(), QString());
         }
     }
 };

@@ -295,9 +295,9 @@ private Q_SLOTS:
     {
         RuleScenario s({{"O0400A1", 0}, {"O0400A2", 0}, {"O0400A3", 0}, {"O0400B1", 5}, {"O0400B4", "1"},
                         {"O0400C6chk", "True"}, {"O0400E1", 0}});
-        for (const char* show : {"Page24Show", "Page25Show", "page26Show", "Page27Show"}) {
-            s.showPage(QString::fromLatin1(show).mid(4, 2).toInt());
-            QVERIFY2(s.showingAgainChangesNothing(QLatin1String(show)), show);
+        for (int page : {24, 25, 26, 27}) {
+            s.showPage(page);
+            QCOMPARE(s.whatShowingAgainChanges(), QString());
         }
     }
 };

@@ -58,15 +58,27 @@ class TestSectionS : public QObject {
 private Q_SLOTS:
     // ---- page 30
 
+    void enteringPage30SetsTheFixedItemsAndTheNurseState_data()
+    {
+        QTest::addColumn<QString>("registered");  // the nurse's state in RN_STATE
+        QTest::addColumn<QString>("state");
+        QTest::newRow("none registered") << "" << "TX";
+        QTest::newRow("Oklahoma") << "OK" << "OK";
+    }
     void enteringPage30SetsTheFixedItemsAndTheNurseState()
     {
-        RuleScenario s({{"S2G", "1234567"}, {"S2C", "19"}, {"S5K", "Smith"}, {"S5M", "OK"}, {"A0310A", "03"}});
+        QFETCH(QString, registered);
+        QFETCH(QString, state);
+        const RuleScenario::Nurse nurse {registered.isEmpty() ? QString() : QStringLiteral("Nightingale"),
+                                         registered.isEmpty() ? QString() : QStringLiteral("RN42"), registered};
+        RuleScenario s({{"S2G", "1234567"}, {"S2C", "19"}, {"S5K", "Smith"}, {"S5M", "NM"}, {"A0310A", "03"}}, OpenMode::Pending,
+                       QDate(2026, 3, 14), nurse);
         s.w("DBCheckBox134")->setEnabled(true);
         s.showPage(30);
         QCOMPARE(s.focused(), QStringLiteral("edtS1A"));
         // Entering the page makes every licence "no HHA licence" (kept on purpose).
         QCOMPARE(s.stored("S2G").toString(), QStringLiteral("0000000"));
-        QCOMPARE(s.stored("S5M").toString(), QStringLiteral("TX"));
+        QCOMPARE(s.stored("S5M").toString(), state);
         QVERIFY(!s.ownEnabled("edtS2G"));
         QVERIFY(!s.ownEnabled("edtS5M"));
         QVERIFY(!s.ownEnabled("DBCheckBox134"));

@@ -161,6 +161,22 @@ private Q_SLOTS:
         QApplication::sendEvent(w.cmbAnswer, &wheel);
         QCOMPARE(w.cmbAnswer->text(), QStringLiteral("2"));
         QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), 1);
+
+        // Delete and Backspace take the answer back as the user's change; an empty list stays as it is.
+        for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search, not "21"
+            QTest::keyClick(w.cmbAnswer, Qt::Key_1);
+            QCOMPARE(w.cmbAnswer->text(), QStringLiteral("1"));
+            const int changes = f.count(QStringLiteral("change cmbAnswer"));
+            QTest::keyClick(w.cmbAnswer, key);
+            QCOMPARE(w.cmbAnswer->text(), QString());
+            QVERIFY(w.table.field(QStringLiteral("ANSWER"))->isNull());
+            QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), changes + 1);
+            QTest::keyClick(w.cmbAnswer, key);
+            QCOMPARE(f.count(QStringLiteral("change cmbAnswer")), changes + 1);
+        }
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("ANSWER"), id), QStringLiteral("NULL"));
         VERIFY_DIALOGS(f.dialogs);
     }
 
