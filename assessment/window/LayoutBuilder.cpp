@@ -208,6 +208,8 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
     }
     if (is(e, "scrollbox")) {
         auto* scroll = new QScrollArea(parent);
+        // The box scrolls its page; the focus goes to the items on it, never to the box.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(false);
         scroll->setFrameShape(QFrame::NoFrame);
         if (parent->layout())

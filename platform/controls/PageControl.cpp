@@ -8,11 +8,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QToolButton>
 
 PageControl::PageControl(QWidget* parent)
     : QTabWidget(parent)
 {
     tabBar()->setFocusPolicy(Qt::NoFocus);
+    // The arrows that scroll the tabs are for the mouse: a Tab key never lands on them.
+    for (QToolButton* arrow : tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     tabBar()->installEventFilter(this);
 }
 
@@ -56,11 +60,12 @@ void PageControl::setActivePage(int index)
     runShowHandlers(index);
     if (currentIndex() != index)
         return;  // a show handler moved on
-    if (focusOnOldPage) {
-        QWidget* now = QApplication::focusWidget();
-        if (!now || !window()->isAncestorOf(now))
-            focusFirstControl(widget(index));
-    }
+    // Where the show handlers put it, else on the page's first control; never
+    // on the tabs, the old page or nowhere, so the next key typed is not lost.
+    QWidget* now = QApplication::focusWidget();
+    const bool otherWindow = now && now->window() != window();
+    if (!otherWindow && !(now && widget(index)->isAncestorOf(now)))
+        focusFirstControl(widget(index));
     Q_EMIT changed();
 }
 
@@ -75,6 +80,23 @@ bool PageControl::focusFirstControl(QWidget* page)
             return true;
     }
     return false;
+}
+
+bool PageControl::focusNextPrevChild(bool next)
+{
+    QWidget* page = currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (!page || !focus || !page->isAncestorOf(focus))
+        return QTabWidget::focusNextPrevChild(next);
+    for (QWidget* w = next ? focus->nextInFocusChain() : focus->previousInFocusChain(); w && w != focus;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()
+            || !ControlState::canTakeFocus(w))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;  // the only control of its page keeps the focus
 }
 
 bool PageControl::eventFilter(QObject* watched, QEvent* event)

@@ -17,10 +17,13 @@ class FocusTracker;
 //      changes the page or keeps the focus on the old page, the change stops;
 //   3. the new page is shown;
 //   4. its show handlers run, every time (they may focus the page's first item);
-//   5. when the focus was on the old page and nothing has it now, the first
-//      control of the new page in tab order gets it;
+//   5. when no control of the new page has the focus now (and no other
+//      window holds it), the first control of the new page in tab order
+//      that can take it gets it;
 //   6. changed() tells that the active page changed.
-// The mouse wheel over the tabs changes nothing.
+// The Tab keys cycle through the active page's controls: forward from its
+// last control is its first. The mouse wheel over the tabs changes nothing,
+// and neither the tabs nor their scroll buttons take the focus.
 class PageControl : public QTabWidget {
     Q_OBJECT
 public:
@@ -41,6 +44,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void runShowHandlers(int index);

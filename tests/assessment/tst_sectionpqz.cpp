@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
 #include "RuleScenario.h"
+
+#include <QApplication>
 #include "platform/controls/PageControl.h"
 #include "platform/data/Table.h"
 #include "platform/controls/DBComboBox.h"
@@ -67,16 +69,46 @@ private Q_SLOTS:
     {
         for (const char* type : {"03", "01"}) {
             RuleScenario s({{QStringLiteral("A0310A"), QString::fromLatin1(type)}});
+            s.showPage(2);  // leaving page 2 closes the completion date
             s.showPage(28);
             s.showPage(29);
             s.leave(QStringLiteral("cmbQ0100C"), RuleScenario::Leave::Tab);
             const bool closed = QByteArray(type) == "03";
             QCOMPARE(s.page(), closed ? 30 : 29);
+            // An open Q0300 is next in the page's tab order, after the closed completion date.
+            QCOMPARE(s.focused(), closed ? QStringLiteral("edtS1A") : QStringLiteral("cmbQ0300A"));
             if (!closed) {
                 s.leave(QStringLiteral("cmbQ0100C"), RuleScenario::Leave::BackTab);
                 QCOMPARE(s.page(), 29);
             }
         }
+    }
+
+    // Tab out of a page's last item: the next page shows with the focus where
+    // its entry rule puts it or on its first item, never on the tabs' arrows.
+    void theFocusLandsOnTheNextPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("page 4") << 4 << "cmbC0500" << "cmbC0600";
+        QTest::newRow("page 8") << 8 << "cmbE0800" << "cmbE0900";
+        QTest::newRow("page 11") << 11 << "cmbG0900B" << "chkH0100A";
+        QTest::newRow("page 28") << 28 << "cmbP0200F" << "dateZ0500B";  // open until page 2 is left
+    }
+    void theFocusLandsOnTheNextPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, last);
+        QFETCH(QString, focus);
+        RuleScenario s;
+        s.showPage(page);
+        s.leave(last, RuleScenario::Leave::Tab);
+        QCOMPARE(s.page(), page + 1);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY(s.window().GetActivePagePanel()->isAncestorOf(focused));
+        QCOMPARE(s.focused(), focus);
     }
 
     void theLastItemsOfPages28And29MoveOnByTab()
