@@ -177,13 +177,18 @@ public:
                 AssessmentContext::setEnabled({row.description, row.code}, true);
             return;
         }
+        // The fields are emptied with the texts: when the record is first shown
+        // the rows' edits may not show their values yet, and a text set there
+        // would not reach the record.
         m_ctx.ensureEdit();
         for (const Pair& row : rows()) {
             m_ctx.showText(row.description, QString());
+            m_ctx.set(AssessmentContext::itemCodeOf(row.description), QString());
             row.description->setEnabled(false);
         }
         for (const Pair& row : rows()) {
             m_ctx.showText(row.code, QString());
+            m_ctx.set(AssessmentContext::itemCodeOf(row.code), QString());
             row.code->setEnabled(false);
         }
         m_ctx.set(QStringLiteral("I8000"), QStringLiteral("False"));

@@ -158,14 +158,27 @@ private Q_SLOTS:
         QCOMPARE(s.stored("I0799A1").toString(), QStringLiteral("140"));
     }
 
-    void uncheckingI8000EmptiesAndClosesTheRowsAndStoresFalse()
+    // Unchecked by the nurse, or empty when the record opens (the box shows
+    // grayed, which is not checked): the rows are emptied either way.
+    void anUncheckedI8000EmptiesAndClosesTheRowsAndStoresFalse_data()
     {
-        RuleScenario s({{"I8000", true}, {"I8000ACODE", "E11.9"}, {"I8000ADESC", "Type 2 diabetes"}, {"I8000JCODE", "I10"},
+        QTest::addColumn<QVariant>("i8000");
+        QTest::newRow("unchecked") << QVariant(true);
+        QTest::newRow("empty on opening") << QVariant();
+    }
+    void anUncheckedI8000EmptiesAndClosesTheRowsAndStoresFalse()
+    {
+        QFETCH(QVariant, i8000);
+        RuleScenario s({{"I8000", i8000}, {"I8000ACODE", "E11.9"}, {"I8000ADESC", "Type 2 diabetes"}, {"I8000JCODE", "I10"},
                         {"I8000JDESC", "Essential hypertension"}});
         s.showPage(15);
-        QVERIFY(s.enabled("edtI8000ACODE"));
-        QVERIFY(s.enabled("edtI8000JDESC"));
-        s.clickBox("chkI8000");
+        if (!i8000.isNull()) {
+            QVERIFY(s.enabled("edtI8000ACODE"));
+            QVERIFY(s.enabled("edtI8000JDESC"));
+            s.clickBox("chkI8000");
+        }
+        QCOMPARE(s.c<DBEdit>("edtI8000ACODE")->text(), QString());
+        QCOMPARE(s.c<DBEdit>("edtI8000JDESC")->text(), QString());
         QCOMPARE(s.stored("I8000").isNull(), false);
         QCOMPARE(s.stored("I8000").toInt(), 0);
         for (const char* item : {"I8000ACODE", "I8000ADESC", "I8000JCODE", "I8000JDESC"})
