@@ -59,7 +59,8 @@ const Gateway kGateJ0300 {QStringLiteral("cmbJ0300"),
 
 const Gateway kGateJ0700 {QStringLiteral("cmbJ0700"),
                           {
-                              {{QStringLiteral("0")}, {}, names({"gbJ0800_J0850", "cmbJ0850", "gbJ0850"}), {}, &kSkipJ0800_J0850},
+                              // gbJ0850 and cmbJ0850 close again after the skip (J0700Decision).
+                              {{QStringLiteral("0")}, {}, names({"gbJ0800_J0850", "cmbJ0850"}), {}, &kSkipJ0800_J0850},
                               {{QStringLiteral("1")}, {}, {}, names({"gbJ0800_J0850", "cmbJ0850", "gbJ0850"}), nullptr},
                           }};
 
@@ -162,7 +163,7 @@ public:
         m_ctx.post();
         m_ctx.editAgain();
 
-        m_gateJ0700.run();
+        J0700Decision();
         m_gateJ0300.run();
         if (cmbJ0300->text() == QLatin1String("0") || AssessmentContext::isChecked(chkJ0800Z))
             cmbJ0850->setEnabled(false);
@@ -170,7 +171,7 @@ public:
             cmbJ0850->setEnabled(false);
     }
 
-    void edtJ0700Change() { m_gateJ0700.run(); }
+    void edtJ0700Change() { J0700Decision(); }
 
     void chkJ0800AClick(QWidget* sender) { m_groupJ0800.memberClicked(sender); }
 
@@ -201,6 +202,13 @@ public:
     void edtJ1700Change() { m_gateJ1900.run(); }
 
 private:
+    // Clearing J0800Z in the skip runs its rule, which opens J0850 again: "0" closes it after the skip.
+    void J0700Decision()
+    {
+        if (m_gateJ0700.run() == 0)
+            AssessmentContext::setEnabled({gbJ0850, cmbJ0850}, false);
+    }
+
     void oneOfTwoScales(DBComboBox* changed, DBComboBox* other)
     {
         m_ctx.ensureEdit();

@@ -141,8 +141,21 @@ private Q_SLOTS:
         QCOMPARE(s.c<DBComboBox>("cmbJ0700")->text(), j0700);
         QCOMPARE(s.enabled("chkJ0800B"), caregiverOpen);
         QCOMPARE(s.enabled("cmbJ0850"), caregiverOpen);
+        // Its own flag too, though clearing J0800Z runs the rule that opens it.
+        QCOMPARE(s.ownEnabled("gbJ0850"), caregiverOpen);
         QCOMPARE(s.stored("J0800B").isNull(), !caregiverOpen);
         QCOMPARE(s.stored("J0850").isNull(), !caregiverOpen);
+    }
+
+    // "0" closes J0850 after its skip, whose clearing of J0800Z opened it again.
+    void noCaregiverAssessmentClosesTheFrequency()
+    {
+        RuleScenario s({{"J0200", "1"}, {"J0300", "1"}, {"J0700", "1"}, {"J0800Z", true}});
+        s.showPage(17);
+        s.pickEntry("cmbJ0700", "0");
+        QVERIFY(s.stored("J0800Z").isNull());
+        QVERIFY(!s.ownEnabled("gbJ0850"));
+        QVERIFY(!s.ownEnabled("cmbJ0850"));
     }
 
     void noSignOfPainClearsTheFrequencyUntilUnchecked()
