@@ -142,6 +142,7 @@ void TFormLOC30::registerRules()
     parts.rnState = m_rnState;
     parts.nextPage = [this] { BtnPreviewNextPageClick(); };
     parts.postButtonRule = [this] { applyPostButtonRule(); };
+    parts.pickedMedication = &meds;
     m_rules = std::make_unique<AssessmentContext>(parts);
     SectionSetup setup(*m_rules, m_handlers, m_sections);
     registerSections(setup);

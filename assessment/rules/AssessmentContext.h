@@ -45,6 +45,7 @@ public:
         QString rnState;
         std::function<void()> nextPage;         // the Next button's action
         std::function<void()> postButtonRule;   // enables the Post button by the identity
+        QString* pickedMedication = nullptr;    // the window's `meds`
     };
 
     explicit AssessmentContext(const Parts& parts);
@@ -136,6 +137,8 @@ public:
 
     // The Post button's identity rule.
     void applyPostButtonRule() const;
+    // Keeps the text last picked in the medication dialog in the window's `meds`.
+    void setPickedMedication(const QString& text) const;
 
     // Score arithmetic over the items' shown texts: "Please enter a valid
     // integer." once for each item that is no integer.
