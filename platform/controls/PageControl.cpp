@@ -96,7 +96,18 @@ bool PageControl::focusNextPrevChild(bool next)
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
-    return true;  // the only control of its page keeps the focus
+    // No other control of the page can take it: the control is left all the
+    // same (its exit may move on), and when nothing moved on the focus comes
+    // back to the page's first control.
+    page->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guard = QPointer<QWidget>(page)] {
+            if (guard && QApplication::focusWidget() == guard.data() && currentWidget() == guard.data())
+                focusFirstControl(guard.data());
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 bool PageControl::eventFilter(QObject* watched, QEvent* event)

@@ -22,7 +22,8 @@ class FocusTracker;
 //      that can take it gets it;
 //   6. changed() tells that the active page changed.
 // The Tab keys cycle through the active page's controls: forward from its
-// last control is its first. The mouse wheel over the tabs changes nothing,
+// last control is its first (a control alone on its page is left all the
+// same, and gets the focus back when nothing moved on). The mouse wheel over the tabs changes nothing,
 // and neither the tabs nor their scroll buttons take the focus.
 class PageControl : public QTabWidget {
     Q_OBJECT

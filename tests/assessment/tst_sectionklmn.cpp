@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "RuleScenario.h"
+#include "platform/controls/PageControl.h"
 #include "platform/controls/DBComboBox.h"
 
 #include <QLineEdit>
@@ -151,6 +152,8 @@ private Q_SLOTS:
         QFETCH(bool, atM1030);
         RuleScenario s({{"M0300C", c}, {"M0300D", d}, {"M0300F", f}});
         s.showPage(22);
+        s.focusOn("chkM1040A");
+        s.window().Pageform->showActivePage();  // the entry rule alone
         QCOMPARE(s.focused() == QLatin1String("edtM1030"), atM1030);
     }
 
