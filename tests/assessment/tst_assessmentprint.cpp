@@ -48,6 +48,7 @@ struct Window {
                                                {QStringLiteral("A0900"), QStringLiteral("1950-04-15")},
                                                {QStringLiteral("O0400A5"), QStringLiteral("2021-03-05")},
                                                {QStringLiteral("O0400A6"), QStringLiteral("2079-06-06")},
+                                               {QStringLiteral("I8000"), true},  // unchecked, its rows are emptied
                                                {QStringLiteral("I8000JCODE"), QStringLiteral("J45.909")},
                                                {QStringLiteral("status"), QStringLiteral("Pending")}});
         form = std::make_unique<TFormLOC30>(OpenContext {OpenMode::Pending, id});
