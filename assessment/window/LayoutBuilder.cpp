@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -210,6 +211,12 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
         auto* scroll = new QScrollArea(parent);
         // The box scrolls its page; the focus goes to the items on it, never to the box.
         scroll->setFocusPolicy(Qt::NoFocus);
+        // A thumb that stands out from its light groove.
+        for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()}) {
+            QPalette palette = bar->palette();
+            palette.setColor(QPalette::Button, QColor(0xA8, 0xA8, 0xA8));
+            bar->setPalette(palette);
+        }
         scroll->setWidgetResizable(false);
         scroll->setFrameShape(QFrame::NoFrame);
         if (parent->layout())

@@ -36,4 +36,9 @@ void setFontSparingList(QComboBox* combo, const QFont& font)
         edit->setFont(font);
 }
 
-void giveListTheBoxFont(QComboBox* combo) { combo->view()->window()->setFont(combo->font()); }
+void giveListTheBoxFont(QComboBox* combo)
+{
+    combo->view()->window()->setFont(combo->font());
+    // Under a style sheet the list's window does not hand its font on to the list.
+    combo->view()->setFont(combo->font());
+}

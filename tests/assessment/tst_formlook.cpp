@@ -9,10 +9,13 @@
 #include "platform/session/Session.h"
 #include "platform/ui/StyleManager.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // The program's styles give the other windows their look but leave the paper
 // form's fonts and colours as its layout sets them.
@@ -70,6 +73,16 @@ private Q_SLOTS:
         text->ensurePolished();
         QCOMPARE(text->font().pixelSize(), 11);
         QCOMPARE(text->font().family(), LayoutBuilder::fontFor(LayoutFont {QStringLiteral("Arial"), 11}).family());
+
+        // The list opens in its box's font.
+        answer->showPopup();
+        QCOMPARE(answer->view()->font().family(), answer->font().family());
+        QCOMPARE(answer->view()->font().pixelSize(), answer->font().pixelSize());
+        answer->hidePopup();
+        // The page's scroll bar shows its thumb against the groove.
+        QScrollBar* bar = form.controlAs<QScrollArea>(QStringLiteral("ScrollBox4"))->verticalScrollBar();
+        bar->ensurePolished();
+        QVERIFY(bar->palette().color(QPalette::Window).lightness() - bar->palette().color(QPalette::Button).lightness() > 40);
 
         // Another window still takes the style.
         QDialog other;

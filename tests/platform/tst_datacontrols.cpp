@@ -498,7 +498,7 @@ private Q_SLOTS:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 1);
     }
 
-    // A combo box whose font was set sparing its list opens the list as one set the usual way does.
+    // A combo box whose font was set sparing its list opens the list in its font.
     void aSparedListOpensInItsBoxsFont()
     {
         const QString sheet = qApp->styleSheet();
@@ -525,8 +525,9 @@ private Q_SLOTS:
         QCOMPARE(lists[2].family(), lists[0].family());
         QCOMPARE(lists[2].pixelSize(), lists[0].pixelSize());
         QCOMPARE(lists[2].bold(), lists[0].bold());
-        QCOMPARE(lists[3].family(), lists[1].family());
-        QCOMPARE(lists[3].pixelSize(), lists[1].pixelSize());
+        // The list itself too, which a style sheet leaves in the application's font.
+        QCOMPARE(lists[3].family(), font.family());
+        QCOMPARE(lists[3].pixelSize(), font.pixelSize());
     }
 };
 
