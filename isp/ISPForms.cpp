@@ -137,17 +137,23 @@ void Tispviewer::showEvent(QShowEvent* event)
 
 void Tispviewer::fitColumns()
 {
-    // Status, Medicaid# and the two dates as wide as their widest text; the
-    // names share the rest, so all six columns fit the grid, the last ("To") too.
+    // Status, Medicaid# and the two dates as wide as their title and widest
+    // value; the names share the rest, so all six columns fit the grid, the
+    // last ("To") too.
+    DBGrid1->ensurePolished();
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    header->ensurePolished();
     const QFontMetrics text = DBGrid1->fontMetrics();
-    const QFontMetrics title(DBGrid1->horizontalHeader()->font());
     const auto fit = [&](const QString& widest, int column) {
-        const QString heading = m_model->headerData(column, Qt::Horizontal).toString();
-        return std::max(text.horizontalAdvance(widest), title.horizontalAdvance(heading)) + 8;
+        return std::max(text.horizontalAdvance(widest) + 8, header->sectionSizeHint(column));
     };
     const int status = fit(QStringLiteral("Pending"), Status);
     const int medicaid = fit(QStringLiteral("000000000"), Medicaid);
-    const int date = std::max(fit(QStringLiteral("00/00/0000"), From), fit(QStringLiteral("00/00/0000"), To));
+    int date = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = shownDate(QDate(2000, month, 28));
+        date = std::max({date, fit(shown, From), fit(shown, To)});
+    }
     const int scrollBar = DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
     const int inside = DBGrid1->width() - 2 * DBGrid1->frameWidth() - DBGrid1->verticalHeader()->width() - scrollBar - 1;
     const int names = std::max(24, (inside - status - medicaid - 2 * date) / 2);

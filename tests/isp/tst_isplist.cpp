@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -104,6 +105,8 @@ private Q_SLOTS:
         QVERIFY(!to.isEmpty());
         QVERIFY(grid->fontMetrics().horizontalAdvance(to) < grid->columnWidth(5));
         QVERIFY(grid->fontMetrics().horizontalAdvance(QStringLiteral("888888888")) < grid->columnWidth(3));
+        for (int c : {0, 3, 4, 5})
+            QVERIFY(grid->horizontalHeader()->sectionSizeHint(c) <= grid->columnWidth(c));
     }
 
     void filterShowsOneStatusAndStaysAcrossRefreshes()
