@@ -132,10 +132,10 @@ void lookupFigures(const Options& options, const Report& report)
         slowest.samples.push_back(worst);
         checkFirstRows(*lookup, QStringLiteral("the emptied box"));
         lookup->cmbSearchBy->setCurrentIndex(0);
-        lookup->txtSearch->setText(QStringLiteral("S72.0"));
+        lookup->txtSearch->setText(QStringLiteral("A01"));
         check(lookup->grICD10->model()->rowCount() > 0
-                  && lookup->grICD10->model()->data(lookup->grICD10->model()->index(0, 0)).toString().contains(QLatin1String("S72.0")),
-              QStringLiteral("the code search lists no S72.0 code first"));
+                  && lookup->grICD10->model()->data(lookup->grICD10->model()->index(0, 0)).toString() == QLatin1String("A01"),
+              QStringLiteral("the code search lists no A01 first"));
         lookup.reset();
         settle();
     }
