@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -67,20 +68,22 @@ public:
     void reset(Search search)
     {
         beginResetModel();
+        const auto shown = qScopeGuard([this] {
+            m_shown = m_search.rowCount();
+            endResetModel();
+        });
         search();
-        m_shown = m_search.rowCount();
-        endResetModel();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_shown; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_shown || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        if (!index.isValid() || index.row() >= m_shown || role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
-        case CodeColumn: return role == Qt::DisplayRole ? QVariant(m_search.code(index.row())) : QVariant();
-        case BillableColumn: return role == Qt::DisplayRole ? QVariant(m_search.billable(index.row()) ? QStringLiteral("1") : QStringLiteral("0")) : QVariant();
+        case CodeColumn: return m_search.code(index.row());
+        case BillableColumn: return m_search.billable(index.row()) ? QStringLiteral("1") : QStringLiteral("0");
         default: return m_search.description(index.row());
         }
     }

@@ -83,6 +83,7 @@ void Icd10Search::start(Kind kind, const QString& text)
     m_bytes.clear();
     m_ends.clear();
     m_billable.clear();
+    m_current = -1;
     m_more = true;
     readMore();
     m_current = rowCount() > 0 ? 0 : -1;
