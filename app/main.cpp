@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     Session session(*settings, system, clock);
 
     StyleManager::instance().selectStartupStyle();
-    installAssessmentOpener();
+    installAssessmentOpener(session);
     // Print previews, progress and the page-range dialog for every printout.
     PrintWindows::install();
     // Web-service calls show a window with Cancel while they wait.

@@ -85,7 +85,7 @@ int startChild()
     SystemClock clock;
     Session session(settings, system, clock);
     StyleManager::instance().selectStartupStyle();
-    installAssessmentOpener();
+    installAssessmentOpener(session);
     PrintWindows::install();
     auto* main = new TTendrel(session);
     main->show();
