@@ -248,6 +248,7 @@ void TTendrel::FormShow()
     ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
     AssessmentRecords::ensureIndexes(local);
+    AssessmentRecords::ensureLockGuard(local);
 
     if (Registration::isMissing(local)
         && Dialogs::confirm(QStringLiteral("No saved RN credentials found, would you like to enter them now? "),

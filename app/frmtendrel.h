@@ -20,7 +20,6 @@ public:
 
     // Where the assessment window was opened from, and who works.
     QString user;
-    bool isNew = false;
     bool locked = false;
 
     bool IsConnected() const;

@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     Session session(*settings, system, clock);
 
     StyleManager::instance().selectStartupStyle();
-    installAssessmentOpener();
+    installAssessmentOpener(session);
     installDialogLookups();
     // Print previews, progress and the page-range dialog for every printout.
     PrintWindows::install();

@@ -86,7 +86,7 @@ int startChild()
     SystemClock clock;
     Session session(settings, system, clock);
     StyleManager::instance().selectStartupStyle();
-    installAssessmentOpener();
+    installAssessmentOpener(session);
     installDialogLookups();
     PrintWindows::install();
     auto* main = new TTendrel(session);
