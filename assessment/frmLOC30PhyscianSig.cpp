@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -58,7 +59,7 @@ TformLOC30PhysicianSig::TformLOC30PhysicianSig(QWidget* parent)
 
     buildToolbar();
     buildPage();
-    resize(SheetWidth + 40, 900);
+    resize(pageControlWidth() + 16, 900);
 }
 
 TformLOC30PhysicianSig::~TformLOC30PhysicianSig()
@@ -219,10 +220,7 @@ void TformLOC30PhysicianSig::buildPage()
     edit(QStringLiteral("edtLicense"), QRect(164, 893, 522, 24), QStringLiteral("MDLICENSE"));
     label(QStringLiteral("Label18"), 43, 917, QStringLiteral("MD/DO License State:"), 15);
     edit(QStringLiteral("edtState"), QRect(191, 917, 495, 24), QStringLiteral("MDLICENSEST"));
-    // The caption is stored with a doubled ampersand, which the screen shows
-    // as one and the printer prints as stored.
-    QLabel* title = label(QStringLiteral("Label39"), 30, 1004, QStringLiteral("MN & LOC 3.0 Physician Signature V. 1"), 9);
-    title->setProperty("caption", QStringLiteral("MN && LOC 3.0 Physician Signature V. 1"));
+    label(QStringLiteral("Label39"), 30, 1004, QStringLiteral("MN & LOC 3.0 Physician Signature V. 1"), 9);
     label(QStringLiteral("Label850"), 30, 1014, QStringLiteral("Tendrel"), 9);
     label(QStringLiteral("Label40"), 759, 1004, QStringLiteral("1 of 1"), 9);
 }
@@ -317,13 +315,22 @@ void TformLOC30PhysicianSig::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+int TformLOC30PhysicianSig::pageControlWidth() const
+{
+    // The whole page and the scroll bar beside it, inside the frames of the tab and the scroll box.
+    const QStyle* st = style();
+    return PanelPage1->width() + st->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * st->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+}
+
 void TformLOC30PhysicianSig::FormResize()
 {
-    // Page control and toolbar centred at the sheet's width, the page control below the toolbar.
-    const int left = std::max(0, (width() - SheetWidth) / 2);
+    // Page control and toolbar centred, the page control below the toolbar and
+    // wide enough for the whole page when the window is.
+    const int pageWidth = std::min(pageControlWidth(), width());
+    const int left = std::max(0, (width() - pageWidth) / 2);
     const int top = MyToolbar->height();
-    MyToolbar->setGeometry(left, 0, SheetWidth, top);
-    Pageform->setGeometry(left, top, SheetWidth, std::max(0, height() - top));
+    MyToolbar->setGeometry(left, 0, std::min(SheetWidth, width()), top);
+    Pageform->setGeometry(left, top, pageWidth, std::max(0, height() - top));
 }
 
 QWidget* TformLOC30PhysicianSig::GetActivePagePanel() const
@@ -334,7 +341,8 @@ QWidget* TformLOC30PhysicianSig::GetActivePagePanel() const
 void TformLOC30PhysicianSig::printForm(TformLOC30PhysicianSig& form, bool previewReport)
 {
     FormPrintJob job;
-    if (!job.begin())
+    const QString client = form.tblPhys->isActive() ? form.tblPhys->field(QStringLiteral("NAME"))->asText().simplified() : QString();
+    if (!job.begin(QStringLiteral("MN LOC 3.0 physician signature %1").arg(client).trimmed()))
         return;  // the print object has said why
     if (const QWidget* panel = form.GetActivePagePanel()) {
         const ControlDescriber describer(form.controls());
