@@ -189,12 +189,13 @@ void TformLOC30PhysicianSig::buildPage()
     const int letterTops[] = {97, 113, 129, 145, 162};
     for (int i = 0; i < letter.size(); ++i)
         label(letterNames.at(i), 39, letterTops[i], letter.at(i), 13);
-    label(QStringLiteral("Label3"), 56, 192, QStringLiteral("Name: "), 13);
-    edit(QStringLiteral("edtName"), QRect(96, 192, 649, 24), QStringLiteral("NAME"));
-    label(QStringLiteral("Label4"), 56, 222, QStringLiteral("SSN:"), 13);
-    edit(QStringLiteral("edtSSN"), QRect(96, 221, 649, 24), QStringLiteral("SSN"));
-    label(QStringLiteral("Label5"), 56, 251, QStringLiteral("DOB:"), 13);
-    edit(QStringLiteral("edtDOB"), QRect(96, 251, 649, 24), QStringLiteral("DOB"));
+    // Labels centred on their fields' lines, the fields clear of the labels.
+    label(QStringLiteral("Label3"), 56, 196, QStringLiteral("Name: "), 13);
+    edit(QStringLiteral("edtName"), QRect(102, 192, 643, 24), QStringLiteral("NAME"));
+    label(QStringLiteral("Label4"), 56, 225, QStringLiteral("SSN:"), 13);
+    edit(QStringLiteral("edtSSN"), QRect(102, 221, 643, 24), QStringLiteral("SSN"));
+    label(QStringLiteral("Label5"), 56, 255, QStringLiteral("DOB:"), 13);
+    edit(QStringLiteral("edtDOB"), QRect(102, 251, 643, 24), QStringLiteral("DOB"));
     label(QStringLiteral("Label6"), 56, 298, QStringLiteral("Primary Diagnosis"), 13, true);
     label(QStringLiteral("Label7"), 177, 298, QStringLiteral("(ICD-9 Code - Diagnosis Description):"), 13);
     edit(QStringLiteral("edtPrin"), QRect(56, 315, 689, 24), QStringLiteral("PRINDIAG"));
@@ -212,14 +213,14 @@ void TformLOC30PhysicianSig::buildPage()
     shape(QStringLiteral("Shape1"), QRect(61, 814, 372, 1), 0);
     shape(QStringLiteral("Shape4"), QRect(488, 814, 271, 1), 0);
     label(QStringLiteral("Label14"), 491, 815, QStringLiteral("Date"), 21, true);
-    label(QStringLiteral("Label15"), 42, 844, QStringLiteral("MD/DO Name:"), 15);
-    edit(QStringLiteral("edtMDName"), QRect(140, 844, 546, 24), QStringLiteral("MDNAME"));
-    label(QStringLiteral("Label16"), 42, 868, QStringLiteral("Military Physician:"), 15);
-    edit(QStringLiteral("edtMilitaryPhysician"), QRect(164, 868, 522, 24), QStringLiteral("MILITARYPHYS"));
-    label(QStringLiteral("Label17"), 42, 892, QStringLiteral("MD/DO License #:"), 15);
-    edit(QStringLiteral("edtLicense"), QRect(164, 893, 522, 24), QStringLiteral("MDLICENSE"));
-    label(QStringLiteral("Label18"), 43, 917, QStringLiteral("MD/DO License State:"), 15);
-    edit(QStringLiteral("edtState"), QRect(191, 917, 495, 24), QStringLiteral("MDLICENSEST"));
+    label(QStringLiteral("Label15"), 42, 847, QStringLiteral("MD/DO Name:"), 15);
+    edit(QStringLiteral("edtMDName"), QRect(200, 844, 486, 24), QStringLiteral("MDNAME"));
+    label(QStringLiteral("Label16"), 42, 871, QStringLiteral("Military Physician:"), 15);
+    edit(QStringLiteral("edtMilitaryPhysician"), QRect(200, 868, 486, 24), QStringLiteral("MILITARYPHYS"));
+    label(QStringLiteral("Label17"), 42, 896, QStringLiteral("MD/DO License #:"), 15);
+    edit(QStringLiteral("edtLicense"), QRect(200, 893, 486, 24), QStringLiteral("MDLICENSE"));
+    label(QStringLiteral("Label18"), 43, 920, QStringLiteral("MD/DO License State:"), 15);
+    edit(QStringLiteral("edtState"), QRect(200, 917, 486, 24), QStringLiteral("MDLICENSEST"));
     label(QStringLiteral("Label39"), 30, 1004, QStringLiteral("MN & LOC 3.0 Physician Signature V. 1"), 9);
     label(QStringLiteral("Label850"), 30, 1014, QStringLiteral("Tendrel"), 9);
     label(QStringLiteral("Label40"), 759, 1004, QStringLiteral("1 of 1"), 9);
