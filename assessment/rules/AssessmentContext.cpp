@@ -289,12 +289,6 @@ void AssessmentContext::applyPostButtonRule() const
         m_parts.postButtonRule();
 }
 
-void AssessmentContext::setPickedMedication(const QString& text) const
-{
-    if (m_parts.pickedMedication)
-        *m_parts.pickedMedication = text;
-}
-
 RuleMath::ScoreItems AssessmentContext::readScore(const QList<QWidget*>& items) const
 {
     QStringList texts;

@@ -45,7 +45,6 @@ public:
         QString rnState;
         std::function<void()> nextPage;         // the Next button's action
         std::function<void()> postButtonRule;   // enables the Post button by the identity
-        QString* pickedMedication = nullptr;    // the window's `meds`
     };
 
     explicit AssessmentContext(const Parts& parts);
@@ -71,6 +70,8 @@ public:
     // How the window was opened, and what it knows of the nurse and the day.
     OpenMode mode() const { return m_parts.mode; }
     bool isLocked() const { return m_parts.mode == OpenMode::Locked; }
+    // The assessment was locked in this window: from now on it is a locked window.
+    void lock() { m_parts.mode = OpenMode::Locked; }
     // Rules write nothing in a locked window, nor while the window has no row (not found, or deleted on closing).
     bool writesAllowed() const;
     QString rnState() const { return m_parts.rnState; }
@@ -137,8 +138,6 @@ public:
 
     // The Post button's identity rule.
     void applyPostButtonRule() const;
-    // Keeps the text last picked in the medication dialog in the window's `meds`.
-    void setPickedMedication(const QString& text) const;
 
     // Score arithmetic over the items' shown texts: "Please enter a valid
     // integer." once for each item that is no integer.

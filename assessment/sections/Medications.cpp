@@ -80,7 +80,6 @@ public:
         const std::optional<QString> pick = ReferenceLookups::current().medication(m_ctx.window());
         if (!pick)
             return;
-        m_ctx.setPickedMedication(*pick);
         m_ctx.ensureEdit();
         m_ctx.showText(row.name, *pick);
         m_ctx.post();

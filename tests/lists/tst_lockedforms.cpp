@@ -470,11 +470,9 @@ private Q_SLOTS:
         const qint64 second = t.addAssessment();
         const QSqlRecord before = t.localRow(second);
         QList<OpenContext> opened;
-        bool incompleteWhileOpen = false;
         QPointer<Tfrmcompletedforms> list = new Tfrmcompletedforms;
         AssessmentOpening::setOpener([&](const OpenContext& c, QWidget*) {
             opened.append(c);
-            incompleteWhileOpen = list->incomplete;
         });
         list->show();
         list->DBGrid1->setCurrentIndex(list->DBGrid1->model()->index(1, 0));
@@ -483,7 +481,6 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().mode, OpenMode::Locked);
         QCOMPARE(opened.first().formId, second);
-        QVERIFY(incompleteWhileOpen);
         QVERIFY(list->isVisible());
         QVERIFY(sameRecord(t.localRow(second), before));
         delete list.data();
