@@ -2,6 +2,7 @@
 
 #include "app/CheckServerConnection.h"
 #include "app/ColumnUpgrade.h"
+#include "app/LocalDatabaseStart.h"
 #include "isp/IspSend.h"
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
@@ -192,7 +193,7 @@ void TTendrel::showEvent(QShowEvent* event)
         return;
     m_startupQueued = true;
     QTimer::singleShot(0, this, [this] {
-        m_startupFailed = !guarded([this] { FormShow(); }, this);
+        m_startupFailed = !guarded([this] { FormShow(); }, this) || m_localDatabaseKept;
         m_startupDone = true;
         activated();
     });
@@ -238,12 +239,19 @@ void TTendrel::FormShow()
     Label2->setText(QStringLiteral("Welcome - ") + user);
     showConnectionState();
 
-    Connection& local = m_session.localConnection();
+    Connection* opened = openLocalDatabaseAtStart(m_session, this);
+    if (!opened) {
+        // The nurse kept a damaged file: nothing more can work, and the question said so.
+        m_localDatabaseKept = true;
+        return;
+    }
+    Connection& local = *opened;
     ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
     AssessmentRecords::ensureSendKeyColumn(local);
     IspSend::ensureSendKeyColumn(local);
     AssessmentRecords::ensureIndexes(local);
+    AssessmentRecords::ensureLockGuard(local);
     // An older version could be ended between marking a sent row Completed and
     // removing it; the agency has each of those rows.
     AssessmentRecords::of(m_session).finishLeftCompleted();

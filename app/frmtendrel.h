@@ -20,7 +20,6 @@ public:
 
     // Where the assessment window was opened from, and who works.
     QString user;
-    bool isNew = false;
     bool locked = false;
 
     bool IsConnected() const;
@@ -78,6 +77,7 @@ private:
     bool m_countFailed = false;
     // The start failed and said why once; counts stay quiet until they succeed.
     bool m_startupFailed = false;
+    bool m_localDatabaseKept = false;  // a damaged local database was left as it is
 };
 
 // The main window while it exists.

@@ -36,6 +36,9 @@ QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral
 
 DbError vanished() { return DbError(QStringLiteral("The assessment no longer exists.")); }
 
+// What the database answers to a change of a Locked row (no quote in it: it goes into the trigger's text).
+const QString kLockedRowRefused = QStringLiteral("The assessment is locked and cannot be changed.");
+
 }  // namespace
 
 QString statusWord(RecordStatus status)
@@ -68,6 +71,34 @@ bool AssessmentRecords::isListedAs(const QVariant& status, RecordStatus word)
 bool AssessmentRecords::isSendable(const QVariant& status)
 {
     return !status.isNull() && status.toString() == statusWord(RecordStatus::Locked);
+}
+
+void AssessmentRecords::ensureLockGuard(const Connection& connection)
+{
+    // Every column but status and the send key (the send stores it on the
+    // Locked row; it is no part of what was validated), as the table has them now.
+    QStringList others;
+    {
+        Query columns(connection, QStringLiteral("SELECT name FROM pragma_table_info('mnloc30') "
+                                                 "WHERE name <> 'status' COLLATE NOCASE AND name <> 'SENDKEY' COLLATE NOCASE"));
+        columns.exec();
+        while (columns.next())
+            others.append(quoteIdentifier(columns.value(0).toString()));
+        columns.finish();
+    }
+    const QString refuse = QStringLiteral(" BEGIN SELECT RAISE(ABORT, '%1'); END").arg(kLockedRowRefused);
+    Transaction transaction(connection);
+    for (const char* name : {"mnloc30_locked_columns", "mnloc30_locked_status", "mnloc30_locked_delete"})
+        Query::run(connection, statementWithNames(QStringLiteral("DROP TRIGGER IF EXISTS %1"), {quoteIdentifier(QString::fromLatin1(name))}));
+    Query::run(connection, statementWithNames(QStringLiteral("CREATE TRIGGER mnloc30_locked_columns BEFORE UPDATE OF %1 ON mnloc30 "
+                                                             "WHEN OLD.status = 'Locked'"),
+                                              {others.join(QStringLiteral(", "))})
+                               + refuse);
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_locked_status BEFORE UPDATE OF status ON mnloc30 "
+                                          "WHEN OLD.status = 'Locked' AND coalesce(NEW.status, '') NOT IN ('Pending', 'Completed')")
+                               + refuse);
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_locked_delete BEFORE DELETE ON mnloc30 WHEN OLD.status = 'Locked'") + refuse);
+    transaction.commit();
 }
 
 void AssessmentRecords::ensureIndexes(const Connection& connection)
@@ -252,6 +283,25 @@ void AssessmentRecords::setStatus(qint64 formId, RecordStatus status) const
 {
     if (Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ?"), {statusWord(status), formId}) == 0)
         throw vanished();
+}
+
+void AssessmentRecords::lock(qint64 formId) const
+{
+    Transaction transaction(m_connection);
+    if (Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND status IS NOT ?"),
+                   {statusWord(RecordStatus::Locked), formId, statusWord(RecordStatus::Locked)})
+        == 0)
+        throw DbError(QStringLiteral("The assessment is already locked or no longer exists."));
+    appendAudit(formId, AuditTrail::Action::Locked);
+    transaction.commit();
+}
+
+void AssessmentRecords::unlock(qint64 formId) const
+{
+    if (Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND status = ?"),
+                   {statusWord(RecordStatus::Pending), formId, statusWord(RecordStatus::Locked)})
+        == 0)
+        throw DbError(QStringLiteral("The assessment is no longer locked or no longer exists."));
 }
 
 void AssessmentRecords::setStatusWithAudit(qint64 formId, RecordStatus status, AuditTrail::Action action) const

@@ -27,6 +27,11 @@ QString statusWord(RecordStatus status);
 // The assessment rows of the local table mnloc30 as everything outside the
 // assessment window reads and changes them. Every change that the audit trail
 // records is written together with its audit row, or not at all.
+//
+// A Locked row is validated as it stands: the database refuses to change it
+// or delete it (ensureLockGuard), whoever asks. Only two ways lead out of
+// Locked, each a change of the status alone: unlock (back to Pending) and the
+// send (Completed, after which the row may go).
 class AssessmentRecords {
 public:
     struct Counts {
@@ -48,6 +53,10 @@ public:
 
     // An index on status lets the counts read the index instead of the rows.
     static void ensureIndexes(const Connection& connection);
+    // Makes the database refuse any change to a Locked row but unlock and the
+    // send, also from statements that bypass this class (the assessment
+    // window's own table). Run after columns were added to mnloc30.
+    static void ensureLockGuard(const Connection& connection);
 
     // Listed rows: each row's key and the named columns' values. The values
     // are kept as the database holds them (UTF-8) and become text only when
@@ -94,8 +103,12 @@ public:
 
     // The whole row, as the send copies it. Throws when it no longer exists.
     QSqlRecord readForSend(qint64 formId) const;
-    // Sets the status alone (unlocking records no audit row).
+    // Sets the status alone.
     void setStatus(qint64 formId, RecordStatus status) const;
+    // Locks the row with its "Locked" audit row; refuses a row already locked.
+    void lock(qint64 formId) const;
+    // Takes a Locked row back to Pending (no audit row); refuses any other row.
+    void unlock(qint64 formId) const;
     // Sets the status and appends the audit row of the action for the row.
     void setStatusWithAudit(qint64 formId, RecordStatus status, AuditTrail::Action action) const;
     // Appends the audit row of the action for the row, then deletes the row.

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <optional>
@@ -51,16 +52,16 @@ constexpr int kValidationWalk = 32;
 
 }  // namespace
 
-TFormLOC30::TFormLOC30(const OpenContext& context, QWidget* parent)
+TFormLOC30::TFormLOC30(Session& session, const OpenContext& context, QWidget* parent)
     : QDialog(parent)
+    , m_session(session)
     , m_context(context)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     formLOC30 = this;
-    mlocid = context.formId;
 
-    tblMNLOC30 = std::make_unique<Table>(Session::current().localConnection(), QStringLiteral("mnloc30"));
+    tblMNLOC30 = std::make_unique<Table>(m_session.localConnection(), QStringLiteral("mnloc30"));
     tblMNLOC30->setObjectName(QStringLiteral("tblMNLOC30"));
     tblMNLOC30->setIndexField(QStringLiteral("FORMID"));
     dsMNLOC30 = new DataSource(tblMNLOC30.get(), this);
@@ -90,11 +91,11 @@ TFormLOC30::~TFormLOC30()
     delete m_layout->pageControl();
 }
 
-void TFormLOC30::openModal(const OpenContext& context, QWidget* parent)
+void TFormLOC30::openModal(Session& session, const OpenContext& context, QWidget* parent)
 {
     // Building the 33 pages takes a moment: the hourglass shows until the window does.
     std::optional<BusyCursor> busy(std::in_place);
-    TFormLOC30 window(context, parent);
+    TFormLOC30 window(session, context, parent);
     if (!window.loadRecord())
         return;
     busy.reset();
@@ -137,7 +138,7 @@ void TFormLOC30::registerRules()
     parts.pages = Pageform;
     parts.pageLabel = lblpageno;
     parts.handlers = &m_handlers;
-    parts.clock = &Session::current().clock();
+    parts.clock = &m_session.clock();
     parts.mode = m_context.mode;
     parts.rnState = m_rnState;
     parts.nextPage = [this] { BtnPreviewNextPageClick(); };
@@ -213,7 +214,7 @@ bool TFormLOC30::loadRecord()
 
 void TFormLOC30::FormCreate()
 {
-    const RegistrationData registration = Registration::load(Session::current().localConnection());
+    const RegistrationData registration = Registration::load(m_session.localConnection());
     m_rnState = registration.state.isEmpty() ? QStringLiteral("TX") : registration.state;
 }
 
@@ -238,10 +239,8 @@ void TFormLOC30::FormShow()
         QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
         return;
     }
-    if (isLocked()) {
-        LockAllPages();
-        RzToolButton1->hide();
-    }
+    if (isLocked())
+        showReadOnly();
     showStatus();
 
     descriptionEdits.clear();
@@ -263,7 +262,7 @@ void TFormLOC30::applyAssessorDefaults()
 {
     // A missing or unreadable registration leaves the assessor items as they are, without a message.
     try {
-        const RegistrationData nurse = Registration::load(Session::current().localConnection());
+        const RegistrationData nurse = Registration::load(m_session.localConnection());
         if (nurse.lastName.isEmpty() && nurse.licenseNumber.isEmpty())
             return;
         for (DBEdit* edit : {edtS5K, edtS5L, edtS5A, edtS5B})
@@ -282,6 +281,14 @@ void TFormLOC30::applyAssessorDefaults()
 
 void TFormLOC30::closeEvent(QCloseEvent* event)
 {
+    if (!m_closingByExit && !m_rowDeleted && tblMNLOC30->isActive()) {
+        // The title bar's close button (or the system) closes as EXIT does.
+        bool closing = false;
+        if (!guarded([&] { closing = exitSteps(); }, this) || !closing) {
+            event->ignore();
+            return;
+        }
+    }
     HandlerCall close;
     const bool ran = guarded([&] { runWindowEvent(QStringLiteral("close"), close); }, this);
     if (!ran || close.handled) {
@@ -294,23 +301,17 @@ void TFormLOC30::closeEvent(QCloseEvent* event)
 
 void TFormLOC30::reject()
 {
-    close();
+    // Escape is for the lists and boxes the nurse works in; the window stays.
 }
 
 void TFormLOC30::FormClose(HandlerCall& call)
 {
     if (m_rowDeleted || !tblMNLOC30->isActive())
         return;
-    if (isLocked()) {
-        // Read-only: the copy of the social security number is written only when it would change.
-        const QString ssn = fieldText(QStringLiteral("A0600A"));
-        if (fieldText(QStringLiteral("DLN")) != ssn) {
-            tblMNLOC30->edit();
-            tblMNLOC30->field(QStringLiteral("DLN"))->setText(ssn);
-            tblMNLOC30->post();
-        }
+    // A locked row is never changed here: its copy of the social security
+    // number was written when it was locked.
+    if (isLocked())
         return;
-    }
     ensureEdit();
     dsMNLOC30->updateRecord();
     tblMNLOC30->field(QStringLiteral("DLN"))->setText(fieldText(QStringLiteral("A0600A")));
@@ -333,21 +334,28 @@ void TFormLOC30::FormClose(HandlerCall& call)
 
 void TFormLOC30::BtnExitClick()
 {
+    if (!exitSteps())
+        return;
+    m_closingByExit = true;
+    const auto reset = qScopeGuard([this] { m_closingByExit = false; });
+    close();
+}
+
+bool TFormLOC30::exitSteps()
+{
     if (!isLocked() && fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
         ensureEdit();
         tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
         tblMNLOC30->post();
     }
-    if (isLocked() || rowHasIdentity()) {
-        close();
-        return;
+    if (!isLocked() && !rowHasIdentity()) {
+        if (!confirmDeleteIncomplete()) {
+            ensureEdit();
+            return false;
+        }
+        deleteRow();
     }
-    if (!confirmDeleteIncomplete()) {
-        ensureEdit();
-        return;
-    }
-    deleteRow();
-    close();
+    return true;
 }
 
 bool TFormLOC30::confirmDeleteIncomplete()
@@ -479,22 +487,24 @@ void TFormLOC30::RzToolButton1Click()
         BtnPreviewPreviousPageClick();
     screen.showProgress();  // what was queued during the walk is dropped, not run later
     screen.endWalk();
+    ValidationOutcome outcome = ValidationOutcome::KeepPending;
     {
         TVAL dialog(*this);
-        dialog.exec();
+        outcome = dialog.run();
     }
-    recordValidation();
+    recordValidation(outcome);
 }
 
-void TFormLOC30::recordValidation()
+void TFormLOC30::recordValidation(ValidationOutcome outcome)
 {
     try {
-        if (stat) {
+        if (outcome == ValidationOutcome::Lock) {
             lockRecord();
         } else {
             ensureEdit();
             tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
             tblMNLOC30->post();
+            tblMNLOC30->edit();
         }
     } catch (...) {
         // The window stays editable whatever failed.
@@ -502,18 +512,31 @@ void TFormLOC30::recordValidation()
             tblMNLOC30->edit();
         throw;
     }
-    ensureEdit();
     showStatus();
 }
 
 void TFormLOC30::lockRecord()
 {
-    // The record as validated first; then status and audit row together, or neither.
+    // The record as validated first, with the copy of the social security
+    // number that closing would write; then status and audit row together,
+    // or neither. From then on the window changes nothing.
     ensureEdit();
+    tblMNLOC30->field(QStringLiteral("DLN"))->setText(fieldText(QStringLiteral("A0600A")));
     tblMNLOC30->post();
-    AssessmentRecords::of(Session::current())
-        .setStatusWithAudit(tblMNLOC30->field(QStringLiteral("FORMID"))->asInt(), RecordStatus::Locked, AuditTrail::Action::Locked);
+    AssessmentRecords::of(m_session).lock(tblMNLOC30->field(QStringLiteral("FORMID"))->asInt());
     tblMNLOC30->refresh();
+    m_context.mode = OpenMode::Locked;
+    showReadOnly();
+}
+
+void TFormLOC30::showReadOnly()
+{
+    m_rules->lock();
+    dsMNLOC30->setAutoEdit(false);
+    if (tblMNLOC30->isEditing())
+        tblMNLOC30->cancel();
+    LockAllPages();
+    RzToolButton1->hide();
 }
 
 void TFormLOC30::RzComboBox1Change()
@@ -558,8 +581,10 @@ QWidget* TFormLOC30::GetActivePagePanel() const
 
 void TFormLOC30::LockAllPages()
 {
-    for (QWidget* panel : m_layout->pagePanels())
+    for (QWidget* panel : m_layout->pagePanels()) {
         panel->setEnabled(false);
+        ControlState::keepTextsWhenDisabled(panel);
+    }
 }
 
 void TFormLOC30::ensureEdit()

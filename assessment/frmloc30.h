@@ -28,7 +28,9 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class RequiredItems;
+class Session;
 class Table;
+enum class ValidationOutcome;
 
 // The assessment window: one row of mnloc30 as the 33 pages of the paper
 // form, with the toolbar, page navigation, the status box and the comment
@@ -44,13 +46,14 @@ class Table;
 class TFormLOC30 : public QDialog {
     Q_OBJECT
 public:
-    // Builds the window from its layout and runs FormCreate.
-    explicit TFormLOC30(const OpenContext& context, QWidget* parent = nullptr);
+    // Builds the window from its layout and runs FormCreate; it works in the
+    // session its opener gives it.
+    TFormLOC30(Session& session, const OpenContext& context, QWidget* parent = nullptr);
     ~TFormLOC30() override;
 
     // The opener the program installs: creates the window, finds its row and
     // shows it modally; a row that no longer exists shows an error and opens nothing.
-    static void openModal(const OpenContext& context, QWidget* parent);
+    static void openModal(Session& session, const OpenContext& context, QWidget* parent);
 
     // Opens the window's table on its row and puts it into edit state (not
     // when locked). False, after an error message, when the row does not exist.
@@ -81,11 +84,6 @@ public:
     void goToPage(int index);
     QWidget* GetActivePagePanel() const;
     void LockAllPages();
-
-    // Public fields the other windows set or read.
-    qint64 mlocid = 0;
-    QString meds;
-    bool stat = false;
 
     // Components.
     std::unique_ptr<Table> tblMNLOC30;
@@ -121,7 +119,7 @@ public:
     QList<DBEdit*> descriptionEdits;
 
 public Q_SLOTS:
-    void reject() override;  // Escape closes as the close button does
+    void reject() override;  // Escape does not close the assessment
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -145,6 +143,8 @@ private:
     void BtnPreviewNextPageClick();
     void BtnSkipForwardClick();
     void BtnExitClick();
+    // What EXIT does before the window closes; false when the nurse keeps it open.
+    bool exitSteps();
     void RzComboBox1Change();
     void RzComboBox1CloseUp();
     void PageformChange();
@@ -154,8 +154,10 @@ private:
 
     void focusAssessmentDate();
     void RzToolButton1Click();
-    void recordValidation();
+    void recordValidation(ValidationOutcome outcome);
     void lockRecord();
+    // No input and no writes from here on, as when opened from Locked Forms.
+    void showReadOnly();
     void showStatus();
     void applyPostButtonRule();
     void applyAssessorDefaults();
@@ -165,6 +167,7 @@ private:
     bool confirmDeleteIncomplete();
     void deleteRow();
 
+    Session& m_session;
     OpenContext m_context;
     HandlerRegistry m_handlers;
     std::unique_ptr<LayoutBuilder> m_layout;
@@ -174,6 +177,7 @@ private:
     QString m_rnState;
     bool m_shown = false;
     bool m_rowDeleted = false;
+    bool m_closingByExit = false;
 };
 
 // The assessment window while it is open.

@@ -74,17 +74,16 @@ TVAL::TVAL(TFormLOC30& window)
 
 TVAL::~TVAL() = default;
 
-void TVAL::showEvent(QShowEvent* event)
+ValidationOutcome TVAL::run()
 {
-    QDialog::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    guarded([this] { FormShow(); }, this);
+    FormShow();
+    exec();
+    return m_allFound && !m_cancelled ? ValidationOutcome::Lock : ValidationOutcome::KeepPending;
 }
 
 void TVAL::FormShow()
 {
+    m_allFound = false;
     const QStringList missing = m_window.requiredItems().check();
     if (missing.isEmpty())
         showAllFound();
@@ -106,7 +105,6 @@ void TVAL::showMissing(const QStringList& lines)
     Label4->setText(kSelect);
     for (QLabel* l : {Label1, Label2, Label4})
         l->adjustSize();
-    m_window.stat = false;
 }
 
 void TVAL::showAllFound()
@@ -121,7 +119,7 @@ void TVAL::showAllFound()
     for (QLabel* l : {Label1, Label2})
         l->adjustSize();
     m_window.goToPage(0);
-    m_window.stat = true;
+    m_allFound = true;
 }
 
 void TVAL::fitToVisibleControls()
@@ -145,7 +143,7 @@ void TVAL::OKClick()
 
 void TVAL::cancelClick()
 {
-    m_window.stat = false;
+    m_cancelled = true;
     close();
 }
 
@@ -182,7 +180,7 @@ void TVAL::reject() {}
 
 void TVAL::closeEvent(QCloseEvent* event)
 {
-    // Closing by the title bar leaves `stat` as the checks set it.
+    // Closing by the title bar after "ALL REQUIRED FIELDS FOUND." locks as OK does.
     event->accept();
     QDialog::done(QDialog::Rejected);
     VAL = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/controls/PageControl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Table.h"
+#include "platform/session/Session.h"
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "print/PrintDrv.h"
@@ -43,7 +44,7 @@ namespace {
 
 std::unique_ptr<TFormLOC30> openWindow(qint64 id)
 {
-    auto form = std::make_unique<TFormLOC30>(OpenContext {OpenMode::Pending, id});
+    auto form = std::make_unique<TFormLOC30>(Session::current(), OpenContext {OpenMode::Pending, id});
     check(form->loadRecord(), QStringLiteral("the filled record %1 was not found").arg(id));
     form->show();
     QApplication::setActiveWindow(form.get());

@@ -121,8 +121,6 @@ void Tfrmcompletedforms::btnOpenClick()
     const qint64 formId = currentFormId();
     if (formId == 0)
         return;
-    incomplete = true;
-    const auto reset = qScopeGuard([this] { incomplete = false; });
     AssessmentOpening::open({OpenMode::Locked, formId}, this);
 }
 
@@ -134,7 +132,7 @@ void Tfrmcompletedforms::btnUnlockClick()
     if (Dialogs::ask(Dialogs::Kind::Confirmation, QStringLiteral("Confirmation"), {Dialogs::Button::Yes, Dialogs::Button::No}, this)
         != Dialogs::Button::Yes)
         return;
-    AssessmentRecords::of(Session::current()).setStatus(formId, RecordStatus::Pending);
+    AssessmentRecords::of(Session::current()).unlock(formId);
     requery();
 }
 

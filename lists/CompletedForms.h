@@ -21,7 +21,6 @@ public:
     explicit Tfrmcompletedforms(QWidget* owner = nullptr);
     ~Tfrmcompletedforms() override;
 
-    bool incomplete = false;  // an assessment opened from here is showing
     QString client;           // the client number of the last send
 
     // Key of the grid's current row, 0 when the grid is empty.

@@ -72,9 +72,7 @@ void TIncompletedForms::Button1Click()
     const qint64 formId = currentFormId();
     if (formId == 0)
         return;
-    incomplete = true;
     AssessmentOpening::open({OpenMode::Pending, formId}, this);
-    incomplete = false;
     close();
 }
 

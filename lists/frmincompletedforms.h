@@ -13,7 +13,6 @@ class TIncompletedForms : public QDialog {
 public:
     explicit TIncompletedForms(QWidget* owner = nullptr);
 
-    bool incomplete = false;  // an assessment opened from here is showing
 
     // Key of the grid's current row, 0 when the grid is empty.
     qint64 currentFormId() const;

@@ -70,6 +70,8 @@ public:
     // How the window was opened, and what it knows of the nurse and the day.
     OpenMode mode() const { return m_parts.mode; }
     bool isLocked() const { return m_parts.mode == OpenMode::Locked; }
+    // The assessment was locked in this window: from now on it is a locked window.
+    void lock() { m_parts.mode = OpenMode::Locked; }
     // Rules write nothing in a locked window, nor while the window has no row (not found, or deleted on closing).
     bool writesAllowed() const;
     QString rnState() const { return m_parts.rnState; }

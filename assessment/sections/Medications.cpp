@@ -1,6 +1,5 @@
 #include "assessment/sections/Sections.h"
 
-#include "assessment/frmloc30.h"
 #include "assessment/lookups/ReferenceLookups.h"
 #include "platform/controls/DBButtonEdit.h"
 #include "platform/controls/DBCheckBox.h"
@@ -81,8 +80,6 @@ public:
         const std::optional<QString> pick = ReferenceLookups::current().medication(m_ctx.window());
         if (!pick)
             return;
-        if (auto* form = qobject_cast<TFormLOC30*>(m_ctx.window()))
-            form->meds = *pick;
         m_ctx.ensureEdit();
         m_ctx.showText(row.name, *pick);
         m_ctx.post();

@@ -17,5 +17,8 @@ bool enabledTo(const QWidget* control, const QWidget* container);
 bool canTakeFocus(const QWidget* control);
 // Focuses the control when it can take the focus; returns whether it did.
 bool focusIfPossible(QWidget* control);
+// The container and everything in it draw their texts disabled in the
+// colours they have enabled: a read-only page reads as well as an open one.
+void keepTextsWhenDisabled(QWidget* container);
 
 }  // namespace ControlState

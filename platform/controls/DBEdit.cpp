@@ -3,6 +3,7 @@
 #include "platform/data/CodePoints.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -16,9 +17,20 @@ DBEdit::DBEdit(QWidget* parent)
 
 void DBEdit::setBackgroundColor(const QColor& color)
 {
+    m_background = color;
     QPalette p = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         p.setColor(group, QPalette::Base, color);
+    setPalette(p);
+    m_disabledShowsBackground = !text().isEmpty();
+    showDisabledBackground();
+}
+
+void DBEdit::showDisabledBackground()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Disabled, QPalette::Base,
+               m_disabledShowsBackground ? m_background : QApplication::palette(this).color(QPalette::Disabled, QPalette::Base));
     setPalette(p);
 }
 
@@ -40,6 +52,10 @@ int DBEdit::effectiveTypingLimit() const
 
 void DBEdit::onTextChanged()
 {
+    if (m_background.isValid() && m_disabledShowsBackground == text().isEmpty()) {
+        m_disabledShowsBackground = !text().isEmpty();
+        showDisabledBackground();
+    }
     if (!m_link.isLoading())
         m_link.setModified(true);
     Q_EMIT changed();

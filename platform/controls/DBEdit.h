@@ -37,7 +37,8 @@ public:
     void setTypingLimit(int characters) { m_typingLimit = characters; }
     bool upperCase() const { return m_upperCase; }
     void setUpperCase(bool on) { m_upperCase = on; }
-    // A background that stays visible also while the edit is disabled.
+    // A background that stays visible also while the edit is disabled, as
+    // long as it shows an answer: a disabled empty edit looks closed.
     void setBackgroundColor(const QColor& color);
 
     // Writes pending text into the field now (as leaving the edit does); throws on a refused value.
@@ -65,9 +66,12 @@ private:
     void onTextChanged();
     void onTextEdited();
     void refuseExit(const QString& message);
+    void showDisabledBackground();
 
     FieldLink m_link;
     int m_typingLimit = 0;
     bool m_upperCase = false;
     QString m_beforeEdit;
+    QColor m_background;
+    bool m_disabledShowsBackground = false;
 };

@@ -50,7 +50,7 @@ struct Window {
                                                {QStringLiteral("O0400A6"), QStringLiteral("2079-06-06")},
                                                {QStringLiteral("I8000JCODE"), QStringLiteral("J45.909")},
                                                {QStringLiteral("status"), QStringLiteral("Pending")}});
-        form = std::make_unique<TFormLOC30>(OpenContext {OpenMode::Pending, id});
+        form = std::make_unique<TFormLOC30>(session, OpenContext {OpenMode::Pending, id});
         if (!form->loadRecord())
             qFatal("the row to open is missing");
         form->show();

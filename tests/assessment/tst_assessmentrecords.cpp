@@ -189,6 +189,65 @@ private Q_SLOTS:
         r.records.setStatusWithAudit(id, RecordStatus::Locked, AuditTrail::Action::Locked);
         QCOMPARE(r.auditRows(), 1);
     }
+
+    // Nothing reaches a Locked row but unlock and the send, whoever writes: the
+    // database itself refuses, also a statement that bypasses the records.
+    void aLockedRowChangesOnlyByUnlockAndTheSend_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an answer") << "UPDATE mnloc30 SET A0500A = 'Bea' WHERE FORMID = ?" << true;
+        QTest::newRow("the key") << "UPDATE mnloc30 SET FORMID = FORMID + 100 WHERE FORMID = ?" << true;
+        QTest::newRow("a column added later") << "UPDATE mnloc30 SET N0410Z = 'x' WHERE FORMID = ?" << true;
+        QTest::newRow("locked again") << "UPDATE mnloc30 SET status = 'Locked' WHERE FORMID = ?" << true;
+        QTest::newRow("no status") << "UPDATE mnloc30 SET status = NULL WHERE FORMID = ?" << true;
+        QTest::newRow("unlocked with a change") << "UPDATE mnloc30 SET status = 'Pending', A0500A = 'Bea' WHERE FORMID = ?" << true;
+        QTest::newRow("deleted") << "DELETE FROM mnloc30 WHERE FORMID = ?" << true;
+        QTest::newRow("unlocked") << "UPDATE mnloc30 SET status = 'Pending' WHERE FORMID = ?" << false;
+        QTest::newRow("completed by the send") << "UPDATE mnloc30 SET status = 'Completed' WHERE FORMID = ?" << false;
+    }
+    void aLockedRowChangesOnlyByUnlockAndTheSend()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        Records r;
+        r.db.run(QStringLiteral("ALTER TABLE mnloc30 ADD COLUMN N0410Z TEXT"));
+        AssessmentRecords::ensureLockGuard(r.db.connection());
+        const qint64 id = r.add(QStringLiteral("Pending"));
+        r.records.lock(id);
+        const QString before = r.db.scalar(QStringLiteral("SELECT A0500A || status FROM mnloc30 WHERE FORMID = ?"), {id}).toString();
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(DbError, r.db.run(statement, {id}));
+            QCOMPARE(r.db.scalar(QStringLiteral("SELECT A0500A || status FROM mnloc30 WHERE FORMID = ?"), {id}).toString(), before);
+        } else {
+            QCOMPARE(r.db.run(statement, {id}), 1);
+        }
+    }
+
+    // Lock and unlock are the named ways in and out of Locked; the send goes on by status Completed.
+    void lockUnlockAndSendMoveTheRowAlong()
+    {
+        Records r;
+        AssessmentRecords::ensureLockGuard(r.db.connection());
+        const qint64 id = r.add(QStringLiteral("Pending"));
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.unlock(id));
+        r.records.lock(id);
+        QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Locked"));
+        QCOMPARE(r.lastAudit(), QStringList({"Locked", "O'Neil, Ann ", "6789", "N"}));
+        // A second lock is refused and logs nothing.
+        QVERIFY_THROWS_EXCEPTION(DbError, r.records.lock(id));
+        QCOMPARE(r.auditRows(), 1);
+
+        r.records.unlock(id);
+        QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Pending"));
+        QCOMPARE(r.db.run(QStringLiteral("UPDATE mnloc30 SET A0500A = 'Bea' WHERE FORMID = ?"), {id}), 1);
+
+        r.records.lock(id);
+        r.records.setStatus(id, RecordStatus::Completed);
+        r.records.deleteWithAudit(id, AuditTrail::Action::Transmitted);
+        QVERIFY(!r.statusOf(id).isValid());
+        QCOMPARE(r.auditRows(), 3);
+    }
 };
 
 TENDREL_TEST_MAIN(TestAssessmentRecords)

@@ -25,8 +25,11 @@
 #include "platform/data/Table.h"
 #include "platform/session/Session.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +39,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 const QString kDeleteQuestion = QStringLiteral(
@@ -67,7 +72,7 @@ struct Window {
     qint64 add(const QVariantMap& values) { return db.insertAssessment(values); }
     TFormLOC30& open(OpenMode mode, qint64 formId)
     {
-        form = std::make_unique<TFormLOC30>(OpenContext {mode, formId});
+        form = std::make_unique<TFormLOC30>(session, OpenContext {mode, formId});
         if (!form->loadRecord())
             qFatal("the row to open is missing");
         form->show();
@@ -206,14 +211,86 @@ private Q_SLOTS:
         VERIFY_DIALOGS(w.dialogs);
     }
 
-    void lockedCloseCopiesAChangedSocialSecurityNumberOnly()
+    // A locked row is never written, not even the copy of the number (the lock wrote it).
+    void lockedCloseChangesNothing()
     {
         Window w;
         const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Locked")}}));
+        const QString before = w.wholeRow(id);
         TFormLOC30& f = w.open(OpenMode::Locked, id);
         f.close();
-        QCOMPARE(w.stored(QStringLiteral("DLN"), id).toString(), QStringLiteral("123456789"));
-        QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Locked"));
+        QVERIFY(!f.isVisible());
+        QCOMPARE(w.wholeRow(id), before);
+    }
+
+    // Escape is for the lists; the window stays open with what the nurse typed.
+    void escapeDoesNotCloseTheWindow()
+    {
+        Window w;
+        const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Pending")}}));
+        TFormLOC30& f = w.open(OpenMode::Pending, id);
+        auto* room = w.c<DBEdit>(QStringLiteral("edtA1300B"));
+        f.goToPage(1);
+        room->setFocus();
+        QTest::keyClicks(room, QStringLiteral("12"));
+        QTest::keyClick(room, Qt::Key_Escape);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QCOMPARE(room->text(), QStringLiteral("12"));
+        VERIFY_DIALOGS(w.dialogs);
+    }
+
+    // Read-only reads well: every input shows its value at 4.5:1 or better; a
+    // disabled empty edit of an open window does not look fillable.
+    void lockedValuesStayReadableAndClosedEditsLookClosed()
+    {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        Window w;
+        const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Locked")}}));
+        TFormLOC30& f = w.open(OpenMode::Locked, id);
+        QStringList faults;
+        for (QWidget* panel : f.layout().pagePanels()) {
+            for (QWidget* c : panel->findChildren<QWidget*>()) {
+                const QPalette p = c->palette();
+                QColor text;
+                QColor behind;
+                if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c)) {
+                    text = p.color(QPalette::Disabled, QPalette::Text);
+                    behind = p.color(QPalette::Disabled, QPalette::Base);
+                } else if (qobject_cast<QComboBox*>(c)) {
+                    text = p.color(QPalette::Disabled, QPalette::ButtonText);
+                    behind = p.color(QPalette::Disabled, QPalette::Button);
+                } else if (qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c)) {
+                    if (!c->autoFillBackground())
+                        continue;  // drawn on what lies behind it: the layout lint checks those texts
+                    text = p.color(QPalette::Disabled, QPalette::WindowText);
+                    behind = p.color(QPalette::Disabled, QPalette::Window);
+                } else {
+                    continue;
+                }
+                if (!c->isEnabled() && contrast(text, behind) < 4.5)
+                    faults << QStringLiteral("%1: %2 on %3").arg(c->objectName(), text.name(), behind.name());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        const qint64 open = w.add(jane({{QStringLiteral("status"), QStringLiteral("Pending")}, {QStringLiteral("A1100A"), QStringLiteral("0")}}));
+        TFormLOC30& g = w.open(OpenMode::Pending, open);
+        g.goToPage(1);
+        auto* language = w.c<DBEdit>(QStringLiteral("edtA1100B"));
+        QVERIFY(!language->isEnabled());
+        const QColor answer = language->palette().color(QPalette::Active, QPalette::Base);
+        QVERIFY(language->palette().color(QPalette::Disabled, QPalette::Base) != answer);
+        // Filled, it keeps the answer's colour.
+        g.ruleContext().showText(language, QStringLiteral("Spanish"));
+        QCOMPARE(language->palette().color(QPalette::Disabled, QPalette::Base), answer);
     }
 
     void openingAMissingRowShowsAnErrorAndOpensNothing()
@@ -229,7 +306,7 @@ private Q_SLOTS:
             if (formLOC30)
                 formLOC30->close();
         });
-        TFormLOC30::openModal({OpenMode::Pending, id + 7}, nullptr);
+        TFormLOC30::openModal(w.session, {OpenMode::Pending, id + 7}, nullptr);
         VERIFY_DIALOGS(w.dialogs);
         QVERIFY(!windowShown);
         QVERIFY(!formLOC30);
@@ -259,8 +336,8 @@ private Q_SLOTS:
             QTest::newRow("no last name, OK" + by) << exit << "" << "123456789" << "" << "Pending" << ok << false << false << "";
             QTest::newRow("no number, OK" + by) << exit << "Doe" << "" << "" << "" << ok << false << false << "";
         }
-        QTest::newRow("no last name, Cancel (close)") << false << "" << "123456789" << "" << "" << cancel << true << true << "";
-        // EXIT marks the row Pending before it asks.
+        // Both mark the row Pending before they ask.
+        QTest::newRow("no last name, Cancel (close)") << false << "" << "123456789" << "" << "" << cancel << true << true << "Pending";
         QTest::newRow("no last name, Cancel (EXIT)") << true << "" << "123456789" << "" << "" << cancel << true << true << "Pending";
     }
     void closingDecidesByIdentity()
@@ -293,8 +370,8 @@ private Q_SLOTS:
         QCOMPARE(w.stored(QStringLiteral("COUNT(*)"), id).toInt(), kept ? 1 : 0);
         if (kept) {
             QCOMPARE(w.stored(QStringLiteral("coalesce(status, '')"), id).toString(), statusAfter);
-            // Only the close copies the social security number; EXIT's Cancel never reaches it.
-            QCOMPARE(w.stored(QStringLiteral("coalesce(DLN, '')"), id).toString(), useExit && staysOpen ? QString() : ssn);
+            // The close copies the social security number; a cancelled one never reaches it.
+            QCOMPARE(w.stored(QStringLiteral("coalesce(DLN, '')"), id).toString(), staysOpen ? QString() : ssn);
         }
         QCOMPARE(w.auditRows(), auditBefore);
         QCOMPARE(w.wholeRow(other), otherBefore);
@@ -506,7 +583,7 @@ private Q_SLOTS:
         FakeClock clock;
         ScriptedDialogs dialogs;
         Session session(db.settings(), system, clock);
-        installAssessmentOpener();
+        installAssessmentOpener(session);
         auto main = std::make_unique<TTendrel>(session);
         Tendrel = main.get();
         main->show();
@@ -539,7 +616,7 @@ private Q_SLOTS:
                     return;
                 waitForWindow->stop();
                 shownName = formLOC30->controlAs<DBText>(QStringLiteral("txtHdrA0500C_5"))->text();
-                wasNew = Tendrel->isNew && formLOC30->mode() == OpenMode::New && formLOC30->isModal();
+                wasNew = formLOC30->mode() == OpenMode::New && formLOC30->isModal();
                 formLOC30->BtnExit->click();
             });
             waitForWindow->start(10);
@@ -548,7 +625,6 @@ private Q_SLOTS:
         main->Button1->click();
         QCOMPARE(shownName, QStringLiteral("Doe"));
         QVERIFY(wasNew);
-        QVERIFY(!Tendrel->isNew);
         QVERIFY(!formLOC30);
         QCOMPARE(db.scalar(QStringLiteral("SELECT status FROM mnloc30")).toString(), QStringLiteral("Pending"));
         QCOMPARE(main->Label5->text(), QStringLiteral("1"));

@@ -46,7 +46,7 @@ private Q_SLOTS:
         // Opened over one of the program's own windows, as the lists open it.
         QDialog opener;
         new QPushButton(QStringLiteral("Open"), &opener);
-        TFormLOC30 form(OpenContext {OpenMode::Pending, id}, &opener);
+        TFormLOC30 form(m_session, OpenContext {OpenMode::Pending, id}, &opener);
         QVERIFY(form.loadRecord());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

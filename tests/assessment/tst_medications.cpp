@@ -223,7 +223,6 @@ private Q_SLOTS:
         name->clickButton();
         s.settle();
         QCOMPARE(s.lookups.lastWindow(), &s.window());
-        QCOMPARE(s.window().meds, kLongPick);
         QCOMPARE(s.stored(row.nameItem()).toString(), kLongPick.left(50));
         QCOMPARE(name->text(), kLongPick.left(50));
         QCOMPARE(usable(s, row), QStringLiteral("RF-"));

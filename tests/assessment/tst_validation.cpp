@@ -3,6 +3,9 @@
 #include "CompleteAssessment.h"
 #include "RuleScenario.h"
 #include "assessment/frmvalidate.h"
+#include "assessment/AssessmentRecords.h"
+#include "platform/controls/DBNavigator.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Table.h"
 
 #include <QCloseEvent>
@@ -127,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(s.page(), 1);
         QCOMPARE(s.pageLabel(), QStringLiteral("Page 1 of 33"));
         QVERIFY(s.window().pnlPrinting->isHidden());
-        QVERIFY(s.window().tblMNLOC30->isEditing());
+        QVERIFY(!s.window().tblMNLOC30->isEditing());  // locked: read-only from here on
     }
 
     // Only "ALL REQUIRED FIELDS FOUND." and no CANCEL lock; anything else leaves the assessment pending.
@@ -175,6 +178,74 @@ private Q_SLOTS:
         QVERIFY(s.window().pnlPrinting->isHidden());
         QVERIFY(s.window().tblMNLOC30->isEditing());
         QCOMPARE(s.window().RzComboBox1->currentText(), QStringLiteral("STATUS:    Pending"));
+    }
+
+    // A check that fails part-way offers no lock; the next Validate starts afresh.
+    void aFailedCheckOffersNoLock()
+    {
+        // The check clears a mood frequency after "no response"; that write fails once.
+        RuleScenario s(complete({{QStringLiteral("status"), QStringLiteral("Pending")},
+                                 {QStringLiteral("D0200B1"), QStringLiteral("9")}, {QStringLiteral("D0200B2"), QStringLiteral("2")}}));
+        // The page's own rule would clear it on the way through the pages; here only the check does.
+        s.window().handlers().divert(QStringLiteral("Page6Show"), [](HandlerCall&) {});
+        s.db.run(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF D0200B2 ON mnloc30 WHEN NEW.D0200B2 IS NOT OLD.D0200B2 "
+                                "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        s.dialogs.expectErrorContaining(QStringLiteral("injected"));
+        const Shown failed = validate(s, pressOk);
+        QVERIFY(failed.title.isEmpty());  // no dialog, so no OK that could lock
+        QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Pending"));
+        QCOMPARE(lockedAuditRows(s), 0);
+        QVERIFY(s.window().pnlPrinting->isHidden());
+        QVERIFY(s.window().tblMNLOC30->isEditing());
+        QVERIFY(!s.window().RzToolButton1->isHidden());
+
+        s.db.run(QStringLiteral("DROP TRIGGER fail"));
+        s.window().handlers().restore(QStringLiteral("Page6Show"));
+        const Shown shown = validate(s, pressOk);
+        QCOMPARE(shown.title, QStringLiteral("         ALL REQUIRED FIELDS FOUND."));
+        QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Locked"));
+        QVERIFY(s.stored(QStringLiteral("D0200B2")).isNull());
+        QCOMPARE(lockedAuditRows(s), 1);
+    }
+
+    // Once locked, the window takes no input and its rules write nothing, as
+    // when it is opened from Locked Forms; what still tries is refused below it.
+    void theLockTurnsTheWindowReadOnly()
+    {
+        RuleScenario s(complete());
+        AssessmentRecords::ensureLockGuard(s.db.connection());
+        validate(s, pressOk);
+        TFormLOC30& form = s.window();
+        const QString locked = s.wholeRow();
+        QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Locked"));
+        QVERIFY(form.RzToolButton1->isHidden());
+        QVERIFY(!form.tblMNLOC30->isEditing());
+        for (QWidget* panel : form.layout().pagePanels())
+            QVERIFY2(!panel->isEnabled(), qPrintable(panel->objectName()));
+
+        // The nurse types, moves through the pages and posts.
+        auto* first = s.c<QLineEdit>(QStringLiteral("DBEdit5"));  // the first name
+        first->setFocus();
+        QTest::keyClicks(first, QStringLiteral("X"));
+        for (int page : {2, 6, 25, 32, 1})
+            s.showPage(page);
+        form.ruleContext().write({{QStringLiteral("A0500A"), QStringLiteral("Y")}});
+        QTest::mouseClick(form.RzDBNavigator1->postButton(), Qt::LeftButton);
+        s.settle();
+        QCOMPARE(first->text(), QStringLiteral("Jane"));
+        QCOMPARE(s.wholeRow(), locked);
+
+        // A write that goes round the window is refused by the records.
+        form.tblMNLOC30->edit();
+        form.tblMNLOC30->field(QStringLiteral("A0500A"))->setText(QStringLiteral("Z"));
+        QVERIFY_THROWS_EXCEPTION(DbError, form.tblMNLOC30->post());
+        form.tblMNLOC30->cancel();
+        QCOMPARE(s.wholeRow(), locked);
+
+        // Closing keeps it as it is.
+        QTest::mouseClick(form.BtnExit, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(s.wholeRow(), locked);
     }
 
     // The checks list what is missing in their fixed order; each row is the complete assessment with changes.

@@ -166,6 +166,7 @@ struct Locked {
     {
         agency->configure(db.settings());
         AssessmentRecords::ensureSendKeyColumn(db.connection());
+        AssessmentRecords::ensureLockGuard(db.connection());
         session.setUser(QStringLiteral("nurse O'Brien"));
         rio = std::make_shared<MNLOCSoapClient>(db.settings().agencyWebService());
         static int counter = 0;
@@ -714,11 +715,9 @@ private Q_SLOTS:
         const qint64 second = t.addAssessment();
         const QSqlRecord before = t.localRow(second);
         QList<OpenContext> opened;
-        bool incompleteWhileOpen = false;
         QPointer<Tfrmcompletedforms> list = new Tfrmcompletedforms;
         AssessmentOpening::setOpener([&](const OpenContext& c, QWidget*) {
             opened.append(c);
-            incompleteWhileOpen = list->incomplete;
         });
         list->show();
         list->DBGrid1->setCurrentIndex(list->DBGrid1->model()->index(1, 0));
@@ -727,7 +726,6 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().mode, OpenMode::Locked);
         QCOMPARE(opened.first().formId, second);
-        QVERIFY(incompleteWhileOpen);
         QVERIFY(list->isVisible());
         QVERIFY(sameRecord(t.localRow(second), before));
         delete list.data();
