@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -58,7 +59,7 @@ TformLOC30PhysicianSig::TformLOC30PhysicianSig(QWidget* parent)
 
     buildToolbar();
     buildPage();
-    resize(SheetWidth + 40, 900);
+    resize(pageControlWidth() + 16, 900);
 }
 
 TformLOC30PhysicianSig::~TformLOC30PhysicianSig()
@@ -188,12 +189,13 @@ void TformLOC30PhysicianSig::buildPage()
     const int letterTops[] = {97, 113, 129, 145, 162};
     for (int i = 0; i < letter.size(); ++i)
         label(letterNames.at(i), 39, letterTops[i], letter.at(i), 13);
-    label(QStringLiteral("Label3"), 56, 192, QStringLiteral("Name: "), 13);
-    edit(QStringLiteral("edtName"), QRect(96, 192, 649, 24), QStringLiteral("NAME"));
-    label(QStringLiteral("Label4"), 56, 222, QStringLiteral("SSN:"), 13);
-    edit(QStringLiteral("edtSSN"), QRect(96, 221, 649, 24), QStringLiteral("SSN"));
-    label(QStringLiteral("Label5"), 56, 251, QStringLiteral("DOB:"), 13);
-    edit(QStringLiteral("edtDOB"), QRect(96, 251, 649, 24), QStringLiteral("DOB"));
+    // Labels centred on their fields' lines, the fields clear of the labels.
+    label(QStringLiteral("Label3"), 56, 196, QStringLiteral("Name: "), 13);
+    edit(QStringLiteral("edtName"), QRect(102, 192, 643, 24), QStringLiteral("NAME"));
+    label(QStringLiteral("Label4"), 56, 225, QStringLiteral("SSN:"), 13);
+    edit(QStringLiteral("edtSSN"), QRect(102, 221, 643, 24), QStringLiteral("SSN"));
+    label(QStringLiteral("Label5"), 56, 255, QStringLiteral("DOB:"), 13);
+    edit(QStringLiteral("edtDOB"), QRect(102, 251, 643, 24), QStringLiteral("DOB"));
     label(QStringLiteral("Label6"), 56, 298, QStringLiteral("Primary Diagnosis"), 13, true);
     label(QStringLiteral("Label7"), 177, 298, QStringLiteral("(ICD-9 Code - Diagnosis Description):"), 13);
     edit(QStringLiteral("edtPrin"), QRect(56, 315, 689, 24), QStringLiteral("PRINDIAG"));
@@ -211,18 +213,15 @@ void TformLOC30PhysicianSig::buildPage()
     shape(QStringLiteral("Shape1"), QRect(61, 814, 372, 1), 0);
     shape(QStringLiteral("Shape4"), QRect(488, 814, 271, 1), 0);
     label(QStringLiteral("Label14"), 491, 815, QStringLiteral("Date"), 21, true);
-    label(QStringLiteral("Label15"), 42, 844, QStringLiteral("MD/DO Name:"), 15);
-    edit(QStringLiteral("edtMDName"), QRect(140, 844, 546, 24), QStringLiteral("MDNAME"));
-    label(QStringLiteral("Label16"), 42, 868, QStringLiteral("Military Physician:"), 15);
-    edit(QStringLiteral("edtMilitaryPhysician"), QRect(164, 868, 522, 24), QStringLiteral("MILITARYPHYS"));
-    label(QStringLiteral("Label17"), 42, 892, QStringLiteral("MD/DO License #:"), 15);
-    edit(QStringLiteral("edtLicense"), QRect(164, 893, 522, 24), QStringLiteral("MDLICENSE"));
-    label(QStringLiteral("Label18"), 43, 917, QStringLiteral("MD/DO License State:"), 15);
-    edit(QStringLiteral("edtState"), QRect(191, 917, 495, 24), QStringLiteral("MDLICENSEST"));
-    // The caption is stored with a doubled ampersand, which the screen shows
-    // as one and the printer prints as stored.
-    QLabel* title = label(QStringLiteral("Label39"), 30, 1004, QStringLiteral("MN & LOC 3.0 Physician Signature V. 1"), 9);
-    title->setProperty("caption", QStringLiteral("MN && LOC 3.0 Physician Signature V. 1"));
+    label(QStringLiteral("Label15"), 42, 847, QStringLiteral("MD/DO Name:"), 15);
+    edit(QStringLiteral("edtMDName"), QRect(200, 844, 486, 24), QStringLiteral("MDNAME"));
+    label(QStringLiteral("Label16"), 42, 871, QStringLiteral("Military Physician:"), 15);
+    edit(QStringLiteral("edtMilitaryPhysician"), QRect(200, 868, 486, 24), QStringLiteral("MILITARYPHYS"));
+    label(QStringLiteral("Label17"), 42, 896, QStringLiteral("MD/DO License #:"), 15);
+    edit(QStringLiteral("edtLicense"), QRect(200, 893, 486, 24), QStringLiteral("MDLICENSE"));
+    label(QStringLiteral("Label18"), 43, 920, QStringLiteral("MD/DO License State:"), 15);
+    edit(QStringLiteral("edtState"), QRect(200, 917, 486, 24), QStringLiteral("MDLICENSEST"));
+    label(QStringLiteral("Label39"), 30, 1004, QStringLiteral("MN & LOC 3.0 Physician Signature V. 1"), 9);
     label(QStringLiteral("Label850"), 30, 1014, QStringLiteral("Tendrel"), 9);
     label(QStringLiteral("Label40"), 759, 1004, QStringLiteral("1 of 1"), 9);
 }
@@ -317,13 +316,22 @@ void TformLOC30PhysicianSig::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+int TformLOC30PhysicianSig::pageControlWidth() const
+{
+    // The whole page and the scroll bar beside it, inside the frames of the tab and the scroll box.
+    const QStyle* st = style();
+    return PanelPage1->width() + st->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * st->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+}
+
 void TformLOC30PhysicianSig::FormResize()
 {
-    // Page control and toolbar centred at the sheet's width, the page control below the toolbar.
-    const int left = std::max(0, (width() - SheetWidth) / 2);
+    // Page control and toolbar centred, the page control below the toolbar and
+    // wide enough for the whole page when the window is.
+    const int pageWidth = std::min(pageControlWidth(), width());
+    const int left = std::max(0, (width() - pageWidth) / 2);
     const int top = MyToolbar->height();
-    MyToolbar->setGeometry(left, 0, SheetWidth, top);
-    Pageform->setGeometry(left, top, SheetWidth, std::max(0, height() - top));
+    MyToolbar->setGeometry(left, 0, std::min(SheetWidth, width()), top);
+    Pageform->setGeometry(left, top, pageWidth, std::max(0, height() - top));
 }
 
 QWidget* TformLOC30PhysicianSig::GetActivePagePanel() const
@@ -334,7 +342,8 @@ QWidget* TformLOC30PhysicianSig::GetActivePagePanel() const
 void TformLOC30PhysicianSig::printForm(TformLOC30PhysicianSig& form, bool previewReport)
 {
     FormPrintJob job;
-    if (!job.begin())
+    const QString client = form.tblPhys->isActive() ? form.tblPhys->field(QStringLiteral("NAME"))->asText().simplified() : QString();
+    if (!job.begin(QStringLiteral("MN LOC 3.0 physician signature %1").arg(client).trimmed()))
         return;  // the print object has said why
     if (const QWidget* panel = form.GetActivePagePanel()) {
         const ControlDescriber describer(form.controls());

@@ -62,6 +62,7 @@ private:
                  bool bold = false, int tag = 0);
     void FormShow();
     void FormResize();
+    int pageControlWidth() const;
     void BtnSaveClick();
     void chkYesMouseUp();
     QWidget* GetActivePagePanel() const;

@@ -2,7 +2,7 @@
 
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
-#include "assessment/print/AssessmentPrinting.h"
+#include "assessment/AssessmentPrintHandlers.h"
 #include "assessment/frmvalidate.h"
 #include "assessment/print/WindowPrinting.h"
 #include "assessment/validation/ItemPages.h"
@@ -125,7 +125,7 @@ void TFormLOC30::registerHandlers()
     // The Medicare number's change handler does nothing.
     m_handlers.add(QStringLiteral("JvDBMaskEdit2Change"), [] {});
     m_handlers.add(QStringLiteral("RzToolButton1Click"), [this] { RzToolButton1Click(); });
-    AssessmentPrinting::registerHandlers(*this);
+    AssessmentPrintHandlers::registerHandlers(*this);
 }
 
 void TFormLOC30::registerRules()

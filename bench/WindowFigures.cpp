@@ -20,6 +20,7 @@
 #include "platform/session/Session.h"
 #include "PdfReader.h"
 #include "PrintFakes.h"
+#include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
 #include "print/QtPrinterBackend.h"
 
@@ -200,7 +201,7 @@ void skipFigure(const Options& options, TFormLOC30& form, Installation& in, cons
 }
 
 // The window's own Print Preview and Print: its 33 pages walked, recorded and previewed or printed to PDF.
-void assessmentPrintFigures(const Options& options, TFormLOC30& form, const Report& report)
+void assessmentPrintFigures(const Options& options, TFormLOC30& form, ScriptedDialogs& dialogs, const Report& report)
 {
     QTemporaryDir dir;
     Figure preview {QStringLiteral("print.assessment-preview"), QStringLiteral("ms"), {}, {}, {}};
@@ -230,6 +231,10 @@ void assessmentPrintFigures(const Options& options, TFormLOC30& form, const Repo
         }
         const int pages = PdfReader::toolsAvailable() ? PdfReader::pageCount(file) : 33;
         check(QFile::exists(file) && pages == 33, QStringLiteral("the assessment PDF has %1 pages").arg(pages));
+        // The one box a print to a file shows: where the file went.
+        const QString told = QStringLiteral("%1 \"%2\"").arg(Dialogs::kindName(Dialogs::Kind::Plain), PdfFiles::savedMessage(file));
+        check(dialogs.shown() == QStringList {told}, QStringLiteral("the print showed boxes: ") + dialogs.shown().join(QStringLiteral("; ")));
+        dialogs.clear();
     }
     report(preview);
     report(pdf);
@@ -286,7 +291,7 @@ void windowFigures(const Options& options, const Report& report)
     checkOpened(*form, id, in);
     postFigure(options, *form, in, report);
     skipFigure(options, *form, in, report);
-    assessmentPrintFigures(options, *form, report);
+    assessmentPrintFigures(options, *form, in.dialogs, report);
     form->close();
     settle();
     validateFigure(options, in, report);

@@ -5,6 +5,7 @@
 #include "isp/IspFormWidgets.h"
 #include "isp/frm278.h"
 #include "platform/ui/Dialogs.h"
+#include "print/PdfFiles.h"
 #include "print/PrintUi.h"
 #include "print/PrinterBackend.h"
 
@@ -42,7 +43,20 @@ bool printsThroughNameLine(const QString& name)
 
 QString IspPrint::nameLine(const QString& last, const QString& first, const QString& middle)
 {
+    // A plan without a name prints no bare commas.
+    if (last.trimmed().isEmpty() && first.trimmed().isEmpty() && middle.trimmed().isEmpty())
+        return {};
     return last + QStringLiteral(", ") + first + QStringLiteral(", ") + middle;
+}
+
+QString IspPrint::printedText(const QLineEdit& edit)
+{
+    // A masked edit without a value shows only its separators ("--"): nothing to print.
+    const QString text = edit.text();
+    if (!edit.inputMask().isEmpty()
+        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return {};
+    return text;
 }
 
 IspPrint::IspPrint(Tfrm2781& form)
@@ -68,14 +82,14 @@ IspPrint::LabelSwap::LabelSwap(Tfrm2781& form)
         switch (c.kind) {
         case IspFormLayout::Kind::Edit: {
             auto* edit = static_cast<QLineEdit*>(w);
-            QLabel* label = addLabel(edit, edit->text(), kLabelPixels);
+            QLabel* label = addLabel(edit, printedText(*edit), kLabelPixels);
             label->setFixedSize(edit->size());
             label->setAlignment((edit->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
             break;
         }
         case IspFormLayout::Kind::Currency: {
             auto* edit = static_cast<QLineEdit*>(w);
-            QLabel* label = addLabel(edit, edit->text(), kLabelPixels);
+            QLabel* label = addLabel(edit, printedText(*edit), kLabelPixels);
             label->setFixedSize(edit->size());
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             break;
@@ -83,7 +97,7 @@ IspPrint::LabelSwap::LabelSwap(Tfrm2781& form)
         case IspFormLayout::Kind::Date:
         case IspFormLayout::Kind::Mask: {
             auto* edit = static_cast<QLineEdit*>(w);
-            QLabel* label = addLabel(edit, edit->text(), kLabelPixels);
+            QLabel* label = addLabel(edit, printedText(*edit), kLabelPixels);
             label->setFixedHeight(edit->height());
             break;
         }
@@ -119,7 +133,10 @@ void IspPrint::LabelSwap::hide(QWidget* w)
 
 QLabel* IspPrint::LabelSwap::addLabel(QWidget* at, const QString& text, int pixelSize)
 {
-    auto* label = new QLabel(text, m_form.image1);
+    auto* label = new QLabel(m_form.image1);
+    // Values are what the nurse typed: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
@@ -159,8 +176,18 @@ void IspPrint::run()
             printed = false;
         }
     }
-    if (!printed)
+    if (!printed) {
         Dialogs::message(kFailed, &m_form);
+        return;
+    }
+    if (const QString file = backend.writtenFile(); !file.isEmpty())
+        Dialogs::message(PdfFiles::savedMessage(file), &m_form);
+}
+
+QString IspPrint::jobTitle() const
+{
+    const QString client = QStringLiteral("%1 %2").arg(m_form.edt3a->text(), m_form.edt3b->text()).simplified();
+    return QStringLiteral("Service plan %1").arg(client).trimmed();
 }
 
 bool IspPrint::draw(PrinterBackend& backend)
@@ -173,7 +200,7 @@ bool IspPrint::draw(PrinterBackend& backend)
         QPainter recorder(&recording);
         page->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    backend.setTitle(QStringLiteral("ISP"));
+    backend.setTitle(jobTitle());
     if (!backend.beginDoc())
         return false;
     QPainter* painter = backend.jobPainter();

@@ -7,6 +7,7 @@
 
 class PrinterBackend;
 class QLabel;
+class QLineEdit;
 class QWidget;
 class Tfrm2781;
 
@@ -24,7 +25,10 @@ public:
     static const QString kFailed;
 
     // The name as printed at the last-name box: "Last, First, I".
+    // Nothing when all three are empty.
     static QString nameLine(const QString& last, const QString& first, const QString& middle);
+    // An edit's value as printed: nothing for a masked edit that holds only its separators.
+    static QString printedText(const QLineEdit& edit);
 
 private:
     // The swap of controls for labels, undone when it ends.
@@ -45,6 +49,8 @@ private:
     };
 
     bool draw(PrinterBackend& backend);
+    // Names the job and the PDF file it may become: "Service plan Last First".
+    QString jobTitle() const;
 
     Tfrm2781& m_form;
 };

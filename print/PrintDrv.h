@@ -274,8 +274,10 @@ public:
     // The lines of text that fit maxWidth pixels on the canvas with its current
     // font. CR LF, LF and a lone CR each end a line; a break at a blank keeps
     // the blank at the end of the line; a word with no blank is broken before
-    // the character that overflows. Records and draws nothing.
-    static void MemoPrint(QStringList& myStringList, const QString& strMemoText, int intMaximumWidth, Canvas& myCanvas);
+    // the character that overflows. Records and draws nothing. With maxLines
+    // (not negative) it stops after that many lines, whatever the length of the text.
+    static void MemoPrint(QStringList& myStringList, const QString& strMemoText, int intMaximumWidth, Canvas& myCanvas,
+                          qsizetype maxLines = -1);
 
     // ---- Form-control helpers: controls printed where they stand on their form --
     void PrintSpacedString(float xforspacing, float spacing, float useyline, const QString& s);

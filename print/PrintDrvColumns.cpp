@@ -402,39 +402,51 @@ void TMWPrintObject::WriteLineColumnWrap(int columnNumber, float y, const QStrin
     WriteLineWrap(GetColumnLeft(columnNumber), GetColumnRight(columnNumber), y, text, keepY, samePage);
 }
 
-void TMWPrintObject::MemoPrint(QStringList& myStringList, const QString& strMemoText, int intMaximumWidth, Canvas& myCanvas)
+void TMWPrintObject::MemoPrint(QStringList& myStringList, const QString& strMemoText, int intMaximumWidth, Canvas& myCanvas,
+                               qsizetype maxLines)
 {
     myStringList.clear();
-    QString normal = strMemoText;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const auto full = [&] { return maxLines >= 0 && myStringList.size() >= maxLines; };
     // Each line end ends a line; a text ending in one gets a last, empty line.
-    const QStringList paragraphs = normal.split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        QList<uint> rest = paragraph.toUcs4();
-        const auto text = [](const QList<uint>& cs, qsizetype count) {
-            return QString::fromUcs4(reinterpret_cast<const char32_t*>(cs.constData()), count);
+    // Paragraphs are cut out one at a time, so that lines past the last one
+    // wanted are never looked at.
+    qsizetype from = 0;
+    const qsizetype n = strMemoText.size();
+    while (!full()) {
+        qsizetype end = from;
+        while (end < n && strMemoText.at(end) != QLatin1Char('\r') && strMemoText.at(end) != QLatin1Char('\n'))
+            ++end;
+        const QList<uint> rest = QStringView(strMemoText).mid(from, end - from).toUcs4();
+        const auto text = [&rest](qsizetype at, qsizetype count) {
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(rest.constData() + at), count);
         };
-        while (myCanvas.textWidth(text(rest, rest.size())) > intMaximumWidth) {
+        // Lines are measured from their start, character by character, so a
+        // long paragraph costs what its lines cost, not its length per line.
+        qsizetype pos = 0;
+        while (!full()) {
+            const qsizetype left = rest.size() - pos;
             qsizetype len = 0;
-            while (len < rest.size() && myCanvas.textWidth(text(rest, len + 1)) <= intMaximumWidth)
+            while (len < left && myCanvas.textWidth(text(pos, len + 1)) <= intMaximumWidth)
                 ++len;
-            // rest[0 .. len] is the first that is too wide (len + 1 characters).
+            if (len == left) {
+                myStringList << text(pos, left);
+                break;
+            }
+            // rest[pos .. pos + len] is the first that is too wide (len + 1 characters).
             qsizetype blank = -1;
-            for (qsizetype j = std::min(len, rest.size() - 1); j >= 0; --j) {
-                if (rest[j] == ' ') {
+            for (qsizetype j = len; j >= 0; --j) {
+                if (rest[pos + j] == ' ') {
                     blank = j;
                     break;
                 }
             }
-            qsizetype take = 0;
-            if (blank >= 0)
-                take = blank + 1;  // the blank stays at the end of the line
-            else
-                take = std::max<qsizetype>(len, 1);
-            myStringList << text(rest, take);
-            rest.remove(0, take);
+            const qsizetype take = blank >= 0 ? blank + 1 : std::max<qsizetype>(len, 1);  // a blank stays at the line's end
+            myStringList << text(pos, take);
+            pos += take;
         }
-        myStringList << text(rest, rest.size());
+        if (end >= n)
+            break;
+        // CR LF is one line end.
+        from = end + (strMemoText.at(end) == QLatin1Char('\r') && end + 1 < n && strMemoText.at(end + 1) == QLatin1Char('\n') ? 2 : 1);
     }
 }

@@ -57,6 +57,9 @@ public:
     // The painter of the open job, for drawing the canvas does not offer (a
     // recorded picture); nullptr outside a job and for a fake.
     virtual QPainter* jobPainter() { return nullptr; }
+    // The file the last job was written to, when it ended well and this
+    // printer writes files; empty otherwise.
+    virtual QString writtenFile() const { return {}; }
 };
 
 // The printer back-end and the user-interface seams of the whole program (the

@@ -1,9 +1,12 @@
 #include "print/QtPrinterBackend.h"
 
 #include "print/PaperTable.h"
+#include "print/PdfFiles.h"
 #include "print/PrintUnits.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -74,6 +77,10 @@ struct QtPrinterBackend::Impl {
     std::unique_ptr<QPrinter> printer;
     bool pdf = false;
     QString pdfFile;
+    // Set: every job gets a new file of its own in this folder, named for its title.
+    QString pdfFolder;
+    QString jobFile;
+    QString writtenFile;
     QMarginsF pdfGutters;
     QString title;
     int writtenCode = 0;
@@ -134,7 +141,9 @@ QtPrinterBackend::QtPrinterBackend()
     : d(std::make_unique<Impl>())
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    d->pdfFile = QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(QStringLiteral("Tendrel.pdf"));
+    d->pdfFolder = docs.isEmpty() ? QDir::homePath() : docs;
+    // Only a placeholder: Qt prints to a file only while it has a name; each job names its own.
+    d->pdfFile = QDir(d->pdfFolder).filePath(QStringLiteral("Tendrel.pdf"));
     d->surface = std::make_unique<PrinterSurface>(nullptr);
     selectDefaultPrinter();
 }
@@ -155,6 +164,7 @@ QtPrinterBackend::~QtPrinterBackend()
 
 void QtPrinterBackend::setPdfFile(const QString& path)
 {
+    d->pdfFolder.clear();
     d->pdfFile = path;
     if (d->pdf && !printing())
         d->printer->setOutputFileName(path);
@@ -163,6 +173,22 @@ void QtPrinterBackend::setPdfFile(const QString& path)
 QString QtPrinterBackend::pdfFile() const
 {
     return d->pdfFile;
+}
+
+void QtPrinterBackend::setPdfFolder(const QString& folder)
+{
+    setPdfFile(QDir(folder).filePath(QStringLiteral("Tendrel.pdf")));  // the placeholder
+    d->pdfFolder = folder;
+}
+
+QString QtPrinterBackend::pdfFolder() const
+{
+    return d->pdfFolder;
+}
+
+QString QtPrinterBackend::writtenFile() const
+{
+    return d->writtenFile;
 }
 
 void QtPrinterBackend::setPdfGutters(const QMarginsF& inches)
@@ -269,14 +295,25 @@ bool QtPrinterBackend::beginDoc()
     if (printing())
         return false;
     d->printer->setDocName(d->title);
+    d->writtenFile.clear();
+    d->jobFile.clear();
     if (d->pdf) {
-        // A fresh account has no Documents folder yet; without it every PDF print would fail.
-        QDir().mkpath(QFileInfo(d->pdfFile).absolutePath());
-        d->printer->setOutputFileName(d->pdfFile);
+        if (!d->pdfFolder.isEmpty()) {
+            // A file of its own, so that no print takes the place of an earlier one.
+            d->jobFile = PdfFiles::reserve(d->pdfFolder, d->title, QDateTime::currentDateTime());
+            if (d->jobFile.isEmpty())
+                return false;
+        } else {
+            // A fresh account has no Documents folder yet; without it every PDF print would fail.
+            QDir().mkpath(QFileInfo(d->pdfFile).absolutePath());
+            d->jobFile = d->pdfFile;
+        }
+        d->printer->setOutputFileName(d->jobFile);
     }
     d->painter = std::make_unique<QPainter>();
     if (!d->painter->begin(d->printer.get())) {
         d->painter.reset();
+        dropJobFile();
         return false;
     }
     static_cast<PrinterSurface&>(surface()).painterCanvas().setPainter(d->painter.get());
@@ -300,6 +337,15 @@ void QtPrinterBackend::endDoc()
     static_cast<PrinterSurface&>(surface()).painterCanvas().setPainter(nullptr);
     d->painter.reset();
     d->page = 0;
+    d->writtenFile = d->jobFile;
+}
+
+void QtPrinterBackend::dropJobFile()
+{
+    // Only a file this job made for itself is removed.
+    if (!d->pdfFolder.isEmpty() && !d->jobFile.isEmpty())
+        QFile::remove(d->jobFile);
+    d->jobFile.clear();
 }
 
 void QtPrinterBackend::abortDoc()
@@ -312,6 +358,7 @@ void QtPrinterBackend::abortDoc()
     static_cast<PrinterSurface&>(surface()).painterCanvas().setPainter(nullptr);
     d->painter.reset();
     d->page = 0;
+    dropJobFile();
 }
 
 QPainter* QtPrinterBackend::jobPainter()

@@ -17,14 +17,18 @@ public:
 
     // Real printers when the platform lists any, else the "PDF file" printer.
     QtPrinterBackend();
-    // Always the "PDF file" printer, writing to the file (tests, "save as PDF").
+    // Always the "PDF file" printer, writing every job to the one file (tests).
     explicit QtPrinterBackend(const QString& pdfFile);
     ~QtPrinterBackend() override;
 
-    // The file the "PDF file" printer writes; by default "Tendrel.pdf" in the
-    // user's documents folder.
+    // One file that the "PDF file" printer writes every job to (tests).
     void setPdfFile(const QString& path);
     QString pdfFile() const;
+    // The folder in which the "PDF file" printer writes every job to a new
+    // file named for the job's title and time; by default the user's
+    // documents folder. Empty after setPdfFile.
+    void setPdfFolder(const QString& folder);
+    QString pdfFolder() const;
     // The unprintable border of the "PDF file" printer, in inches (default none).
     void setPdfGutters(const QMarginsF& inches);
     bool isPdf() const;
@@ -48,8 +52,11 @@ public:
     int pageNumber() const override;
     QPrinter* qprinter() override;
     QPainter* jobPainter() override;
+    QString writtenFile() const override;
 
 private:
+    void dropJobFile();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -42,7 +42,8 @@ Color colorOf(const QColor& c)
 FontSpec fontOf(const QWidget* w)
 {
     FontSpec font = ControlDescriber::fontSpec(w->font());
-    font.color = colorOf(w->palette().color(QPalette::WindowText));
+    // The colour an enabled control draws in: a skipped or disabled item prints as black as the rest.
+    font.color = colorOf(w->palette().color(QPalette::Active, QPalette::WindowText));
     return font;
 }
 

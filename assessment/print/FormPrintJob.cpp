@@ -1,6 +1,8 @@
 #include "assessment/print/FormPrintJob.h"
 
+#include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
+#include "print/PrinterBackend.h"
 #include "platform/ui/Dialogs.h"
 
 FormPrintJob::FormPrintJob()
@@ -12,8 +14,9 @@ FormPrintJob::FormPrintJob()
 
 FormPrintJob::~FormPrintJob() = default;
 
-bool FormPrintJob::begin()
+bool FormPrintJob::begin(const QString& title)
 {
+    m_po->setTitle(title);
     if (!m_po->Start())
         return false;
     m_po->SetMargins(0, 0, 0, 0);
@@ -31,8 +34,15 @@ void FormPrintJob::finish(bool preview)
     m_po->setTransparent(true);
     m_po->setPreview(preview);
     m_po->BeforePrint = [this](TMWPrintObject&) { m_printStarted = true; };
+    // Printed to a file, also from the preview: the user learns where it is.
+    m_po->AfterPrint = [](TMWPrintObject& po) {
+        const QString file = po.printerBackend().writtenFile();
+        if (!file.isEmpty())
+            Dialogs::message(PdfFiles::savedMessage(file));
+    };
     m_po->Quit();
     m_po->BeforePrint = nullptr;
+    m_po->AfterPrint = nullptr;
     if (!preview && !m_printStarted)
         Dialogs::message(notPrintedMessage());
 }

@@ -18,8 +18,10 @@ public:
     FormPrintJob(const FormPrintJob&) = delete;
     FormPrintJob& operator=(const FormPrintJob&) = delete;
 
-    // Opens the document; false (the print object has said why) when none can be opened.
-    bool begin();
+    // Opens the document; false (the print object has said why) when none can
+    // be opened. The title names the job and the PDF file it may become:
+    // what is printed and for whom.
+    bool begin(const QString& title);
     PrintSink& sink() { return m_sink; }
     TMWPrintObject& printObject() { return *m_po; }
 

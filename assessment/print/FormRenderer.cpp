@@ -21,7 +21,11 @@ constexpr int Highlight = 99;
 constexpr int SpacedDigits = 9;
 constexpr int DateBoxes = 10;
 constexpr int SsnBoxes = 11;
+// A date in a column too narrow for the three box groups: written whole in its box.
+constexpr int DateInColumn = 12;
 constexpr float DigitPitch = 20;
+// The height of a letter sheet in the pixels of the page (11 inches at 96 per inch).
+constexpr float SheetHeight = 1056;
 
 }  // namespace
 
@@ -64,6 +68,10 @@ void FormRenderer::draw(const PrintControl& c, float dx, float dy, int level)
         m_sink.WriteLine(l, t, c.text);
         break;
     case Kind::RzDBComboBox:
+    case Kind::DBComboBox:
+    case Kind::DBDatePickerEdit:
+        // A list or date picker with no display text of its own prints its
+        // shown value in its box; Tag -1 leaves it to the display text.
         if (c.tag == NotDrawn)
             break;
         font(c);
@@ -82,15 +90,15 @@ void FormRenderer::draw(const PrintControl& c, float dx, float dy, int level)
         if (c.tag == NotDrawn)
             break;
         font(c);
-        m_sink.WriteLine(l + 20, t, c.text);
+        // Indented by 20, but never out of a narrow box (a middle initial's).
+        m_sink.WriteLine(l + std::min(20.0f, c.width / 2), t, c.text);
         break;
     case Kind::GroupBox:
         if (!sheet() && level < GroupBoxLevels)
             walkGroupBox(c, dx, dy, level);
         break;
     default:
-        // Panels, plain data-aware and unbound lists, date pickers, mask edits,
-        // plain memos and buttons are not printed.
+        // Panels, unbound lists, mask edits, plain memos and buttons are not printed.
         break;
     }
 }
@@ -164,17 +172,29 @@ void FormRenderer::displayText(const PrintControl& c, float l, float t)
         font(c);
         ssnPieces(c, l, t);
         break;
+    case DateInColumn:
+        font(c);
+        if (const QString date = printedDate(c); !date.isEmpty())
+            m_sink.WriteLine(l, t, date);
+        break;
     default:
         break;
     }
 }
 
-void FormRenderer::datePieces(const PrintControl& c, float l, float t)
+QString FormRenderer::printedDate(const PrintControl& c)
 {
     // From the field's date, never from the shown text, whatever the user's date format.
     if (c.text.isEmpty() || !c.date.isValid())
+        return {};
+    return c.date == ongoingMarker() ? QStringLiteral("--/--/----") : c.date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+void FormRenderer::datePieces(const PrintControl& c, float l, float t)
+{
+    const QString date = printedDate(c);
+    if (date.isEmpty())
         return;
-    const QString date = c.date == ongoingMarker() ? QStringLiteral("--/--/----") : c.date.toString(QStringLiteral("MM/dd/yyyy"));
     m_sink.PrintSpacedString(l - 10, DigitPitch, t + 7, date.mid(0, 2));
     m_sink.PrintSpacedString(l + 58, DigitPitch, t + 7, date.mid(3, 2));
     m_sink.PrintSpacedString(l + 128, DigitPitch, t + 7, date.mid(6, 4));
@@ -222,9 +242,10 @@ void FormRenderer::memo(const PrintControl& c, float l, float t, bool inGroupBox
     font(c);
     const int maxWidth = static_cast<int>(c.width) - (inGroupBox ? 55 : 110);
     const float pitch = inGroupBox ? 29 : 15;
-    TMWPrintObject::MemoPrint(m_memoLines, c.text, maxWidth, m_memoCanvas);
-    // On a page a memo has room for 22 lines; the rest is not printed.
-    const qsizetype count = inGroupBox ? m_memoLines.size() : std::min<qsizetype>(m_memoLines.size(), 22);
-    for (qsizetype k = 0; k < count; ++k)
+    // On a page a memo has room for 22 lines; in a group box it runs to the
+    // foot of the sheet. Lines past those are not printed, so never laid out.
+    const qsizetype room = inGroupBox ? std::max<qsizetype>(0, static_cast<qsizetype>((SheetHeight - t) / pitch) + 1) : 22;
+    TMWPrintObject::MemoPrint(m_memoLines, c.text, maxWidth, m_memoCanvas, room);
+    for (qsizetype k = 0; k < m_memoLines.size(); ++k)
         m_sink.WriteLine(l, t + static_cast<float>(k) * pitch, m_memoLines.at(k));
 }

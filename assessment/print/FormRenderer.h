@@ -42,6 +42,8 @@ private:
     void checkBox(const PrintControl& c, float l, float t, bool dataAware);
     void memo(const PrintControl& c, float l, float t, bool inGroupBox);
     void datePieces(const PrintControl& c, float l, float t);
+    // "mm/dd/yyyy", dashes for an ongoing therapy, nothing for no date.
+    static QString printedDate(const PrintControl& c);
     void ssnPieces(const PrintControl& c, float l, float t);
     void font(const PrintControl& c);
     bool sheet() const { return m_variant == Variant::PhysicianSheet; }

@@ -2,7 +2,9 @@
 
 #include "platform/controls/ComboFont.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QStyle>
 
 ShapeWidget::ShapeWidget(QWidget* parent)
     : QWidget(parent)
@@ -33,6 +35,10 @@ void ShapeWidget::paintEvent(QPaintEvent*)
 void PopupComboBox::showPopup()
 {
     giveListTheBoxFont(this);
+    // The list is as wide as its widest entry, however narrow the box: no entry is cut short.
+    QAbstractItemView* list = view();
+    list->setTextElideMode(Qt::ElideNone);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     QComboBox::showPopup();
 }
 

@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 
+#include "CompleteAssessment.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "PdfReader.h"
@@ -13,16 +14,27 @@
 #include "assessment/frmloc30.h"
 #include "assessment/print/AssessmentPrinting.h"
 #include "assessment/print/FormPrintJob.h"
+#include "platform/controls/DBComboBox.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/controls/DBText.h"
 #include "platform/controls/PageControl.h"
+#include "platform/data/Field.h"
 #include "platform/session/Session.h"
+#include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
 #include "print/QtPrinterBackend.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,9 +50,7 @@ struct Window {
     std::unique_ptr<TFormLOC30> form;
 
     Window()
-    {
-        session.setUser(QStringLiteral("nurse"));
-        const qint64 id = db.insertAssessment({{QStringLiteral("A0310A"), QStringLiteral("01")},
+        : Window(QVariantMap {{QStringLiteral("A0310A"), QStringLiteral("01")},
                                                {QStringLiteral("A0500A"), QStringLiteral("Jane")},
                                                {QStringLiteral("A0500C"), QStringLiteral("Doe")},
                                                {QStringLiteral("A0600A"), QStringLiteral("123456789")},
@@ -49,7 +59,14 @@ struct Window {
                                                {QStringLiteral("O0400A5"), QStringLiteral("2021-03-05")},
                                                {QStringLiteral("O0400A6"), QStringLiteral("2079-06-06")},
                                                {QStringLiteral("I8000JCODE"), QStringLiteral("J45.909")},
-                                               {QStringLiteral("status"), QStringLiteral("Pending")}});
+                                               {QStringLiteral("status"), QStringLiteral("Pending")}})
+    {
+    }
+
+    explicit Window(const QVariantMap& row)
+    {
+        session.setUser(QStringLiteral("nurse"));
+        const qint64 id = db.insertAssessment(row);
         form = std::make_unique<TFormLOC30>(session, OpenContext {OpenMode::Pending, id});
         if (!form->loadRecord())
             qFatal("the row to open is missing");
@@ -90,6 +107,131 @@ QString describe(const QList<PdfReader::Word>& words)
     return out.join(QLatin1Char(' '));
 }
 
+// A control of a page as the nurse sees it: where it stands on the page
+// panel and the answer it shows.
+struct Answer {
+    QWidget* control = nullptr;
+    QRectF box;  // pixels of the page
+    QString field;
+    QString shown;
+    int tag = 0;
+    bool printedInPlace = false;  // else it reaches the paper through a display text of its field
+};
+
+QString shownText(QWidget* w)
+{
+    if (auto* combo = qobject_cast<DBComboBox*>(w))
+        return combo->text();
+    if (auto* memo = qobject_cast<DBMemo*>(w))
+        return memo->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* text = qobject_cast<DBText*>(w))
+        return text->text();
+    return {};
+}
+
+// The bound controls on a page panel and in the group boxes on it (three deep),
+// and those inside any other container, which cannot print in place.
+void collectAnswers(QWidget* panel, QWidget* parent, int depth, bool reachable, QList<Answer>& out)
+{
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString kind = w->property("kind").toString();
+        if (kind == QLatin1String("groupbox") || kind == QLatin1String("panel")) {
+            collectAnswers(panel, w, depth + 1, reachable && kind == QLatin1String("groupbox") && depth < 3, out);
+            continue;
+        }
+        // A hidden control shows no answer (the weight is typed into the edit over its bound one).
+        const QString field = w->property("field").toString();
+        const bool plainEdit = kind == QLatin1String("edit");
+        if ((field.isEmpty() && !plainEdit) || qobject_cast<QCheckBox*>(w) || kind == QLatin1String("dblabel") || w->isHidden())
+            continue;
+        Answer a;
+        a.control = w;
+        a.box = QRectF(w->mapTo(panel, QPoint(0, 0)), w->size());
+        a.field = field;
+        a.shown = shownText(w).trimmed();
+        a.tag = w->property("tag").toInt();
+        a.printedInPlace = reachable && a.tag != -1 && kind != QLatin1String("maskedit");
+        if (!a.shown.isEmpty())
+            out.append(a);
+    }
+}
+
+bool inside(const PdfReader::Word& w, const QRectF& pts, double slack)
+{
+    return w.xMin >= pts.left() - slack && w.xMax <= pts.right() + slack && w.yMin >= pts.top() - slack && w.yMax <= pts.bottom() + slack;
+}
+
+QRectF points(const QRectF& pixels) { return QRectF(pt(pixels.x()), pt(pixels.y()), pt(pixels.width()), pt(pixels.height())); }
+
+// Whether the answer's words are printed inside its box. Boxed digits
+// (Tags 9, 10, 11) stand one per box from L - 10 to the last group.
+QString missingFromItsBox(const Answer& a, const QList<PdfReader::Word>& words)
+{
+    const bool displayText = qobject_cast<DBText*>(a.control);
+    if (displayText && (a.tag == 9 || a.tag == 10 || a.tag == 11)) {
+        QString expected = a.shown;
+        if (a.tag == 10) {
+            const QDate date = static_cast<DBText*>(a.control)->field()->asDate();
+            expected = date == QDate(2079, 6, 6) ? QStringLiteral("--------") : date.toString(QStringLiteral("MMddyyyy"));
+        }
+        const QRectF band = points(QRectF(a.box.left() - 10, a.box.top(), 270, std::max(a.box.height(), 7 + 16.0)));
+        QList<PdfReader::Word> boxed;
+        for (const PdfReader::Word& w : words) {
+            if (inside(w, band, 1))
+                boxed.append(w);
+        }
+        std::sort(boxed.begin(), boxed.end(), [](const auto& l, const auto& r) { return l.xMin < r.xMin; });
+        QString got;
+        for (const PdfReader::Word& w : boxed)
+            got += w.text;
+        return got == expected ? QString() : QStringLiteral("%1 boxed: %2, not %3").arg(a.field, got, expected);
+    }
+    QString shown = a.shown;
+    if (displayText && a.tag == 12) {  // a date written whole
+        const QDate date = static_cast<DBText*>(a.control)->field()->asDate();
+        shown = date == QDate(2079, 6, 6) ? QStringLiteral("--/--/----") : date.toString(QStringLiteral("MM/dd/yyyy"));
+    }
+    // A memo's first line is enough to find it.
+    const QStringList expected = shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).mid(0, 3);
+    const QRectF box = points(a.box);
+    for (const QString& word : expected) {
+        const bool found = std::any_of(words.cbegin(), words.cend(), [&](const PdfReader::Word& w) { return w.text == word && inside(w, box, 1.5); });
+        if (!found)
+            return QStringLiteral("%1 \"%2\" not in its box %3,%4 %5x%6")
+                .arg(a.field, word)
+                .arg(box.x(), 0, 'f', 1)
+                .arg(box.y(), 0, 'f', 1)
+                .arg(box.width(), 0, 'f', 1)
+                .arg(box.height(), 0, 'f', 1);
+    }
+    return {};
+}
+
+// Pairs of printed words whose boxes overlap by more than a hair.
+QStringList overlaps(const QList<PdfReader::Word>& words)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const PdfReader::Word& a = words.at(i);
+            const PdfReader::Word& b = words.at(j);
+            const double dx = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double dy = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (dx > 0.5 && dy > 1.0)
+                out << QStringLiteral("\"%1\"@%2,%3 / \"%4\"@%5,%6")
+                           .arg(a.text)
+                           .arg(a.xMin, 0, 'f', 1)
+                           .arg(a.yMin, 0, 'f', 1)
+                           .arg(b.text)
+                           .arg(b.xMin, 0, 'f', 1)
+                           .arg(b.yMin, 0, 'f', 1);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestAssessmentPrint : public QObject {
@@ -108,6 +250,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("assessment.pdf"));
         Window w;
+        w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
         {
             QtPrinterBackend backend(pdf);
             FakePrintUi ui;  // the print dialog confirms all pages
@@ -140,8 +283,114 @@ private Q_SLOTS:
 
         // Inside its group box (4, 332) the ongoing therapy's end prints as dashes.
         const QList<PdfReader::Word> therapy = PdfReader::words(pdf, 25);
-        QVERIFY2(wordNear(therapy, QStringLiteral("-"), pt(4 + 12 - 10 + 20), pt(332 + 50 + 7), 4), qPrintable(describe(therapy)));
-        QVERIFY2(wordNear(therapy, QStringLiteral("3"), pt(4 + 12 - 10 + 40), pt(332 + 10 + 7), 4), qPrintable(describe(therapy)));
+        QVERIFY2(wordNear(therapy, QStringLiteral("--/--/----"), pt(4 + 12), pt(332 + 50), 4), qPrintable(describe(therapy)));
+        QVERIFY2(wordNear(therapy, QStringLiteral("03/05/2021"), pt(4 + 12), pt(332 + 10), 4), qPrintable(describe(therapy)));
+    }
+
+    // The complete assessment on paper: on each of the 33 pages every answer
+    // the page shows is printed in its box, or in the boxes of the display
+    // text that carries it; no two printed words overlap; skipped items print
+    // as black as the rest.
+    void completeAssessmentPrintsEveryAnswerInItsBox()
+    {
+        QVariantMap row = completeAssessment();
+        row.insert(QStringLiteral("S5G"), QStringLiteral("2026-02-20"));
+        row.insert(QStringLiteral("S6F"), QStringLiteral("1"));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("complete.pdf"));
+        Window w(row);
+        w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
+        {
+            QtPrinterBackend backend(pdf);
+            FakePrintUi ui;
+            PrintEnvironmentScope env(&backend, &ui);
+            w.print(false);
+        }
+        VERIFY_DIALOGS(w.dialogs);
+        QCOMPARE(PdfReader::pageCount(pdf), 33);
+
+        QStringList faults;
+        int checked = 0;
+        QPointer<QLabel> greyCandidate;
+        int greyPage = 0;
+        const QList<QWidget*> panels = w.form->layout().pagePanels();
+        for (int n = 1; n <= 33; ++n) {
+            QWidget* panel = panels.value(n - 1);
+            QVERIFY(panel);
+            const QList<PdfReader::Word> words = PdfReader::words(pdf, n);
+            QList<Answer> answers;
+            collectAnswers(panel, panel, 0, true, answers);
+            for (const Answer& a : std::as_const(answers)) {
+                if (a.printedInPlace) {
+                    ++checked;
+                    if (const QString missing = missingFromItsBox(a, words); !missing.isEmpty())
+                        faults << QStringLiteral("page %1: %2").arg(n).arg(missing);
+                    continue;
+                }
+                // Printed through a display text of the same field on the page.
+                const bool carried = std::any_of(answers.cbegin(), answers.cend(), [&a](const Answer& b) {
+                    return b.printedInPlace && b.field.compare(a.field, Qt::CaseInsensitive) == 0 && qobject_cast<DBText*>(b.control);
+                });
+                if (!carried)
+                    faults << QStringLiteral("page %1: %2 (%3) reaches no paper").arg(n).arg(a.field, a.control->objectName());
+            }
+            for (const QString& overlap : overlaps(words))
+                faults << QStringLiteral("page %1: overlap %2").arg(n).arg(overlap);
+            if (!greyCandidate) {
+                for (QLabel* label : panel->findChildren<QLabel*>()) {
+                    if (!label->isEnabled() && label->property("tag").toInt() != -1 && label->text().trimmed().size() > 3) {
+                        greyCandidate = label;
+                        greyPage = n;
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(checked > 150);
+
+        // A disabled question's text prints in its own colour, black.
+        QVERIFY2(greyCandidate, "the complete assessment skips no question");
+        const QString first = greyCandidate->text().trimmed().section(QLatin1Char(' '), 0, 0);
+        const QRectF at = points(QRectF(greyCandidate->mapTo(panels.at(greyPage - 1), QPoint(0, 0)), greyCandidate->size()));
+        const QList<PdfReader::Word> words = PdfReader::words(pdf, greyPage);
+        const auto word = std::find_if(words.cbegin(), words.cend(), [&](const PdfReader::Word& w) { return w.text == first && inside(w, at, 3); });
+        QVERIFY2(word != words.cend(), qPrintable(first + QStringLiteral(" on page ") + QString::number(greyPage)));
+        const QImage page = PdfReader::render(pdf, greyPage, 144);
+        const QRect pixels(QPoint(int(word->xMin * 2), int(word->yMin * 2)), QPoint(int(word->xMax * 2), int(word->yMax * 2)));
+        int darkest = 255;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                darkest = std::min(darkest, qGray(page.pixel(x, y)));
+        QVERIFY2(darkest < 60, qPrintable(QStringLiteral("\"%1\" on page %2 prints grey (%3)").arg(first).arg(greyPage).arg(darkest)));
+    }
+
+    // Two prints with no printer set up leave two PDF files, each named for
+    // the form and the client, and the nurse is told where each went.
+    void twoPrintsLeaveTwoPdfs()
+    {
+        QTemporaryDir dir;
+        Window w;
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("unused.pdf")));
+        backend.setPdfFolder(dir.path());
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        QStringList told;
+        for (int i = 0; i < 2; ++i) {
+            w.print(false);
+            told << backend.writtenFile();
+            // The one box names the file just written.
+            const QString box = QStringLiteral("%1 \"%2\"").arg(Dialogs::kindName(Dialogs::Kind::Plain), PdfFiles::savedMessage(told.last()));
+            QCOMPARE(w.dialogs.shown(), QStringList {box});
+            w.dialogs.clear();
+        }
+        const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(files.size(), 2);
+        QVERIFY(told.at(0) != told.at(1));
+        for (const QString& file : told) {
+            QVERIFY2(QFileInfo(file).fileName().startsWith(QLatin1String("MN LOC 3.0 assessment Doe Jane ")), qPrintable(file));
+            QCOMPARE(PdfReader::pageCount(file), 33);
+        }
     }
 
     // The preview gets the 33 pages while the window is usable again.

@@ -175,6 +175,15 @@ private Q_SLOTS:
                                                         QStringLiteral("PrintSpacedString(158,20,207,--)"),
                                                         QStringLiteral("PrintSpacedString(228,20,207,----)")});
         QTest::newRow("empty date prints nothing") << A << dateText(QDate()) << kFont;
+        PrintControl narrow = dateText(QDate(2021, 3, 5));
+        narrow.tag = 12;
+        QTest::newRow("date written whole") << A << narrow << f({QStringLiteral("WriteLine(100,200,03/05/2021)")});
+        narrow = dateText(QDate(2079, 6, 6));
+        narrow.tag = 12;
+        QTest::newRow("ongoing written as dashes") << A << narrow << f({QStringLiteral("WriteLine(100,200,--/--/----)")});
+        narrow = dateText(QDate());
+        narrow.tag = 12;
+        QTest::newRow("no date written whole: nothing") << A << narrow << kFont;
 
         QTest::newRow("plain edit, any Tag") << A << withText(control(Kind::Edit, -1), QStringLiteral("e"))
                                              << f({QStringLiteral("WriteLine(100,200,e)")});
@@ -187,6 +196,8 @@ private Q_SLOTS:
         QTest::newRow("Raize edit -1") << A << withText(control(Kind::RzDBEdit, -1), QStringLiteral("A00.0")) << none;
         QTest::newRow("Raize edit at L+20") << A << withText(control(Kind::RzDBEdit, 4), QStringLiteral("A00.0"))
                                             << f({QStringLiteral("WriteLine(120,200,A00.0)")});
+        QTest::newRow("Raize edit in a narrow box: half its width")
+            << A << withText(control(Kind::RzDBEdit, 0, 100, 200, 24, 21), QStringLiteral("M")) << f({QStringLiteral("WriteLine(112,200,M)")});
         QTest::newRow("Raize edit Tag 9 like any code") << A << withText(control(Kind::RzDBEdit, 9), QStringLiteral("J45.909"))
                                                         << f({QStringLiteral("WriteLine(120,200,J45.909)")});
 
@@ -213,7 +224,13 @@ private Q_SLOTS:
         picture.picture = Picture::bitmap(image);
         QTest::newRow("image") << A << picture << QStringList {QStringLiteral("PrintGraphic(100,200,80,20)")};
 
-        for (Kind k : {Kind::Panel, Kind::DBComboBox, Kind::ComboBox, Kind::DBDatePickerEdit, Kind::Other})
+        // Bound lists and date pickers print their shown value where no display text does.
+        for (Kind k : {Kind::DBComboBox, Kind::DBDatePickerEdit}) {
+            QTest::newRow(qPrintable(QStringLiteral("shown value %1").arg(int(k))))
+                << A << withText(control(k, 0), QStringLiteral("1. Y")) << f({QStringLiteral("WriteLine(100,200,1. Y)")});
+            QTest::newRow(qPrintable(QStringLiteral("left to a display text %1").arg(int(k)))) << A << withText(control(k, -1), QStringLiteral("x")) << none;
+        }
+        for (Kind k : {Kind::Panel, Kind::ComboBox, Kind::Other})
             QTest::newRow(qPrintable(QStringLiteral("not printed %1").arg(int(k)))) << A << withText(control(k, 0), QStringLiteral("x")) << none;
 
         // The physician sheet's own rules.
@@ -306,6 +323,22 @@ private Q_SLOTS:
         const QStringList wrapped = RecordingSinkDrawing({memo});
         QCOMPARE(wrapped, (QStringList {QStringLiteral("WriteLine(10,100,%1)").arg(QString(29, QLatin1Char('x'))),
                                         QStringLiteral("WriteLine(10,115,%1)").arg(QString(11, QLatin1Char('x')))}));
+    }
+
+    // A stored memo of a megabyte, in one paragraph or in many, lays out only
+    // the lines the sheet shows: 22 on a page, to the sheet's foot in a group box.
+    void hugeMemoLaysOutOnlyWhatPrints()
+    {
+        const QString word = QStringLiteral("word ");
+        for (const QString& text : {word.repeated(200000), QStringLiteral("line\n").repeated(200000)}) {
+            PrintControl memo = withText(control(Kind::DBMemo, 0, 10, 100, 400, 300), text);
+            QCOMPARE(RecordingSinkDrawing({memo}).size(), 22);
+            PrintControl box = control(Kind::GroupBox, 0, 5, 5, 500, 500);
+            box.children = {memo};
+            const QStringList inBox = RecordingSinkDrawing({box});
+            QCOMPARE(inBox.size(), 33);  // from 105 down to 1056, 29 pixels apart
+            QCOMPARE(inBox.last(), QStringLiteral("WriteLine(15,1033,%1)").arg(inBox.first().section(QLatin1Char(','), 2).chopped(1)));
+        }
     }
 
 private:

@@ -502,12 +502,13 @@ private Q_SLOTS:
         QTest::newRow("birth date") << 1 << "txtDOB" << "A0900" << 10;
         QTest::newRow("reference date") << 2 << "txtA2300" << "A2300" << 10;
         QTest::newRow("completion date") << 29 << "txtZ0500B" << "Z0500B" << 10;
+        // The therapy dates stand in a column too narrow for the boxes: written whole.
         for (const char* row : {"A5", "A6", "B5", "B6"})
             QTest::newRow(row) << 25 << QStringLiteral("txtO0400%1").arg(QLatin1String(row))
-                               << QStringLiteral("O0400%1").arg(QLatin1String(row)) << 10;
+                               << QStringLiteral("O0400%1").arg(QLatin1String(row)) << 12;
         for (const char* row : {"C5", "C6"})
             QTest::newRow(row) << 26 << QStringLiteral("txtO0400%1").arg(QLatin1String(row))
-                               << QStringLiteral("O0400%1").arg(QLatin1String(row)) << 10;
+                               << QStringLiteral("O0400%1").arg(QLatin1String(row)) << 12;
     }
     void printedDisplaysCarryTheirTags()
     {

@@ -16,6 +16,7 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/data/Table.h"
 #include "platform/session/Session.h"
+#include "print/PdfFiles.h"
 #include "print/QtPrinterBackend.h"
 
 #include <QTemporaryDir>
@@ -251,6 +252,7 @@ private Q_SLOTS:
         TformLOC30PhysicianSig& sheet = s.open();
         QTest::mouseClick(sheet.chkYes, Qt::LeftButton);
         QTRY_COMPARE(s.stored(QStringLiteral("CERTIFY")).toString(), QStringLiteral("Y"));
+        s.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
         {
             QtPrinterBackend backend(pdf);
             FakePrintUi ui;
@@ -263,7 +265,7 @@ private Q_SLOTS:
         for (const QString& expected : {QStringLiteral("PHYSICIAN'S SIGNATURE"), QStringLiteral("Jane Doe Jr"),
                                         QStringLiteral("J45.909 - Asthma"), QStringLiteral("Hypertension, Alzheimer\u2019s Disease"),
                                         QStringLiteral("(ICD-9 Code - Diagnosis Description):"),
-                                        QStringLiteral("MN && LOC 3.0 Physician Signature V. 1"), QStringLiteral("1 of 1")})
+                                        QStringLiteral("MN & LOC 3.0 Physician Signature V. 1"), QStringLiteral("1 of 1")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         bool yesAtItsPlace = false;
         for (const PdfReader::Word& w : PdfReader::words(pdf, 1)) {

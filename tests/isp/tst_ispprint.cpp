@@ -10,6 +10,7 @@
 #include "isp/IspFormWidgets.h"
 #include "isp/IspPrint.h"
 #include "isp/Money.h"
+#include "print/PdfFiles.h"
 #include "print/QtPrinterBackend.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ private Q_SLOTS:
         Tfrm2781& form = p.openFilled();
         form.edt3a->hide();  // hidden before printing: stays hidden after
         const QMap<QString, bool> before = p.hiddenState();
+        p.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(p.pdf));
         {
             QtPrinterBackend backend(p.pdf);
             FakePrintUi ui;
@@ -184,6 +186,7 @@ private Q_SLOTS:
         FakePrintUi ui;
         PrintEnvironmentScope env(&backend, &ui);
         p.dialogs.expect(Dialogs::Kind::Plain, IspPrint::kBusy);
+        p.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(p.pdf));
         QTimer::singleShot(0, &form, [&form] { form.RzBitBtn2->click(); });
         form.RzBitBtn2->click();
         VERIFY_DIALOGS(p.dialogs);
@@ -197,9 +200,57 @@ private Q_SLOTS:
         backend.abortDoc();
     }
 
-    void nameLineEndsInASeparatorWithoutAMiddleInitial()
+    void nameLine_data()
     {
-        QCOMPARE(IspPrint::nameLine(QStringLiteral("Smith"), QStringLiteral("John"), QString()), QStringLiteral("Smith, John, "));
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("all three") << "Smith" << "John" << "Q" << "Smith, John, Q";
+        QTest::newRow("no middle initial: ends in the separator") << "Smith" << "John" << "" << "Smith, John, ";
+        QTest::newRow("no name: nothing") << "" << "" << "" << "";
+    }
+    void nameLine()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, middle);
+        QFETCH(QString, line);
+        QCOMPARE(IspPrint::nameLine(last, first, middle), line);
+    }
+
+    // Values print as typed, markup included, and an empty value prints
+    // nothing: no separators of an empty masked edit, no commas without a name.
+    void valuesPrintAsPlainTextAndEmptyOnesNotAtAll()
+    {
+        const auto print = [](Printing& p) {
+            p.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(p.pdf));
+            QtPrinterBackend backend(p.pdf);
+            FakePrintUi ui;
+            PrintEnvironmentScope env(&backend, &ui);
+            p.form->RzBitBtn2->click();
+            VERIFY_DIALOGS(p.dialogs);
+        };
+        {
+            Printing p;
+            p.open(p.addPlan({{"STATUS", "Locked"}, {"LAST_NAME", "<s>Smith</s>"}, {"FIRST_NAME", "<h1>John</h1>"}}));
+            print(p);
+            const QString text = PdfReader::pageText(p.pdf, 1);
+            QVERIFY2(text.contains(QLatin1String("<s>Smith</s>, <h1>John</h1>,")), qPrintable(text));
+            const QList<PdfReader::Word> words = PdfReader::words(p.pdf, 1);
+            const QRect ssn = rectOf("edt8");
+            QVERIFY2(std::none_of(words.cbegin(), words.cend(), [&](const PdfReader::Word& w) {
+                         return w.xMin >= xOf(ssn.left()) - 2 && w.xMax <= xOf(ssn.right()) + 2 && w.yMin >= yOf(ssn.top()) - 2
+                             && w.yMax <= yOf(ssn.bottom()) + 2;
+                     }),
+                     qPrintable(describe(words)));
+        }
+        {
+            Printing p;
+            p.open(p.addPlan({{"STATUS", "Locked"}}));
+            print(p);
+            QVERIFY2(!PdfReader::pageText(p.pdf, 1).contains(QLatin1String(", ,")), qPrintable(PdfReader::pageText(p.pdf, 1)));
+        }
     }
 };
 

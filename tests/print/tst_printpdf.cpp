@@ -7,15 +7,19 @@
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
+#include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
 #include "print/QtPrinterBackend.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <climits>
@@ -139,6 +143,63 @@ private Q_SLOTS:
         QVERIFY(backend.beginDoc());
         backend.endDoc();
         QVERIFY(QFileInfo::exists(pdf));
+    }
+
+    // A file name carries what is printed, for whom and when, and nothing
+    // that leads out of the folder.
+    void pdfFileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "MN LOC 3.0 assessment Doe Jane" << "MN LOC 3.0 assessment Doe Jane 2026-03-10 14.05.09.pdf";
+        QTest::newRow("separators") << "Service plan ../../etc/x\\y" << "Service plan .. .. etc x y 2026-03-10 14.05.09.pdf";
+        QTest::newRow("leading dots") << "../x" << "x 2026-03-10 14.05.09.pdf";
+        QTest::newRow("control characters") << "a\tb\nc:d*e?" << "a b c d e 2026-03-10 14.05.09.pdf";
+        QTest::newRow("nothing left") << " / " << "Tendrel 2026-03-10 14.05.09.pdf";
+    }
+    void pdfFileNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(PdfFiles::fileName(title, QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9))), name);
+    }
+
+    // Each job of the "PDF file" printer gets a new file in its folder; one
+    // there already is never replaced, and a job that fails leaves none.
+    void everyJobWritesAFileOfItsOwn()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Documents"));  // made when missing
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("x.pdf")));
+        backend.setPdfFolder(folder);
+        QStringList written;
+        for (int i = 0; i < 3; ++i) {
+            backend.setTitle(QStringLiteral("Service plan Doe Jane"));
+            QVERIFY(backend.beginDoc());
+            QCOMPARE(backend.writtenFile(), QString());
+            backend.endDoc();
+            written << backend.writtenFile();
+            QVERIFY(QFileInfo(written.last()).size() > 0);
+            QCOMPARE(QFileInfo(written.last()).absolutePath(), QFileInfo(folder).absoluteFilePath());
+            QVERIFY(QFileInfo(written.last()).fileName().startsWith(QLatin1String("Service plan Doe Jane ")));
+        }
+        QCOMPARE(QSet<QString>(written.cbegin(), written.cend()).size(), 3);
+        // Taken names are skipped, whoever made the file.
+        const QDateTime when(QDate(2026, 3, 10), QTime(14, 5, 9));
+        QFile mine(QDir(folder).filePath(PdfFiles::fileName(QStringLiteral("t"), when)));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+        mine.close();
+        const QString next = PdfFiles::reserve(folder, QStringLiteral("t"), when);
+        QVERIFY(next.endsWith(QLatin1String("t 2026-03-10 14.05.09 (2).pdf")));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("mine"));
+        // An aborted job takes its file away again.
+        const qsizetype before = QDir(folder).entryList(QDir::Files).size();
+        QVERIFY(backend.beginDoc());
+        backend.abortDoc();
+        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), before);
     }
 
     void paperCodesRoundTripThroughQt_data()
