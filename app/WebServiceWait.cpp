@@ -6,7 +6,7 @@
 void WebServiceWait::waitStarted(std::function<void()> cancel)
 {
     waitEnded();
-    auto* window = new QProgressDialog(QStringLiteral("Waiting for the agency's web service..."), QStringLiteral("Cancel"), 0, 0,
+    auto* window = new QProgressDialog(QStringLiteral("Waiting for the agency's server..."), QStringLiteral("Cancel"), 0, 0,
                                        QApplication::activeWindow());
     window->setWindowTitle(QApplication::applicationDisplayName());
     window->setWindowModality(Qt::ApplicationModal);

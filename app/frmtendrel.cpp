@@ -3,6 +3,7 @@
 #include "app/CheckServerConnection.h"
 #include "app/ColumnUpgrade.h"
 #include "app/LocalDatabaseStart.h"
+#include "isp/IspSend.h"
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
 #include "app/frminfo.h"
@@ -247,8 +248,13 @@ void TTendrel::FormShow()
     Connection& local = *opened;
     ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
+    AssessmentRecords::ensureSendKeyColumn(local);
+    IspSend::ensureSendKeyColumn(local);
     AssessmentRecords::ensureIndexes(local);
     AssessmentRecords::ensureLockGuard(local);
+    // An older version could be ended between marking a sent row Completed and
+    // removing it; the agency has each of those rows.
+    AssessmentRecords::of(m_session).finishLeftCompleted();
 
     if (Registration::isMissing(local)
         && Dialogs::confirm(QStringLiteral("No saved RN credentials found, would you like to enter them now? "),

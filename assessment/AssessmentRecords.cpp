@@ -11,6 +11,9 @@
 #include "platform/system/Clock.h"
 #include "platform/system/LocaleFormats.h"
 
+#include <QDir>
+#include <QUuid>
+
 #include <algorithm>
 #include <numeric>
 
@@ -72,10 +75,12 @@ bool AssessmentRecords::isSendable(const QVariant& status)
 
 void AssessmentRecords::ensureLockGuard(const Connection& connection)
 {
-    // Every column but status, as the table has them now.
+    // Every column but status and the send key (the send stores it on the
+    // Locked row; it is no part of what was validated), as the table has them now.
     QStringList others;
     {
-        Query columns(connection, QStringLiteral("SELECT name FROM pragma_table_info('mnloc30') WHERE name <> 'status' COLLATE NOCASE"));
+        Query columns(connection, QStringLiteral("SELECT name FROM pragma_table_info('mnloc30') "
+                                                 "WHERE name <> 'status' COLLATE NOCASE AND name <> 'SENDKEY' COLLATE NOCASE"));
         columns.exec();
         while (columns.next())
             others.append(quoteIdentifier(columns.value(0).toString()));
@@ -325,4 +330,70 @@ void AssessmentRecords::appendAudit(qint64 formId, AuditTrail::Action action) co
     const AuditTrail::Subject subject = AuditTrail::Subject::fromRecord(row.record());
     row.finish();
     AuditTrail::append(m_connection, AuditTrail::build(AuditTrail::actionWord(action), subject, m_user, m_clock.now(), LocaleFormats()));
+}
+
+const QString AssessmentRecords::kSendKeyColumn = QStringLiteral("SENDKEY");
+
+void AssessmentRecords::ensureSendKeyColumn(const Connection& connection)
+{
+    if (connection.columnNames(QStringLiteral("mnloc30")).contains(kSendKeyColumn, Qt::CaseInsensitive))
+        return;
+    Query::run(connection, QStringLiteral("ALTER TABLE mnloc30 ADD COLUMN ") + kSendKeyColumn + QStringLiteral(" Char(36)"));
+}
+
+QString AssessmentRecords::assignSendKey(qint64 formId) const
+{
+    try {
+        ensureSendKeyColumn(m_connection);
+        Transaction transaction(m_connection);
+        // Only an empty key is filled, so two sends at once end with one key.
+        Query::run(m_connection,
+                   QStringLiteral("UPDATE mnloc30 SET SENDKEY = ? WHERE FORMID = ? AND (SENDKEY IS NULL OR trim(SENDKEY) = '')"),
+                   {QUuid::createUuid().toString(QUuid::WithoutBraces), formId});
+        const QString key = Query::scalar(m_connection, QStringLiteral("SELECT SENDKEY FROM mnloc30 WHERE FORMID = ?"), {formId})
+                                .toString()
+                                .trimmed();
+        if (key.isEmpty())
+            throw vanished();
+        transaction.commit();
+        return key;
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The assessment was not sent: its send key could not be stored in %1.\n%2")
+                          .arg(QDir::toNativeSeparators(m_connection.filePath()), QString::fromUtf8(e.what())));
+    }
+}
+
+bool AssessmentRecords::completeSend(qint64 formId) const
+{
+    Transaction transaction(m_connection);
+    if (Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ?"),
+                   {statusWord(RecordStatus::Completed), formId})
+        == 0)
+        return false;
+    appendAudit(formId, AuditTrail::Action::Transmitted);
+    Query::run(m_connection, QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), {formId});
+    transaction.commit();
+    return true;
+}
+
+int AssessmentRecords::finishLeftCompleted() const
+{
+    QList<qint64> left;
+    {
+        Query rows(m_connection, QStringLiteral("SELECT FORMID FROM mnloc30 WHERE status = ?"));
+        rows.bind(statusWord(RecordStatus::Completed));
+        rows.exec();
+        while (rows.next())
+            left.append(rows.value(0).toLongLong());
+        rows.finish();
+    }
+    if (left.isEmpty())
+        return 0;
+    Transaction transaction(m_connection);
+    for (const qint64 formId : left) {
+        appendAudit(formId, AuditTrail::Action::Transmitted);
+        Query::run(m_connection, QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), {formId});
+    }
+    transaction.commit();
+    return int(left.size());
 }

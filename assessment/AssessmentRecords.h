@@ -114,6 +114,22 @@ public:
     // Appends the audit row of the action for the row, then deletes the row.
     void deleteWithAudit(qint64 formId, AuditTrail::Action action) const;
 
+    // The send key column: each assessment's own key at the agency, made once
+    // on this computer and never reused. Added to older tables at start-up.
+    static const QString kSendKeyColumn;
+    static void ensureSendKeyColumn(const Connection& connection);
+    // The row's send key, made and stored at its first send. Throws DbError
+    // naming the database file when it cannot be stored.
+    QString assignSendKey(qint64 formId) const;
+    // The local end of a send the agency committed, in one transaction:
+    // status Completed, the "Transmitted" audit row, the row deleted. False
+    // when the row is already gone (another send finished it).
+    bool completeSend(qint64 formId) const;
+    // Rows an older version left "Completed": it marked a row so only once the
+    // agency had stored it, so each is finished as a send would have been.
+    // Returns how many.
+    int finishLeftCompleted() const;
+
 private:
     QList<std::pair<QString, int>> statusTally() const;
     void appendAudit(qint64 formId, AuditTrail::Action action) const;

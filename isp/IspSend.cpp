@@ -9,22 +9,34 @@
 #include "platform/ui/Dialogs.h"
 #include "server/AgencyConnection.h"
 #include "server/RemoteDataSet.h"
+#include "server/SendFailure.h"
 #include "server/ServerMethodsClient.h"
 
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Transaction.h"
+
+#include <QDir>
 #include <QScopeGuard>
+#include <QUuid>
 
 #include <optional>
 
 const QString IspSend::kSent = QStringLiteral("ISP Form Sent");
 const QString IspSend::kNotLocked = QStringLiteral("Form must be locked");
 const QString IspSend::kAlreadyReceived = QStringLiteral(
-    "The agency already has this service plan from an earlier send that was interrupted; it was not sent again.\n"
+    "The agency already has this service plan, from an earlier send that was interrupted or from another send at the "
+    "same moment; it was not sent again.\n"
     "Mark it as sent on this computer?");
+const QString IspSend::kKeyHeldByAnother = QStringLiteral(
+    "The agency holds a different service plan under this plan's send key. They differ in: %1.\n"
+    "This service plan was not sent and stays locked on this computer. Please call the agency before you send it again.");
 
 namespace {
 
 const QString kProvider = QStringLiteral("dspfrmh1700");
 const QString kSendKey = QStringLiteral("sendkey");
+const QString kLocalSendKey = QStringLiteral("SENDKEY");
 
 bool isSendKey(const QString& name) { return name.compare(kSendKey, Qt::CaseInsensitive) == 0; }
 
@@ -66,22 +78,58 @@ QList<QString> copiedFields(const RemoteDataSet& remote)
     return names;
 }
 
+QString textOf(const QVariant& typed)
+{
+    if (typed.isNull())
+        return {};
+    if (typed.typeId() == QMetaType::QDate)
+        return typed.toDate().toString(Qt::ISODate);
+    return forServer(typed).toString();
+}
+
 }  // namespace
+
+void IspSend::ensureSendKeyColumn(const Connection& connection)
+{
+    if (connection.columnNames(ServicePlanRecord::kTable).contains(kLocalSendKey, Qt::CaseInsensitive))
+        return;
+    Query::run(connection, QStringLiteral("ALTER TABLE frmH1700 ADD COLUMN ") + kLocalSendKey + QStringLiteral(" Char(36)"));
+}
+
+QString IspSend::assignSendKey(const Connection& connection, qint64 autoid)
+{
+    try {
+        ensureSendKeyColumn(connection);
+        Transaction transaction(connection);
+        // Only an empty key is filled, so two sends at once end with one key.
+        Query::run(connection,
+                   QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND (SENDKEY IS NULL OR trim(SENDKEY) = '')"),
+                   {QUuid::createUuid().toString(QUuid::WithoutBraces), autoid});
+        const QString key =
+            Query::scalar(connection, QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {autoid}).toString().trimmed();
+        if (key.isEmpty())
+            throw DbError(QStringLiteral("The service plan no longer exists."));
+        transaction.commit();
+        return key;
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The service plan was not sent: its send key could not be stored in %1.\n%2")
+                          .arg(QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
+    }
+}
+
+QList<IdentifyingItem> IspSend::identity(const ServicePlan& plan)
+{
+    return {{QStringLiteral("Social Security#"), textOf(plan.value(QStringLiteral("SS")))},
+            {QStringLiteral("Last Name"), textOf(plan.value(QStringLiteral("LAST_NAME")))},
+            {QStringLiteral("Medicaid #"), textOf(plan.value(QStringLiteral("MEDICAID")))},
+            {QStringLiteral("ISP From Date"), textOf(plan.value(QStringLiteral("ISP_FROM")))}};
+}
 
 IspSend::IspSend(Session& session, AgencyConnection& connection, QWidget* parent)
     : m_session(session)
     , m_connection(connection)
     , m_parent(parent)
 {
-}
-
-QString IspSend::sendKey(const QString& installationId, qint64 autoid, const ServicePlan& plan)
-{
-    const QDate from = plan.value(QStringLiteral("ISP_FROM")).toDate();
-    return QStringLiteral("%1/%2/%3/%4")
-        .arg(installationId)
-        .arg(autoid)
-        .arg(plan.text(QStringLiteral("MEDICAID")), from.isValid() ? from.toString(Qt::ISODate) : QString());
 }
 
 IspSend::Outcome IspSend::run(qint64 autoid)
@@ -93,21 +141,25 @@ IspSend::Outcome IspSend::run(qint64 autoid)
     }
     // Each send connects afresh and leaves the link closed, whatever happened.
     const auto disconnect = qScopeGuard([this] { m_connection.disconnect(); });
-    return send(autoid, *plan);
+    try {
+        return send(autoid, *plan);
+    } catch (const AgencyError& e) {
+        throw sendFailure(e, QStringLiteral("service plan"));
+    }
 }
 
 IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
 {
     std::optional<BusyCursor> busy(std::in_place);
-    const QString key = sendKey(agencyInstallationId(m_session.settings()), autoid, plan);
+    const QString key = assignSendKey(m_session.localConnection(), autoid);
     m_connection.connect();
     TsvrmMlocClient server(m_connection);
     RemoteDataSet remote(m_connection, kProvider);
     remote.open();
     const QList<QString> fields = copiedFields(remote);
-    if (server.PlanReceived(key)) {
+    if (const ReceivedCheck check = server.PlanReceived(key, identity(plan)); check.held) {
         busy.reset();
-        return alreadyReceived(autoid);
+        return alreadyReceived(autoid, check);
     }
 
     remote.insert();
@@ -117,11 +169,12 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
     remote.post();
     if (remote.applyUpdates() != 0) {
         busy.reset();
-        // The key alone may have been refused: the plan is already there.
-        if (server.PlanReceived(key))
-            return alreadyReceived(autoid);
-        throw DbError(QStringLiteral("The agency's server refused the service plan; it stays locked on this computer.\n")
-                      + remote.refusals().join(QLatin1Char('\n')));
+        // The key alone may have been refused: the plan is already there,
+        // from another send at the same moment.
+        if (const ReceivedCheck check = server.PlanReceived(key, identity(plan)); check.held)
+            return alreadyReceived(autoid, check);
+        throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the service plan."),
+                          remote.refusals().join(QLatin1Char('\n')));
     }
     busy.reset();
     try {
@@ -135,8 +188,12 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
     return Outcome::Sent;
 }
 
-IspSend::Outcome IspSend::alreadyReceived(qint64 autoid)
+IspSend::Outcome IspSend::alreadyReceived(qint64 autoid, const ReceivedCheck& check)
 {
+    if (!check.sameForm()) {
+        Dialogs::warning(kKeyHeldByAnother.arg(check.differing.join(QStringLiteral(", "))), m_parent);
+        return Outcome::KeyHeldByAnother;
+    }
     if (Dialogs::confirm(kAlreadyReceived, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
         return Outcome::AlreadyReceived;
     markCompleted(autoid);

@@ -1,6 +1,7 @@
 #include "isp/ServicePlanRecord.h"
 
 #include "isp/IspEntries.h"
+#include "platform/data/CodePoints.h"
 #include "isp/Money.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -109,7 +110,7 @@ QVariant ColumnDef::toStorage(const QVariant& typed) const
         return value;
     }
     case Kind::CaseInsensitiveText:
-    case Kind::Text: return IspEntries::firstCharacters(typed.toString(), width);  // whole characters
+    case Kind::Text: return IspEntries::firstCharacters(CodePoints::withoutControls(typed.toString()), width);  // whole characters
     case Kind::Date: {
         const QDate d = typed.toDate();
         if (!d.isValid())

@@ -12,6 +12,7 @@
 #include "server/AgencyConnection.h"
 #include "server/RemoteDataSet.h"
 #include "server/ServerMethodsClient.h"
+#include "server/SendFailure.h"
 #include "server/SoapErrors.h"
 
 #include <QScopeGuard>
@@ -23,8 +24,18 @@ const QString AssessmentSend::kNoClientNumber = QStringLiteral(
     "The agency has no client with this assessment's social security number, so the assessment was not sent.\n"
     "Please ask the agency to register the client, then send it again.");
 const QString AssessmentSend::kAlreadyReceived = QStringLiteral(
-    "The agency already has this assessment from an earlier send that was interrupted; it was not sent again.\n"
+    "The agency already has this assessment, from an earlier send that was interrupted or from another send at the same "
+    "moment; it was not sent again.\n"
     "Remove it from this computer as sent?");
+const QString AssessmentSend::kKeyHeldByAnother = QStringLiteral(
+    "The agency holds a different assessment under this assessment's send key. They differ in: %1.\n"
+    "This assessment was not sent and stays on this computer. Please call the agency before you send it again.");
+const QString AssessmentSend::kSentElsewhere = QStringLiteral(
+    "This assessment was sent from another window at the same moment. The agency has it once, and it has been "
+    "removed from this computer.");
+const QString AssessmentSend::kLocalEndFailed = QStringLiteral(
+    "The agency received this assessment, but this computer could not remove it from the Locked Forms.\n"
+    "Send it again: the agency will recognise it and offer to remove it.");
 
 namespace {
 
@@ -89,12 +100,13 @@ AssessmentSend::AssessmentSend(Session& session, AgencyConnection& connection, s
 {
 }
 
-QString AssessmentSend::sendKey(const QString& installationId, qint64 formId, const QDate& created)
+QList<IdentifyingItem> AssessmentSend::identity(const QSqlRecord& row)
 {
-    return QStringLiteral("%1/%2/%3").arg(installationId).arg(formId).arg(created.isValid() ? created.toString(Qt::ISODate) : QString());
+    return {{QStringLiteral("social security number (A0600A)"), text(row, QStringLiteral("A0600A"))},
+            {QStringLiteral("last name (A0500C)"), text(row, QStringLiteral("A0500C"))},
+            {QStringLiteral("assessment reference date (A2300)"), text(row, QStringLiteral("A2300"))},
+            {QStringLiteral("reason for assessment (A0310A)"), text(row, QStringLiteral("A0310A"))}};
 }
-
-QString AssessmentSend::installationId(Session& session) { return agencyInstallationId(session.settings()); }
 
 Calmain AssessmentSend::buildCalmain(const QSqlRecord& row, const QString& client, const QString& user, const QString& version,
                                      const QDateTime& now, const LocaleFormats& formats)
@@ -179,25 +191,26 @@ void AssessmentSend::copyInto(RemoteDataSet& remote, const QSqlRecord& row, cons
     remote.post();
 }
 
-void AssessmentSend::completeLocally(qint64 formId)
+bool AssessmentSend::completeLocally(qint64 formId)
 {
-    const AssessmentRecords records = AssessmentRecords::of(m_session);
-    // Completed first: should the program end before the row is gone, it is
-    // no longer offered for sending.
-    records.setStatus(formId, RecordStatus::Completed);
-    idle();
-    Dialogs::message(kSent, m_parent);
-    records.deleteWithAudit(formId, AuditTrail::Action::Transmitted);
+    try {
+        return AssessmentRecords::of(m_session).completeSend(formId);
+    } catch (const DbError& e) {
+        throw DbError(kLocalEndFailed + QStringLiteral("\n\nDetails: ") + QString::fromUtf8(e.what()));
+    }
 }
 
-AssessmentSend::Outcome AssessmentSend::completeAlreadyReceived(qint64 formId)
+AssessmentSend::Outcome AssessmentSend::alreadyReceived(qint64 formId, const ReceivedCheck& check)
 {
     idle();
+    if (!check.sameForm()) {
+        Dialogs::warning(kKeyHeldByAnother.arg(check.differing.join(QStringLiteral(", "))), m_parent);
+        return Outcome::KeyHeldByAnother;
+    }
     if (Dialogs::confirm(kAlreadyReceived, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
         return Outcome::AlreadyReceived;
-    const AssessmentRecords records = AssessmentRecords::of(m_session);
-    records.setStatus(formId, RecordStatus::Completed);
-    records.deleteWithAudit(formId, AuditTrail::Action::Transmitted);
+    if (!completeLocally(formId))
+        Dialogs::information(kSentElsewhere, m_parent);
     return Outcome::AlreadyReceivedRemoved;
 }
 
@@ -213,8 +226,11 @@ AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
     const auto restoreCursor = qScopeGuard([this] { idle(); });
     try {
         return send(formId, row);
-    } catch (const DbError&) {
+    } catch (const AgencyError& e) {
         // A link that failed is not trusted for the next send: it connects afresh.
+        m_connection.disconnect();
+        throw sendFailure(e, QStringLiteral("assessment"));
+    } catch (const DbError&) {
         m_connection.disconnect();
         throw;
     }
@@ -223,7 +239,7 @@ AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
 AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& row)
 {
     const AgencyLogin login = agencyLogin(m_session.settings());
-    const QString key = sendKey(installationId(m_session), formId, row.value(QStringLiteral("DATECREATED")).toDate());
+    const QString key = AssessmentRecords::of(m_session).assignSendKey(formId);
     m_connection.connect();
     TsvrmMlocClient server(m_connection);
     RemoteDataSet remote(m_connection, kProvider);
@@ -235,8 +251,8 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
     const QStringList mismatches = fieldMismatches(row, remote);
     if (!mismatches.isEmpty())
         throw DbError(QStringLiteral("The assessment was not sent.\n") + mismatches.join(QLatin1Char('\n')));
-    if (server.AssessmentReceived(key))
-        return completeAlreadyReceived(formId);
+    if (const ReceivedCheck check = server.AssessmentReceived(key, identity(row)); check.held)
+        return alreadyReceived(formId, check);
 
     m_client = service()->RequestClientNumber(login.id, login.password, text(row, QStringLiteral("A0600A"))).trimmed();
     if (m_client.isEmpty() || !isNumber(m_client)) {
@@ -254,12 +270,17 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
 
     copyInto(remote, row, calid, key);
     if (remote.applyUpdates() != 0) {
-        // The key alone may have been refused: the assessment is already there.
-        if (server.AssessmentReceived(key))
-            return completeAlreadyReceived(formId);
-        throw DbError(QStringLiteral("The agency's server refused the assessment; it stays locked on this computer.\n")
-                      + remote.refusals().join(QLatin1Char('\n')));
+        // The key alone may have been refused: the assessment is already there,
+        // from another send at the same moment.
+        if (const ReceivedCheck check = server.AssessmentReceived(key, identity(row)); check.held)
+            return alreadyReceived(formId, check);
+        throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the assessment."),
+                          remote.refusals().join(QLatin1Char('\n')));
     }
-    completeLocally(formId);
+    const bool removedHere = completeLocally(formId);
+    idle();
+    Dialogs::message(kSent, m_parent);
+    if (!removedHere)
+        Dialogs::information(kSentElsewhere, m_parent);
     return Outcome::Sent;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/BusyCursor.h"
 #include "server/MNLOC.h"
+#include "server/ServerMethodsClient.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -54,6 +55,7 @@ public:
         NoClientNumber,    // the agency does not know the social security number
         AlreadyReceived,   // the agency has it from an earlier send; the nurse kept the local row
         AlreadyReceivedRemoved,  // ... and the nurse had the local row completed and removed
+        KeyHeldByAnother,  // the agency holds a different assessment under this one's key: nothing removed
     };
 
     AssessmentSend(Session& session, AgencyConnection& connection, std::shared_ptr<MNLOCSoapClient> rio, SplashLauncher& splash,
@@ -63,11 +65,9 @@ public:
     // The client number the web service gave in this send.
     QString client() const { return m_client; }
 
-    // The key the agency keeps unique per assessment: this installation, the
-    // local key and the day the assessment was created.
-    static QString sendKey(const QString& installationId, qint64 formId, const QDate& created);
-    // This installation's identifier, made and stored in the settings at the first send.
-    static QString installationId(Session& session);
+    // The items by which the agency tells whether what it holds under the
+    // assessment's key is this assessment.
+    static QList<IdentifyingItem> identity(const QSqlRecord& row);
     // The calendar entry of a send, from one clock reading.
     static Calmain buildCalmain(const QSqlRecord& row, const QString& client, const QString& user, const QString& version,
                                 const QDateTime& now, const LocaleFormats& formats);
@@ -80,6 +80,9 @@ public:
     static const QString kNotLocked;
     static const QString kNoClientNumber;
     static const QString kAlreadyReceived;
+    static const QString kKeyHeldByAnother;
+    static const QString kSentElsewhere;
+    static const QString kLocalEndFailed;
 
 private:
     // Server fields the send fills itself rather than copying.
@@ -90,8 +93,9 @@ private:
     int soapTimeoutMs() const;
     std::shared_ptr<MNLOCSoap> service();
     void copyInto(RemoteDataSet& remote, const QSqlRecord& row, const QString& calid, const QString& key) const;
-    Outcome completeAlreadyReceived(qint64 formId);
-    void completeLocally(qint64 formId);
+    Outcome alreadyReceived(qint64 formId, const ReceivedCheck& check);
+    // False when another send already removed the row.
+    bool completeLocally(qint64 formId);
 
     Session& m_session;
     AgencyConnection& m_connection;

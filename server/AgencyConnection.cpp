@@ -1,125 +1,322 @@
 #include "server/AgencyConnection.h"
 
-#include "platform/data/DbError.h"
+#include "server/SoapTransport.h"
 
-#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QUuid>
+#include <QScopeGuard>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
-QString nextConnectionName()
+// The server's type numbers of the columns read back as typed values.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184;
+
+// Time beyond the server's statement time-out for its answer to arrive.
+constexpr int kAnswerGraceMs = 5000;
+constexpr int kPollStepMs = 50;
+
+QByteArray parameterText(const QVariant& value)
 {
-    static QAtomicInt counter;
-    return QStringLiteral("tendrel-agency-%1").arg(counter.fetchAndAddRelaxed(1));
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    case QMetaType::Double:
+    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', 17);
+    default: return value.toString().toUtf8();
+    }
 }
 
-// A value of a libpq option, quoted the way libpq reads it.
-QString optionValue(QString value)
+QVariant typedValue(const PGresult* result, int row, int column)
 {
-    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return QLatin1Char('\'') + value + QLatin1Char('\'');
+    if (PQgetisnull(result, row, column))
+        return QVariant();
+    const QString text = QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+    switch (PQftype(result, column)) {
+    case kBool: return text == QLatin1String("t");
+    case kInt2:
+    case kInt4:
+    case kInt8: return text.toLongLong();
+    case kFloat4:
+    case kFloat8: return text.toDouble();
+    case kDate: return QDate::fromString(text, Qt::ISODate);
+    case kTimestamp:
+    case kTimestampTz: return QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return text;
+    }
+}
+
+QString primaryMessage(const PGresult* result)
+{
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    return primary ? QString::fromUtf8(primary).trimmed() : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
 }
 
 }  // namespace
 
+AgencyError::AgencyError(Kind kind, const QString& message, const QString& details, const QByteArray& sqlState)
+    : DbError(details.isEmpty() ? message : message + QStringLiteral("\n\nDetails: ") + details)
+    , m_kind(kind)
+    , m_message(message)
+    , m_details(details)
+    , m_sqlState(sqlState)
+{
+}
+
 AgencyConnection::AgencyConnection(const Settings& settings)
     : m_settings(settings)
-    , m_name(nextConnectionName())
 {
 }
 
 AgencyConnection::~AgencyConnection() { disconnect(); }
 
-QString AgencyConnection::connectOptions(const AgencyDatabase& server)
+QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const AgencyDatabase& server)
 {
-    // Qt hands these to libpq with ';' turned into blanks, so a ';' in the
-    // path could not be told from the next option.
-    if (server.caFile.contains(QLatin1Char(';')))
-        throw DbError(QStringLiteral("The CA file path of the agency's server may not contain ';'."));
-    return QStringLiteral("sslmode=verify-full;sslrootcert=%1;connect_timeout=%2;application_name=Tendrel")
-        .arg(optionValue(QDir::toNativeSeparators(QFileInfo(server.caFile).absoluteFilePath())))
-        .arg(qMax(2, server.connectTimeoutSeconds));
+    const int statementMs = server.statementTimeoutSeconds * 1000;
+    return {
+        {"host", server.host.toUtf8()},
+        {"port", QByteArray::number(server.port)},
+        {"dbname", server.database.toUtf8()},
+        {"user", server.user.toUtf8()},
+        {"sslmode", "verify-full"},
+        {"sslrootcert", QDir::toNativeSeparators(QFileInfo(server.caFile).absoluteFilePath()).toUtf8()},
+        {"connect_timeout", QByteArray::number(qMax(2, server.connectTimeoutSeconds))},
+        // A silent network is noticed within seconds, not after the system's hours.
+        {"keepalives", "1"},
+        {"keepalives_idle", "5"},
+        {"keepalives_interval", "2"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", QByteArray::number(statementMs)},
+        {"options", "-c statement_timeout=" + QByteArray::number(statementMs)},
+        {"application_name", "Tendrel"},
+    };
+}
+
+QString AgencyConnection::serverAddress() const
+{
+    const AgencyDatabase server = m_settings.agencyDatabase();
+    return QStringLiteral("%1:%2").arg(server.host).arg(server.port);
 }
 
 void AgencyConnection::connect()
 {
     if (isConnected())
         return;
+    disconnect();
     const AgencyDatabase server = m_settings.agencyDatabase();
     if (server.host.isEmpty())
-        throw DbError(QStringLiteral("The agency's server is not set up: its host name (agency/host) is missing from the settings."));
+        throw AgencyError(AgencyError::Kind::Setup,
+                          QStringLiteral("The agency's server is not set up: its host name (agency/host) is missing from the settings."));
     if (server.caFile.isEmpty() || !QFileInfo(server.caFile).isFile())
-        throw DbError(QStringLiteral("The CA file that vouches for the agency's server (agency/caFile) is not set or not found, "
-                                     "so the server's certificate cannot be verified."));
+        throw AgencyError(AgencyError::Kind::Setup,
+                          QStringLiteral("The CA file that vouches for the agency's server (agency/caFile) is not set or not found, "
+                                         "so the server's certificate cannot be verified."));
     const std::optional<QString> password = m_settings.secret(QStringLiteral("agency/password"));
     if (!password || password->isEmpty())
-        throw DbError(QStringLiteral("No password for the agency's server is set (agency/password in tendrel.secrets)."));
-    const QString options = connectOptions(server);
+        throw AgencyError(AgencyError::Kind::Setup, QStringLiteral("No password for the agency's server is set (agency/password in tendrel.secrets)."));
 
-    QSqlError error;
-    bool valid = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        m_added = true;
-        valid = db.isValid();
-        if (valid) {
-            db.setHostName(server.host);
-            db.setPort(server.port);
-            db.setDatabaseName(server.database);
-            db.setUserName(server.user);
-            db.setPassword(*password);
-            db.setConnectOptions(options);
-            if (!db.open())
-                error = db.lastError();
+    QList<QPair<QByteArray, QByteArray>> parameters = connectParameters(server);
+    parameters.append({"password", password->toUtf8()});
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [key, value] : parameters) {
+        keys.push_back(key.constData());
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_statementTimeoutMs = server.statementTimeoutSeconds * 1000;
+
+    // Connecting without blocking keeps the program's own events going.
+    m_conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    const QString cannot = QStringLiteral("Could not connect to the agency's server at %1.").arg(serverAddress());
+    if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) {
+        const QString detail = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QString();
+        disconnect();
+        throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
+    }
+    const QDeadlineTimer deadline(qMax(2, server.connectTimeoutSeconds) * 1000);
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (state != PGRES_POLLING_OK) {
+        if (state == PGRES_POLLING_FAILED) {
+            const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+            disconnect();
+            throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
         }
+        if (deadline.hasExpired()) {
+            disconnect();
+            throw AgencyError(AgencyError::Kind::Setup, cannot, QStringLiteral("The server did not answer in time."));
+        }
+        waitForSocket(state == PGRES_POLLING_WRITING, kPollStepMs);
+        state = PQconnectPoll(m_conn);
     }
-    if (!valid) {
-        disconnect();
-        throw DbError(QStringLiteral("The PostgreSQL driver of Qt (libqt6sql6-psql) is not installed."));
-    }
-    if (error.isValid()) {
-        disconnect();
-        throw DbError(QStringLiteral("Could not connect to the agency's server at %1:%2.").arg(server.host).arg(server.port), error);
-    }
+    PQsetnonblocking(m_conn, 1);
 }
 
 void AgencyConnection::disconnect()
 {
-    if (!m_added)
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            db.close();
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_prepared.clear();
+}
+
+bool AgencyConnection::isConnected() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+
+int AgencyConnection::serverProcessId() const { return m_conn ? PQbackendPID(m_conn) : 0; }
+
+void AgencyConnection::waitForSocket(bool forWrite, int timeoutMs) const
+{
+    const int socket = m_conn ? PQsocket(m_conn) : -1;
+    if (socket >= 0) {
+        pollfd fd {socket, short(forWrite ? POLLOUT : POLLIN), 0};
+        ::poll(&fd, 1, timeoutMs);
     }
-    QSqlDatabase::removeDatabase(m_name);
-    m_added = false;
+    // With a waiter the nurse may press its Cancel; without one, no input is taken.
+    QCoreApplication::processEvents(soap::callWaiter() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
-bool AgencyConnection::isConnected() const
+void AgencyConnection::fail(AgencyError::Kind kind, const QString& message, Step step)
 {
-    return m_added && QSqlDatabase::database(m_name, false).isOpen();
+    const QString detail = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QString();
+    disconnect();
+    if (step == Step::Commit)
+        throw AgencyError(AgencyError::Kind::OutcomeUnknown,
+                          QStringLiteral("The answer of the agency's server to the final step of storing the form did not come, so "
+                                         "it is not known whether the agency stored it."),
+                          detail);
+    throw AgencyError(kind, message, detail);
 }
 
-QSqlDatabase AgencyConnection::database() const
+PGresult* AgencyConnection::waitForResult(Step step)
 {
-    if (!isConnected())
-        throw DbError(QStringLiteral("The agency's server is not connected."));
-    return QSqlDatabase::database(m_name, false);
-}
+    const QDeadlineTimer deadline(m_statementTimeoutMs + kAnswerGraceMs);
+    auto cancelled = std::make_shared<bool>(false);
+    soap::CallWaiter* waiter = soap::callWaiter();
+    if (waiter)
+        waiter->waitStarted([cancelled] { *cancelled = true; });
+    const auto endWait = qScopeGuard([waiter] {
+        if (waiter)
+            waiter->waitEnded();
+    });
 
-QString agencyInstallationId(Settings& settings)
-{
-    const QString key = QStringLiteral("agency/installationId");
-    QString id = settings.value(key).toString();
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        settings.setValue(key, id);
-        settings.sync();
+    while (PQflush(m_conn) > 0 || PQisBusy(m_conn)) {
+        if (*cancelled) {
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char reason[256];
+                PQcancel(cancel, reason, sizeof reason);
+                PQfreeCancel(cancel);
+            }
+            fail(AgencyError::Kind::Cancelled, QStringLiteral("The wait for the agency's server was cancelled."), step);
+        }
+        if (deadline.hasExpired())
+            fail(AgencyError::Kind::TimedOut, QStringLiteral("The agency's server did not answer in time."), step);
+        waitForSocket(PQflush(m_conn) > 0, kPollStepMs);
+        if (!PQconsumeInput(m_conn))
+            fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
     }
-    return id;
+    // The statement's result, then the end of its results.
+    PGresult* result = PQgetResult(m_conn);
+    while (PGresult* extra = PQgetResult(m_conn))
+        PQclear(extra);
+    if (!result || PQstatus(m_conn) == CONNECTION_BAD) {
+        if (result)
+            PQclear(result);
+        fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
+    }
+    return result;
+}
+
+AgencyRows AgencyConnection::run(const QByteArray& prepared, const QString& sql, const QVariantList& values, Step step)
+{
+    if (!isConnected()) {
+        disconnect();
+        throw AgencyError(AgencyError::Kind::Lost, QStringLiteral("The agency's server is not connected."));
+    }
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(values.size()));
+    std::vector<const char*> pointers;
+    for (const QVariant& v : values) {
+        if (!v.isValid() || v.isNull()) {
+            texts.emplace_back();
+            pointers.push_back(nullptr);
+        } else {
+            texts.push_back(parameterText(v));
+            pointers.push_back(texts.back().constData());
+        }
+    }
+    if (!prepared.isEmpty() && !m_prepared.contains(prepared)) {
+        if (!PQsendPrepare(m_conn, prepared.constData(), sql.toUtf8().constData(), int(values.size()), nullptr))
+            fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), Step::Statement);
+        PGresult* result = waitForResult(Step::Statement);
+        const auto clear = qScopeGuard([result] { PQclear(result); });
+        if (PQresultStatus(result) != PGRES_COMMAND_OK)
+            throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused a request."), primaryMessage(result),
+                              PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        m_prepared.insert(prepared);
+    }
+    const int sent = prepared.isEmpty()
+        ? PQsendQueryParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr, pointers.data(), nullptr, nullptr, 0)
+        : PQsendQueryPrepared(m_conn, prepared.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0);
+    if (!sent)
+        fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
+    PGresult* result = waitForResult(step);
+    const auto clear = qScopeGuard([result] { PQclear(result); });
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const QByteArray state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        // Cancelled by the server's own statement time-out.
+        if (state == "57014")
+            throw AgencyError(AgencyError::Kind::TimedOut, QStringLiteral("The agency's server did not finish in time."), primaryMessage(result),
+                              state);
+        if (state.startsWith("08") || state.startsWith("57P"))
+            fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
+        throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused a request."), primaryMessage(result), state);
+    }
+    AgencyRows rows;
+    const int columns = PQnfields(result);
+    for (int c = 0; c < columns; ++c)
+        rows.fieldNames.append(QString::fromUtf8(PQfname(result, c)));
+    const int count = PQntuples(result);
+    for (int r = 0; r < count; ++r) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(typedValue(result, r, c));
+        rows.rows.append(row);
+    }
+    return rows;
+}
+
+AgencyRows AgencyConnection::exec(const QString& sql, const QVariantList& values) { return run({}, sql, values, Step::Statement); }
+
+AgencyRows AgencyConnection::execPrepared(const QByteArray& name, const QString& sql, const QVariantList& values)
+{
+    return run(name, sql, values, Step::Statement);
+}
+
+void AgencyConnection::begin() { run({}, QStringLiteral("BEGIN"), {}, Step::Statement); }
+
+void AgencyConnection::commit() { run({}, QStringLiteral("COMMIT"), {}, Step::Commit); }
+
+void AgencyConnection::rollback() noexcept
+{
+    try {
+        if (isConnected())
+            run({}, QStringLiteral("ROLLBACK"), {}, Step::Statement);
+    } catch (...) {
+        disconnect();
+    }
 }

@@ -1,12 +1,11 @@
 #include "server/RemoteDataSet.h"
 
+#include "platform/data/CodePoints.h"
 #include "platform/data/DbError.h"
 #include "server/AgencyConnection.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 
@@ -70,23 +69,18 @@ void RemoteDataSet::open()
         return;
     if (!providerNames().contains(m_provider))
         throw DbError(QStringLiteral("The agency's server offers no provider \"%1\".").arg(m_provider));
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT column_name, data_type, character_maximum_length, is_identity, is_generated, column_default "
-        "FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position"));
-    query.addBindValue(kSchema);
-    query.addBindValue(m_provider);
-    if (!query.exec())
-        throw DbError(QStringLiteral("The field list of \"%1\" could not be read from the agency's server.").arg(m_provider), query.lastError());
+    const AgencyRows columns = m_connection.exec(
+        QStringLiteral("SELECT column_name, data_type, character_maximum_length, is_identity, is_generated, column_default "
+                       "FROM information_schema.columns WHERE table_schema = $1 AND table_name = $2 ORDER BY ordinal_position"),
+        {kSchema, m_provider});
     QList<RemoteField> fields;
-    while (query.next()) {
+    for (const QVariantList& column : columns.rows) {
         RemoteField f;
-        f.name = query.value(0).toString();
-        f.type = typeOf(query.value(1).toString());
-        f.width = query.value(2).toInt();
-        f.readOnly = query.value(3).toString() == QLatin1String("YES") || query.value(4).toString() == QLatin1String("ALWAYS")
-            || query.value(5).toString().startsWith(QLatin1String("nextval("));
+        f.name = column.value(0).toString();
+        f.type = typeOf(column.value(1).toString());
+        f.width = column.value(2).toInt();
+        f.readOnly = column.value(3).toString() == QLatin1String("YES") || column.value(4).toString() == QLatin1String("ALWAYS")
+            || column.value(5).toString().startsWith(QLatin1String("nextval("));
         fields.append(f);
     }
     if (fields.isEmpty())
@@ -222,8 +216,9 @@ QVariant RemoteDataSet::converted(const RemoteField& field, const QVariant& valu
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(Qt::ISODate);
-        // An empty text is text, not NULL.
-        return value.toString().isNull() ? QStringLiteral("") : value.toString();
+        // An empty text is text, not NULL. A control character an older
+        // version let in is left behind: it would make the form unsendable.
+        return value.toString().isNull() ? QStringLiteral("") : CodePoints::withoutControls(value.toString());
     }
     return value;
 }
@@ -261,10 +256,11 @@ void RemoteDataSet::cancel()
     m_inserting = false;
 }
 
-std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query)
+void RemoteDataSet::insertRow(const Row& row)
 {
     const QString table = quoteIdentifier(kSchema) + QLatin1Char('.') + quoteIdentifier(m_provider);
     QString sql;
+    QVariantList values;
     if (row.isEmpty()) {
         sql = statementWithNames(QStringLiteral("INSERT INTO %1 DEFAULT VALUES"), {table});
     } else {
@@ -272,20 +268,13 @@ std::optional<QString> RemoteDataSet::insertRow(const Row& row, QSqlQuery& query
         QStringList marks;
         for (const auto& [index, value] : row) {
             names.append(quoteIdentifier(m_fields.at(index).name));
-            marks.append(QStringLiteral("?"));
+            values.append(value);
+            marks.append(QStringLiteral("$%1").arg(values.size()));
         }
         sql = statementWithNames(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"),
                                  {table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))});
     }
-    if (!query.prepare(sql))
-        return query.lastError().databaseText().trimmed().isEmpty() ? query.lastError().text() : query.lastError().databaseText();
-    for (const auto& [index, value] : row)
-        query.addBindValue(value);
-    if (!query.exec())
-        return query.lastError().databaseText().trimmed().isEmpty() ? query.lastError().text() : query.lastError().databaseText();
-    if (query.numRowsAffected() != 1)
-        return QStringLiteral("The server stored %1 rows instead of one.").arg(query.numRowsAffected());
-    return std::nullopt;
+    m_connection.exec(sql, values);
 }
 
 int RemoteDataSet::applyUpdates()
@@ -293,41 +282,36 @@ int RemoteDataSet::applyUpdates()
     requireOpen();
     post();
     m_refusals.clear();
+    m_refusalStates.clear();
     if (m_pending.isEmpty())
         return 0;
-    QSqlDatabase db = m_connection.database();
-    if (!db.transaction())
-        throw DbError(QStringLiteral("The agency's server did not start a transaction."), db.lastError());
+    m_connection.begin();
     int refused = 0;
     try {
-        QSqlQuery savepoint(db);
         for (const Row& row : m_pending) {
             // Each row in a savepoint of its own, so every refused row is
             // found and told, not only the first.
-            if (!savepoint.exec(QStringLiteral("SAVEPOINT tendrel_row")))
-                throw DbError(QStringLiteral("The agency's server refused a savepoint."), savepoint.lastError());
-            // The statement outlives the undo of a refused row, so it can be freed.
-            QSqlQuery insert(db);
-            if (const auto reason = insertRow(row, insert)) {
+            m_connection.exec(QStringLiteral("SAVEPOINT tendrel_row"));
+            try {
+                insertRow(row);
+            } catch (const AgencyError& e) {
+                if (e.kind() != AgencyError::Kind::Refused)
+                    throw;
                 ++refused;
-                m_refusals.append(*reason);
-                if (!savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tendrel_row")))
-                    throw DbError(QStringLiteral("The agency's server could not undo a refused row."), savepoint.lastError());
+                m_refusals.append(e.details());
+                m_refusalStates.append(e.sqlState());
+                m_connection.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tendrel_row"));
             }
         }
     } catch (...) {
-        db.rollback();
+        m_connection.rollback();
         throw;
     }
     if (refused > 0) {
-        db.rollback();
+        m_connection.rollback();
         return refused;
     }
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        throw DbError(QStringLiteral("The agency's server did not store the rows."), error);
-    }
+    m_connection.commit();
     m_pending.clear();
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <optional>
 
 class AgencyConnection;
-class QSqlQuery;
 
 // One field of a provider on the agency's server, as the server declares it.
 struct RemoteField {
@@ -26,7 +25,8 @@ struct RemoteField {
 // provider's field list only, never its rows: an installation has no business
 // holding other nurses' clients. New rows wait in the data set until
 // applyUpdates() inserts them all in one transaction; a row the server refuses
-// rolls the whole transaction back. Failures throw DbError.
+// rolls the whole transaction back. Failures throw DbError (AgencyError from
+// the server).
 class RemoteDataSet {
 public:
     RemoteDataSet(AgencyConnection& connection, const QString& providerName);
@@ -60,6 +60,8 @@ public:
     // waiting and refusals() holds the server's reasons.
     int applyUpdates();
     QStringList refusals() const { return m_refusals; }
+    // Whether a refusal was for a key the server already holds.
+    bool refusedAsDuplicate() const { return m_refusalStates.contains(QByteArrayLiteral("23505")); }
 
     // The providers this server offers.
     static QStringList providerNames();
@@ -69,7 +71,8 @@ private:
 
     const RemoteField& fieldFor(const QString& name) const;
     QVariant converted(const RemoteField& field, const QVariant& value) const;
-    std::optional<QString> insertRow(const Row& row, QSqlQuery& query);
+    // Throws AgencyError; a refusal is of kind Refused.
+    void insertRow(const Row& row);
     void requireOpen() const;
 
     AgencyConnection& m_connection;
@@ -82,4 +85,5 @@ private:
     Row m_row;
     QList<Row> m_pending;
     QStringList m_refusals;
+    QList<QByteArray> m_refusalStates;
 };

@@ -3,8 +3,6 @@
 #include "platform/data/DbError.h"
 #include "server/AgencyConnection.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
 
 QVariant ServerRows::value(int row, const QString& field) const
 {
@@ -42,69 +40,48 @@ QString TsvrmMlocClient::methodName(Method method)
     return {};
 }
 
-QSqlQuery& TsvrmMlocClient::command(Method method)
+namespace {
+QByteArray statementName(const QString& method) { return QByteArrayLiteral("tendrel_") + method.toLatin1(); }
+}  // namespace
+
+ServerRows TsvrmMlocClient::call(Method method, const QVariantList& values)
 {
-    std::unique_ptr<QSqlQuery>& slot = m_commands[size_t(method)];
-    if (slot)
-        return *slot;
     const QString function = quoteIdentifier(QStringLiteral("TsvrmMloc")) + QLatin1Char('.') + quoteIdentifier(methodName(method));
     QString sql;
     switch (method) {
     case kServerConnection: sql = statementWithNames(QStringLiteral("SELECT %1()"), {function}); break;
     case kSetParams:
-    case kSetCalmainParams:
+    case kSetCalmainParams: sql = statementWithNames(QStringLiteral("SELECT %1($1)"), {function}); break;
     case kAssessmentReceived:
-    case kPlanReceived: sql = statementWithNames(QStringLiteral("SELECT %1(?)"), {function}); break;
+    case kPlanReceived: sql = statementWithNames(QStringLiteral("SELECT * FROM %1($1, $2, $3, $4, $5)"), {function}); break;
     default: sql = statementWithNames(QStringLiteral("SELECT * FROM %1()"), {function}); break;
     }
-    auto query = std::make_unique<QSqlQuery>(m_connection.database());
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        throw DbError(QStringLiteral("The server method TsvrmMloc.%1 could not be prepared.").arg(methodName(method)), query->lastError());
-    slot = std::move(query);
-    return *slot;
-}
-
-void TsvrmMlocClient::execute(Method method, QSqlQuery& query)
-{
-    if (!query.exec())
-        throw DbError(QStringLiteral("The server method TsvrmMloc.%1 failed.").arg(methodName(method)), query.lastError());
+    AgencyRows rows;
+    try {
+        rows = m_connection.execPrepared(statementName(methodName(method)), sql, values);
+    } catch (const AgencyError& e) {
+        if (e.kind() != AgencyError::Kind::Refused)
+            throw;
+        throw AgencyError(e.kind(), QStringLiteral("The server method TsvrmMloc.%1 failed.").arg(methodName(method)), e.details(), e.sqlState());
+    }
+    ServerRows result;
+    result.fieldNames = rows.fieldNames;
+    result.rows = rows.rows;
+    return result;
 }
 
 int TsvrmMlocClient::preparedCount() const
 {
     int n = 0;
-    for (const auto& c : m_commands)
-        n += c ? 1 : 0;
+    for (int m = 0; m < kMethodCount; ++m)
+        n += m_connection.isPrepared(statementName(methodName(Method(m)))) ? 1 : 0;
     return n;
 }
 
 bool TsvrmMlocClient::ServerConnection()
 {
-    QSqlQuery& query = command(kServerConnection);
-    execute(kServerConnection, query);
-    const bool answer = query.next() && query.value(0).toBool();
-    query.finish();
-    return answer;
-}
-
-ServerRows TsvrmMlocClient::rowsOf(Method method)
-{
-    QSqlQuery& query = command(method);
-    execute(method, query);
-    ServerRows result;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        result.fieldNames.append(record.fieldName(i));
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        result.rows.append(row);
-    }
-    query.finish();
-    return result;
+    const ServerRows rows = call(kServerConnection);
+    return rows.rowCount() > 0 && rows.rows.first().value(0).toBool();
 }
 
 ServerRows TsvrmMlocClient::Getmloc() { return rowsOf(kGetmloc); }
@@ -113,31 +90,39 @@ ServerRows TsvrmMlocClient::GetUsers() { return rowsOf(kGetUsers); }
 ServerRows TsvrmMlocClient::Getcalmain() { return rowsOf(kGetcalmain); }
 ServerRows TsvrmMlocClient::GetH1700() { return rowsOf(kGetH1700); }
 
-void TsvrmMlocClient::SetParams(const QString& medicaid)
+void TsvrmMlocClient::SetParams(const QString& medicaid) { call(kSetParams, {medicaid}); }
+
+void TsvrmMlocClient::SetCalmainParams(const QString& vuser) { call(kSetCalmainParams, {vuser}); }
+
+ReceivedCheck TsvrmMlocClient::received(Method method, const QString& sendKey, const QList<IdentifyingItem>& identity)
 {
-    QSqlQuery& query = command(kSetParams);
-    query.bindValue(0, medicaid);
-    execute(kSetParams, query);
-    query.finish();
+    constexpr int kItems = 4;
+    if (identity.size() != kItems)
+        throw DbError(QStringLiteral("The server method TsvrmMloc.%1 takes four identifying items.").arg(methodName(method)));
+    QVariantList values {sendKey};
+    for (const IdentifyingItem& item : identity)
+        values.append(item.value);
+    const ServerRows rows = call(method, values);
+    if (rows.rowCount() != 1 || rows.rows.first().size() != kItems + 1)
+        throw DbError(QStringLiteral("The server method TsvrmMloc.%1 gave no answer.").arg(methodName(method)));
+    const QVariantList& answer = rows.rows.first();
+    ReceivedCheck check;
+    check.held = answer.value(0).toBool();
+    if (check.held) {
+        for (int i = 0; i < kItems; ++i) {
+            if (!answer.value(i + 1).toBool())
+                check.differing.append(identity.at(i).label);
+        }
+    }
+    return check;
 }
 
-void TsvrmMlocClient::SetCalmainParams(const QString& vuser)
+ReceivedCheck TsvrmMlocClient::AssessmentReceived(const QString& sendKey, const QList<IdentifyingItem>& identity)
 {
-    QSqlQuery& query = command(kSetCalmainParams);
-    query.bindValue(0, vuser);
-    execute(kSetCalmainParams, query);
-    query.finish();
+    return received(kAssessmentReceived, sendKey, identity);
 }
 
-bool TsvrmMlocClient::received(Method method, const QString& sendKey)
+ReceivedCheck TsvrmMlocClient::PlanReceived(const QString& sendKey, const QList<IdentifyingItem>& identity)
 {
-    QSqlQuery& query = command(method);
-    query.bindValue(0, sendKey);
-    execute(method, query);
-    const bool answer = query.next() && query.value(0).toBool();
-    query.finish();
-    return answer;
+    return received(kPlanReceived, sendKey, identity);
 }
-
-bool TsvrmMlocClient::AssessmentReceived(const QString& sendKey) { return received(kAssessmentReceived, sendKey); }
-bool TsvrmMlocClient::PlanReceived(const QString& sendKey) { return received(kPlanReceived, sendKey); }

@@ -1,15 +1,28 @@
 #pragma once
 
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
-#include <memory>
 
 class AgencyConnection;
+
+// What the agency holds under a send key: nothing, or a form whose
+// identifying items are each the same as, or differ from, the local form's.
+struct ReceivedCheck {
+    bool held = false;
+    QStringList differing;  // the identifying items that differ, as the nurse reads them
+
+    bool sameForm() const { return held && differing.isEmpty(); }
+};
+
+// The identifying items of a form that the agency compares, each as its name
+// for the nurse and the local value as text.
+struct IdentifyingItem {
+    QString label;
+    QString value;
+};
 
 // The rows a server method returned, read whole.
 struct ServerRows {
@@ -41,10 +54,12 @@ public:
     ServerRows GetH1700();
     void SetParams(const QString& medicaid);
     void SetCalmainParams(const QString& vuser);
-    // Whether the agency already holds the assessment sent under this key.
-    bool AssessmentReceived(const QString& sendKey);
-    // Whether the agency already holds the service plan sent under this key.
-    bool PlanReceived(const QString& sendKey);
+    // Whether the agency holds an assessment under this key, and whether it
+    // is this one: social security number, last name, A2300, A0310A, in that order.
+    ReceivedCheck AssessmentReceived(const QString& sendKey, const QList<IdentifyingItem>& identity);
+    // The same for a service plan: social security number, last name,
+    // Medicaid number, start of the plan.
+    ReceivedCheck PlanReceived(const QString& sendKey, const QList<IdentifyingItem>& identity);
 
     // How many statements are prepared (each method's at its first call).
     int preparedCount() const;
@@ -54,12 +69,11 @@ private:
                   kPlanReceived,
                   kMethodCount };
 
-    QSqlQuery& command(Method method);
-    void execute(Method method, QSqlQuery& query);
-    ServerRows rowsOf(Method method);
-    bool received(Method method, const QString& sendKey);
+    // Runs the method's statement, prepared on the connection at its first call.
+    ServerRows call(Method method, const QVariantList& values = {});
+    ServerRows rowsOf(Method method) { return call(method); }
+    ReceivedCheck received(Method method, const QString& sendKey, const QList<IdentifyingItem>& identity);
     static QString methodName(Method method);
 
     AgencyConnection& m_connection;
-    std::array<std::unique_ptr<QSqlQuery>, kMethodCount> m_commands;
 };

@@ -46,6 +46,8 @@ CallWaiter* setCallWaiter(CallWaiter* waiter)
     return previous;
 }
 
+CallWaiter* callWaiter() { return g_waiter; }
+
 HttpTransport::HttpTransport()
 {
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

@@ -33,6 +33,8 @@ public:
 // Installs the waiter every call uses (the program's window; tests' own). nullptr: none.
 // Returns the previous one.
 CallWaiter* setCallWaiter(CallWaiter* waiter);
+// The installed waiter, also used by the agency's database link; nullptr: none.
+CallWaiter* callWaiter();
 
 struct HttpAnswer {
     int status = 0;

@@ -1,5 +1,7 @@
 #include "platform/data/CodePoints.h"
 
+#include <algorithm>
+
 namespace CodePoints {
 namespace {
 
@@ -63,6 +65,23 @@ bool isPrintable(QStringView text)
         i += units;
     }
     return true;
+}
+
+QString withoutControls(const QString& text)
+{
+    const auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7F;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isControl(c))
+            kept.append(c);
+    }
+    return kept;
 }
 
 }  // namespace CodePoints

@@ -16,5 +16,8 @@ QString right(const QString& text, qsizetype count);
 QString fit(const QString& text, qsizetype width);
 // True when the text is not empty and every character in it is printable.
 bool isPrintable(QStringView text);
+// The text without NUL and the other control characters; tab, CR and LF stay.
+// What is stored is always text a server, a file or a printer can take.
+QString withoutControls(const QString& text);
 
 }  // namespace CodePoints

@@ -96,9 +96,9 @@ QVariant Field::parseText(const QString& text) const
 {
     switch (m_type) {
     case Type::Text:
-        return CodePoints::fit(text, m_width);
+        return CodePoints::fit(CodePoints::withoutControls(text), m_width);
     case Type::Memo:
-        return text;
+        return CodePoints::withoutControls(text);
     case Type::Integer:
     case Type::AutoInc: {
         const QString t = text.trimmed();

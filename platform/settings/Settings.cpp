@@ -168,6 +168,7 @@ AgencyDatabase Settings::agencyDatabase() const
     db.user = m_ini->value(QStringLiteral("agency/user")).toString();
     db.caFile = m_ini->value(QStringLiteral("agency/caFile")).toString();
     db.connectTimeoutSeconds = wholeNumber(QStringLiteral("agency/connectTimeout"), 15, 1, 300);
+    db.statementTimeoutSeconds = wholeNumber(QStringLiteral("agency/statementTimeout"), 30, 1, 600);
     return db;
 }
 

@@ -30,6 +30,7 @@ struct AgencyDatabase {
     QString user;
     QString caFile;
     int connectTimeoutSeconds = 15;
+    int statementTimeoutSeconds = 30;  // the longest one step of the server may take
 };
 
 struct AgencyWebService {

@@ -66,7 +66,12 @@ struct Sending : IspFormFixture {
     AgencyConnection connection {db.settings()};
     QString marker = QStringLiteral("P") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 
-    Sending() { dialogs.setStrict(true); }
+    Sending()
+    {
+        dialogs.setStrict(true);
+        // As the start-up upgrade does, before anything reads the table.
+        IspSend::ensureSendKeyColumn(db.connection());
+    }
 
     qint64 addFullPlan(const QString& status = QStringLiteral("Locked"))
     {
@@ -179,6 +184,26 @@ private Q_SLOTS:
         QCOMPARE(s.send(id), IspSend::Outcome::AlreadyReceivedMarked);
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.status(id), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 1);
+    }
+
+    // A key is the plan's own: a different plan that carries it (a copied
+    // local database) is told what differs and stays locked.
+    void aDifferentPlanUnderTheSameKeyIsNotTakenAsSent()
+    {
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        QCOMPARE(s.send(id), IspSend::Outcome::Sent);
+        const QString key = s.db.scalar(QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {id}).toString();
+        QVERIFY(!key.isEmpty());
+
+        const qint64 other = s.addFullPlan();
+        s.db.run(QStringLiteral("UPDATE frmH1700 SET SENDKEY = ?, SS = 123456789 WHERE AUTOID = ?"), {key, other});
+        s.dialogs.expect(Dialogs::Kind::Warning, IspSend::kKeyHeldByAnother.arg(QStringLiteral("Social Security#")));
+        QCOMPARE(s.send(other), IspSend::Outcome::KeyHeldByAnother);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(other), QStringLiteral("Locked"));
         QCOMPARE(s.serverRows(), 1);
     }
 

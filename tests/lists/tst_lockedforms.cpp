@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentOpening.h"
+#include "assessment/AssessmentRecords.h"
 #include "lists/AssessmentListGrid.h"
 #include "lists/AssessmentSend.h"
 #include "lists/CompletedForms.h"
@@ -26,7 +27,13 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUuid>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QTimer>
 
 #include <memory>
 
@@ -88,6 +95,58 @@ QString difference(const QString& name, const QVariant& local, const QVariant& s
     return same ? QString() : QStringLiteral("%1: local %2, server %3").arg(name, local.toString(), server.toString());
 }
 
+// A loopback relay between the program and the agency's server that stops
+// passing the server's answers at a chosen moment, as a network that swallows
+// them does. The link's TLS runs through it untouched.
+class AnswerSwallower : public QObject {
+public:
+    enum class From { InsertAnswer, CommitAnswer };
+
+    AnswerSwallower(int serverPort, From from)
+        : m_serverPort(serverPort)
+        , m_from(from)
+    {
+        m_listener.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_listener, &QTcpServer::newConnection, this, [this] { relay(); });
+    }
+    int port() const { return m_listener.serverPort(); }
+
+private:
+    void relay()
+    {
+        QTcpSocket* client = m_listener.nextPendingConnection();
+        auto* server = new QTcpSocket(client);
+        server->connectToHost(QHostAddress::LocalHost, quint16(m_serverPort));
+        server->waitForConnected(5000);
+        QObject::connect(client, &QTcpSocket::readyRead, this, [this, client, server] {
+            const QByteArray data = client->readAll();
+            // The insert of a whole assessment is the one large request; the
+            // commit is the request after it.
+            if (m_insertAnswered && m_from == From::CommitAnswer)
+                m_swallowing = true;
+            if (data.size() > 4000)
+                m_sawInsert = true;
+            server->write(data);
+        });
+        QObject::connect(server, &QTcpSocket::readyRead, this, [this, client, server] {
+            const QByteArray data = server->readAll();
+            if (m_sawInsert && m_from == From::InsertAnswer)
+                m_swallowing = true;
+            m_insertAnswered = m_sawInsert;
+            if (!m_swallowing)
+                client->write(data);
+        });
+        QObject::connect(client, &QTcpSocket::disconnected, server, [server] { server->abort(); });
+    }
+
+    QTcpServer m_listener;
+    int m_serverPort;
+    From m_from;
+    bool m_sawInsert = false;
+    bool m_insertAnswered = false;
+    bool m_swallowing = false;
+};
+
 std::unique_ptr<AgencyStandIn> agency;
 
 struct Locked {
@@ -106,6 +165,8 @@ struct Locked {
         : db(leaveOut)
     {
         agency->configure(db.settings());
+        AssessmentRecords::ensureSendKeyColumn(db.connection());
+        AssessmentRecords::ensureLockGuard(db.connection());
         session.setUser(QStringLiteral("nurse O'Brien"));
         rio = std::make_shared<MNLOCSoapClient>(db.settings().agencyWebService());
         static int counter = 0;
@@ -164,11 +225,14 @@ struct Locked {
     }
 };
 
+// The same assessment; its send key is made at the first send.
 bool sameRecord(const QSqlRecord& a, const QSqlRecord& b)
 {
     if (a.count() != b.count() || a.isEmpty())
         return false;
     for (int i = 0; i < a.count(); ++i) {
+        if (a.fieldName(i) == AssessmentRecords::kSendKeyColumn)
+            continue;
         if (a.value(i) != b.value(i) || a.isNull(i) != b.isNull(i))
             return false;
     }
@@ -227,13 +291,19 @@ private Q_SLOTS:
         const qint64 formId = t.addAssessment();
         const QSqlRecord local = t.localRow(formId);
         const int auditBefore = t.db.scalar(kAuditRows).toInt();
-        QString statusWhileReporting;
-        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent, Dialogs::Button::Ok,
-                         [&] { statusWhileReporting = t.db.scalar(kStatusOf, {formId}).toString(); });
+        // The local end is done before the report: a program ended while the
+        // report shows leaves nothing to send again.
+        bool goneWhileReporting = false;
+        int auditWhileReporting = 0;
+        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent, Dialogs::Button::Ok, [&] {
+            goneWhileReporting = !t.db.scalar(kStatusOf, {formId}).isValid();
+            auditWhileReporting = t.db.scalar(kAuditRows).toInt();
+        });
 
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
         VERIFY_DIALOGS(t.dialogs);
-        QCOMPARE(statusWhileReporting, QStringLiteral("Completed"));
+        QVERIFY(goneWhileReporting);
+        QCOMPARE(auditWhileReporting, auditBefore + 1);
         QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
         QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditBefore + 1);
         QCOMPARE(t.db.scalar(QStringLiteral("SELECT Action || '|' || Name FROM transaction_log ORDER BY rowid DESC LIMIT 1")).toString(),
@@ -251,7 +321,7 @@ private Q_SLOTS:
         QStringList differences;
         for (int i = 0; i < local.count(); ++i) {
             const QString name = local.fieldName(i);
-            if (name == QLatin1String("FORMID") || name == QLatin1String("CLNTNUMBER"))
+            if (name == QLatin1String("FORMID") || name == QLatin1String("CLNTNUMBER") || name == QLatin1String("SENDKEY"))
                 continue;
             if (remote.indexOf(name) < 0)
                 differences.append(name + QStringLiteral(": not on the server"));
@@ -260,7 +330,7 @@ private Q_SLOTS:
         }
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
         QCOMPARE(remote.value(QStringLiteral("CLNTNUMBER")).toDouble(), client);
-        QVERIFY(!remote.value(QStringLiteral("sendkey")).toString().isEmpty());
+        QVERIFY(!QUuid::fromString(remote.value(QStringLiteral("sendkey")).toString()).isNull());
 
         QSqlQuery calendar(agency->agencyDatabase());
         calendar.prepare(QStringLiteral("SELECT \"CLIENTNUM\", \"DATE\", \"DESC\", \"TIME\", \"DAY\", \"STATUS\", \"username\", \"formid\", "
@@ -317,6 +387,7 @@ private Q_SLOTS:
         QTest::newRow("connection lost at the insert") << "drop_at_insert" << true;
         QTest::newRow("insert refused by the server") << "refuse" << true;
         QTest::newRow("connection lost before the commit") << "drop_at_commit" << true;
+        QTest::newRow("server slower than the deadline") << "slow_insert" << true;
     }
     void faultsLeaveTheLocalAssessmentSafe()
     {
@@ -333,22 +404,43 @@ private Q_SLOTS:
             agency->setServiceMode(fault);
         if (fault == QLatin1String("hang"))
             t.db.settings().setValue(QStringLiteral("webservice/timeoutMs"), 1500);
-        if (fault.startsWith(QLatin1String("drop_")) || fault == QLatin1String("refuse"))
+        if (fault.startsWith(QLatin1String("drop_")) || fault == QLatin1String("refuse") || fault == QLatin1String("slow_insert"))
             t.injectServerFault(fault);
+        if (fault == QLatin1String("slow_insert"))
+            t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 1);
+        const qsizetype logBefore = agency->serverLog().size();
         t.connection.connect();
         if (fault == QLatin1String("server gone")) {
-            QSqlQuery pid(t.connection.database());
-            QVERIFY(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
-            QVERIFY(agency->agencyScalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}).toBool());
+            QVERIFY(agency->agencyScalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {t.connection.serverProcessId()}).toBool());
         }
 
         if (fault == QLatin1String("unknown SSN")) {
             t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kNoClientNumber);
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::NoClientNumber);
         } else {
-            QVERIFY_THROWS_EXCEPTION(std::exception, t.send(formId));
+            QElapsedTimer took;
+            took.start();
+            try {
+                t.send(formId);
+                QFAIL("the send did not fail");
+            } catch (const std::exception& e) {
+                const QString text = QString::fromUtf8(e.what());
+                // What the nurse is told: whether the agency has it, and what to do.
+                if (fault == QLatin1String("drop_at_commit"))
+                    QVERIFY2(text.contains(QLatin1String("not known whether the agency has it")), e.what());
+                if (fault == QLatin1String("drop_at_insert") || fault == QLatin1String("slow_insert"))
+                    QVERIFY2(text.contains(QLatin1String("The agency did not store it")), e.what());
+                if (fault == QLatin1String("refuse"))
+                    QVERIFY2(!text.contains(QLatin1String("PL/pgSQL")), e.what());
+            }
+            if (fault == QLatin1String("slow_insert"))
+                QVERIFY(took.elapsed() < 15000);
         }
         agency->resetService();
+        // Values travel as parameters: no client value reaches the server's log.
+        const QByteArray log = agency->serverLog().mid(logBefore);
+        for (const QString& value : {t.marker, t.ssn, QStringLiteral("O'Neil-Ünal")})
+            QVERIFY2(!log.contains(value.toUtf8()), log.constData());
         VERIFY_DIALOGS(t.dialogs);
 
         QVERIFY(sameRecord(t.localRow(formId), before));
@@ -367,11 +459,58 @@ private Q_SLOTS:
         }
     }
 
+    // Answers swallowed by the network: the send ends at its deadline. Lost
+    // before the commit, nothing is stored; lost after it, the nurse is told
+    // that the outcome is unknown, and the next send finds the assessment.
+    void swallowedAnswersEndAtTheDeadline_data()
+    {
+        QTest::addColumn<bool>("afterCommit");
+        QTest::newRow("the insert's answer") << false;
+        QTest::newRow("the commit's answer") << true;
+    }
+    void swallowedAnswersEndAtTheDeadline()
+    {
+        QFETCH(bool, afterCommit);
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        AnswerSwallower swallower(agency->postgresPort(),
+                                  afterCommit ? AnswerSwallower::From::CommitAnswer : AnswerSwallower::From::InsertAnswer);
+        t.db.settings().setValue(QStringLiteral("agency/port"), swallower.port());
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 1);
+        QElapsedTimer took;
+        took.start();
+        try {
+            t.send(formId);
+            QFAIL("the send did not fail");
+        } catch (const AgencyError& e) {
+            QCOMPARE(e.kind(), afterCommit ? AgencyError::Kind::OutcomeUnknown : AgencyError::Kind::TimedOut);
+            if (afterCommit)
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("the next send will check")), e.what());
+        }
+        QVERIFY(took.elapsed() < 20000);
+        QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.serverRows(), afterCommit ? 1 : 0, 5000);
+
+        t.db.settings().setValue(QStringLiteral("agency/port"), agency->postgresPort());
+        if (afterCommit) {
+            t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
+        } else {
+            t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+        }
+        VERIFY_DIALOGS(t.dialogs);
+        QCOMPARE(t.serverRows(), 1);
+        QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
+    }
+
     void aSecondSendOfTheSameAssessmentIsRefusedAsADuplicate()
     {
         Locked t;
         t.registerClient();
         const qint64 formId = t.addAssessment();
+        AssessmentRecords::of(t.session).assignSendKey(formId);
         QVariantMap again;
         const QSqlRecord row = t.localRow(formId);
         for (int i = 0; i < row.count(); ++i)
@@ -394,6 +533,112 @@ private Q_SLOTS:
         QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditAfterFirst + 1);
         QCOMPARE(t.serverRows(), 1);
         QCOMPARE(t.calendarRows(), 1);
+    }
+
+    // The send key is the assessment's own and tendrel.ini plays no part (the
+    // send leaves it as it was): a recreated local database (the same FORMID
+    // and day again) sends a new assessment normally; a key the agency holds for another assessment removes nothing;
+    // a key that cannot be stored stops the send before any server call.
+    void theSendKeyBelongsToTheAssessment_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("database recreated") << "recreated";
+        QTest::newRow("the agency holds another assessment under the key") << "other";
+        QTest::newRow("the key cannot be stored") << "unstorable";
+    }
+    void theSendKeyBelongsToTheAssessment()
+    {
+        QFETCH(QString, scenario);
+        Locked first;
+        first.registerClient();
+        const qint64 firstId = first.addAssessment();
+        const QString firstKey = AssessmentRecords::of(first.session).assignSendKey(firstId);
+        first.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+        QCOMPARE(first.send(firstId), AssessmentSend::Outcome::Sent);
+        VERIFY_DIALOGS(first.dialogs);
+        agency->resetService();
+
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        QCOMPARE(formId, firstId);
+        const int auditBefore = t.db.scalar(kAuditRows).toInt();
+        const QByteArray ini = [&] {
+            QFile f(t.db.settings().iniPath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        if (scenario == QLatin1String("recreated")) {
+            t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+            QCOMPARE(t.serverRows(), 1);
+        } else if (scenario == QLatin1String("other")) {
+            t.db.run(QStringLiteral("UPDATE mnloc30 SET SENDKEY = ? WHERE FORMID = ?"), {firstKey, formId});
+            t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kKeyHeldByAnother.arg(QStringLiteral("social security number (A0600A)")));
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::KeyHeldByAnother);
+            QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+            QCOMPARE(t.serverRows(), 0);
+        } else {
+            t.db.run(QStringLiteral("CREATE TRIGGER no_key BEFORE UPDATE OF SENDKEY ON mnloc30 BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
+            try {
+                t.send(formId);
+                QFAIL("sent without a stored key");
+            } catch (const DbError& e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(t.db.path())), e.what());
+            }
+            QVERIFY(agency->received().isEmpty());
+            QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+            QCOMPARE(t.serverRows(), 0);
+        }
+        VERIFY_DIALOGS(t.dialogs);
+        QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditBefore + (scenario == QLatin1String("recreated") ? 1 : 0));
+        QCOMPARE(first.serverRows(), 1);
+        QFile after(t.db.settings().iniPath());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), ini);
+    }
+
+    // Another window sends the same assessment at the same moment: its insert
+    // is committed while this send's insert waits on the key.
+    void twoSendsAtOnceLeaveOneServerRow()
+    {
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        const QString key = AssessmentRecords::of(t.session).assignSendKey(formId);
+        const qint64 calid = agency->agencyScalar(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspcalmain\" (\"DESC\") VALUES ('other') RETURNING \"AUTOID\"")).toLongLong();
+        const QSqlRecord row = t.localRow(formId);
+        QSqlDatabase other = agency->agencyDatabase();
+        QVERIFY(other.transaction());
+        QSqlQuery insert(other);
+        insert.prepare(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspMloc\" (\"A0500A\", \"A0500C\", \"A0600A\", \"A2300\", \"A0310A\", \"calid\", \"sendkey\") "
+                                      "VALUES (?, ?, ?, ?::date, ?, ?, ?)"));
+        for (const char* name : {"A0500A", "A0500C", "A0600A", "A2300", "A0310A"})
+            insert.addBindValue(row.value(QString::fromLatin1(name)));
+        insert.addBindValue(calid);
+        insert.addBindValue(key);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        // The other send commits while this one waits on the key.
+        QTimer::singleShot(1500, [&] { other.commit(); });
+        t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
+        QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
+        VERIFY_DIALOGS(t.dialogs);
+        QCOMPARE(t.serverRows(), 1);
+        QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
+    }
+
+    void rowsAnOlderVersionLeftCompletedAreFinishedAtStart()
+    {
+        Locked t;
+        const qint64 left = t.addAssessment(QStringLiteral("Completed"));
+        const qint64 locked = t.addAssessment();
+        const int auditBefore = t.db.scalar(kAuditRows).toInt();
+        QCOMPARE(AssessmentRecords::of(t.session).finishLeftCompleted(), 1);
+        QVERIFY(!t.db.scalar(kStatusOf, {left}).isValid());
+        QCOMPARE(t.db.scalar(kStatusOf, {locked}).toString(), QStringLiteral("Locked"));
+        QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditBefore + 1);
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT Action FROM transaction_log ORDER BY rowid DESC LIMIT 1")).toString(),
+                 QStringLiteral("Transmitted"));
     }
 
     void fieldsOnOneSideOnlyStopTheSendBeforeTheWebService()

@@ -97,6 +97,11 @@ private Q_SLOTS:
         QTest::newRow("no date") << "SEEN" << "13/45/2005" << true << "" << "";
         QTest::newRow("empty memo") << "NOTE" << "" << false << "" << "''";
         QTest::newRow("memo keeps what it gets") << "NOTE" << "1.50" << false << "1.50" << "'1.50'";
+        // A pasted NUL or other control character never reaches the file; tab, CR and LF stay.
+        QTest::newRow("memo without control characters") << "NOTE" << QStringLiteral("a\tb\r\nc") + QChar(0) + QStringLiteral("d\x1b\x7f")
+                                                          << false << QStringLiteral("a\tb\r\ncd") << QStringLiteral("'a\tb\r\ncd'");
+        QTest::newRow("text without control characters") << "NAME" << QStringLiteral("ab") + QChar(0) + QStringLiteral("\x01") + QStringLiteral("cd")
+                                                         << false << "abcd" << "'abcd'";
     }
     void fieldConversion()
     {

@@ -95,6 +95,14 @@ void AgencyStandIn::configure(Settings& s) const
     writeSecret(s, QStringLiteral("webservice/agencyPassword"), agencyPassword());
 }
 
+QByteArray AgencyStandIn::serverLog() const
+{
+    QFile log(QDir(value(QStringLiteral("run/dir"))).filePath(QStringLiteral("log/postgres.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("The agency's server log cannot be read: ") + log.fileName());
+    return log.readAll();
+}
+
 QSqlDatabase AgencyStandIn::agencyDatabase()
 {
     if (QSqlDatabase::contains(m_connectionName))

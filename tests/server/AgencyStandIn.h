@@ -44,6 +44,9 @@ public:
     QVariant agencyScalar(const QString& sql, const QVariantList& values = {});
     void agencyRun(const QString& sql, const QVariantList& values = {});
 
+    // What the agency's PostgreSQL wrote to its log so far.
+    QByteArray serverLog() const;
+
     // The web service's test controls.
     void resetService();
     void setServiceMode(const QString& mode);

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QUuid>
 
@@ -94,18 +95,15 @@ private Q_SLOTS:
         agency->agencyRun(QStringLiteral("UPDATE \"TsvrmMloc\".\"service_status\" SET \"accepting\" = ?"), {accepting});
         const auto installation = agency->installation();
         ScriptedDialogs dialogs;
-        bool connectedWhileShown = false;
         int serverSessionsWhileShown = 0;
         const QString before = serverNow();
         if (accepting)
             dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded, Dialogs::Button::Ok, [&] {
-                connectedWhileShown = agencyConnections().size() == 1;
                 serverSessionsWhileShown = installationSessionsOpenedBetween(before, serverNow());
             });
         CheckServerConnection(*installation->settings);
         const QString after = serverNow();
         VERIFY_DIALOGS(dialogs);
-        QCOMPARE(connectedWhileShown, accepting);
         if (accepting)
             QVERIFY(serverSessionsWhileShown >= 1);  // the server's count sees the check's own session
         // Nothing stays connected, on either side (the server ends a backend in its own time).
@@ -164,12 +162,21 @@ private Q_SLOTS:
         AgencyDatabase server;
         server.caFile = QStringLiteral("/etc/agency/ca.pem");
         server.connectTimeoutSeconds = 15;
-        const QString options = AgencyConnection::connectOptions(server);
-        QVERIFY(options.contains(QLatin1String("sslmode=verify-full")));
-        QVERIFY(options.contains(QLatin1String("sslrootcert='/etc/agency/ca.pem'")));
-        QVERIFY(options.contains(QLatin1String("connect_timeout=15")));
-        server.caFile = QStringLiteral("/tmp/a;sslmode=disable");
-        QVERIFY_THROWS_EXCEPTION(DbError, AgencyConnection::connectOptions(server));
+        server.statementTimeoutSeconds = 20;
+        QHash<QByteArray, QByteArray> options;
+        for (const auto& [key, value] : AgencyConnection::connectParameters(server))
+            options.insert(key, value);
+        QCOMPARE(options.value("sslmode"), QByteArray("verify-full"));
+        QCOMPARE(options.value("sslrootcert"), QByteArray("/etc/agency/ca.pem"));
+        QCOMPARE(options.value("connect_timeout"), QByteArray("15"));
+        // Every step has a deadline: a silent network and a slow server both end.
+        QCOMPARE(options.value("keepalives"), QByteArray("1"));
+        QCOMPARE(options.value("tcp_user_timeout"), QByteArray("20000"));
+        QCOMPARE(options.value("options"), QByteArray("-c statement_timeout=20000"));
+        // Each option is a parameter of its own: a path cannot add another.
+        server.caFile = QStringLiteral("/tmp/a sslmode=disable");
+        for (const auto& [key, value] : AgencyConnection::connectParameters(server))
+            QVERIFY(key != "sslmode" || value == "verify-full");
     }
 
     void methodsArePreparedAtTheirFirstCallAndKept()

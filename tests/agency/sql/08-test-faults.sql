@@ -2,11 +2,11 @@
 -- name (A0500A) is a marker listed here is refused as it is inserted, or its
 -- connection is lost as it is inserted or as its transaction commits. The
 -- backend ends itself and waits to be ended, so nothing of the transaction is
--- committed. Only the agency's own role may list markers; with no marker the
+-- committed; or its insert is slow. Only the agency's own role may list markers; with no marker the
 -- triggers do nothing.
 CREATE TABLE "TsvrmMloc"."test_faults" (
     "marker" varchar(25) PRIMARY KEY,
-    "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit'))
+    "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit', 'slow_insert'))
 );
 GRANT SELECT, INSERT, UPDATE, DELETE ON "TsvrmMloc"."test_faults" TO agency_service;
 -- Tests also take the server away from an installation in the middle of its work.
@@ -22,6 +22,9 @@ BEGIN
     SELECT "fault" INTO wanted FROM "TsvrmMloc"."test_faults" WHERE "marker" = NEW."A0500A";
     IF wanted = 'refuse' AND TG_WHEN = 'BEFORE' THEN
         RAISE EXCEPTION 'The agency does not take this assessment.' USING ERRCODE = 'check_violation';
+    END IF;
+    IF wanted = 'slow_insert' AND TG_WHEN = 'BEFORE' THEN
+        PERFORM pg_sleep(20);
     END IF;
     IF (wanted = 'drop_at_insert' AND TG_WHEN = 'BEFORE') OR (wanted = 'drop_at_commit' AND TG_WHEN = 'AFTER') THEN
         PERFORM pg_terminate_backend(pg_backend_pid());
