@@ -2,6 +2,7 @@
 
 #include "app/CheckServerConnection.h"
 #include "app/ColumnUpgrade.h"
+#include "app/LocalDatabaseStart.h"
 #include "app/SplashScreen.h"
 #include "app/TransactionLog.h"
 #include "app/frminfo.h"
@@ -191,7 +192,7 @@ void TTendrel::showEvent(QShowEvent* event)
         return;
     m_startupQueued = true;
     QTimer::singleShot(0, this, [this] {
-        m_startupFailed = !guarded([this] { FormShow(); }, this);
+        m_startupFailed = !guarded([this] { FormShow(); }, this) || m_localDatabaseKept;
         m_startupDone = true;
         activated();
     });
@@ -237,7 +238,13 @@ void TTendrel::FormShow()
     Label2->setText(QStringLiteral("Welcome - ") + user);
     showConnectionState();
 
-    Connection& local = m_session.localConnection();
+    Connection* opened = openLocalDatabaseAtStart(m_session, this);
+    if (!opened) {
+        // The nurse kept a damaged file: nothing more can work, and the question said so.
+        m_localDatabaseKept = true;
+        return;
+    }
+    Connection& local = *opened;
     ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
     AssessmentRecords::ensureIndexes(local);

@@ -78,6 +78,7 @@ private:
     bool m_countFailed = false;
     // The start failed and said why once; counts stay quiet until they succeed.
     bool m_startupFailed = false;
+    bool m_localDatabaseKept = false;  // a damaged local database was left as it is
 };
 
 // The main window while it exists.

@@ -1,6 +1,7 @@
 #include "app/AssessmentOpener.h"
 #include "app/WebServiceWait.h"
 #include "app/frmtendrel.h"
+#include "assessment/DialogLookups.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
 
     StyleManager::instance().selectStartupStyle();
     installAssessmentOpener();
+    installDialogLookups();
     // Print previews, progress and the page-range dialog for every printout.
     PrintWindows::install();
     // Web-service calls show a window with Cancel while they wait.

@@ -1,8 +1,6 @@
 #include "assessment/formICD10Lookup.h"
 
-#include "platform/controls/DBGrid.h"
 #include "platform/data/Connection.h"
-#include "platform/data/DataSource.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ErrorGuard.h"
 
@@ -12,7 +10,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -52,6 +52,69 @@ public:
 
 }  // namespace
 
+// The rows of the search as the grid shows them: a page is read when the
+// grid reaches the end of what was read, and a row's texts are made only
+// when the grid draws it.
+class Icd10ListModel final : public QAbstractTableModel {
+public:
+    Icd10ListModel(Icd10Search& search, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_search(search)
+    {
+    }
+
+    // A new search: the rows read anew.
+    template <typename Search>
+    void reset(Search search)
+    {
+        beginResetModel();
+        const auto shown = qScopeGuard([this] {
+            m_shown = m_search.rowCount();
+            endResetModel();
+        });
+        search();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_shown; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_shown || role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case CodeColumn: return m_search.code(index.row());
+        case BillableColumn: return m_search.billable(index.row()) ? QStringLiteral("1") : QStringLiteral("0");
+        default: return m_search.description(index.row());
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > DescriptionColumn)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        static const char* const titles[] = {"ICD-10", "Billable", "Description"};
+        return QString::fromLatin1(titles[section]);
+    }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && m_search.canReadMore(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (parent.isValid())
+            return;
+        guarded([this] {
+            // The view learns of the rows a page added once they are read.
+            const int added = m_search.readMore();
+            if (added == 0)
+                return;
+            beginInsertRows({}, m_shown, m_shown + added - 1);
+            m_shown += added;
+            endInsertRows();
+        });
+    }
+
+private:
+    Icd10Search& m_search;
+    int m_shown = 0;  // the rows the view knows of
+};
+
 TfrmICD10Lookup::TfrmICD10Lookup(const Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_connection(std::make_unique<Connection>(settings, QLatin1String(Settings::kReferenceAlias)))
@@ -79,14 +142,17 @@ TfrmICD10Lookup::TfrmICD10Lookup(const Settings& settings, QWidget* parent)
     txtSearch->setGeometry(256, 10, 304, 22);
     RzLabel1->setBuddy(txtSearch);
 
-    m_source = new DataSource(&m_search->rows(), this);
-    grICD10 = new DBGrid(this);
+    m_rows = new Icd10ListModel(*m_search, this);
+    grICD10 = new QTableView(this);
     grICD10->setObjectName(QStringLiteral("grICD10"));
     grICD10->setGeometry(10, 42, 550, 370);
-    grICD10->setDataSource(m_source);
-    grICD10->setColumns({{QStringLiteral("ICD10_FORM_CODE"), QStringLiteral("ICD-10"), 57},
-                         {QStringLiteral("ICD10CODE_FLAG"), QStringLiteral("Billable"), 42},
-                         {QStringLiteral("ICD10_TEXT"), QStringLiteral("Description")}});
+    grICD10->setModel(m_rows);
+    grICD10->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grICD10->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grICD10->setSelectionMode(QAbstractItemView::SingleSelection);
+    grICD10->verticalHeader()->hide();
+    grICD10->setColumnWidth(CodeColumn, 57);
+    grICD10->setColumnWidth(BillableColumn, 42);
     grICD10->setItemDelegateForColumn(BillableColumn, new CrossCheckDelegate(grICD10));
     grICD10->horizontalHeader()->setStretchLastSection(true);
     grICD10->verticalHeader()->setDefaultSectionSize(18);
@@ -106,15 +172,20 @@ TfrmICD10Lookup::TfrmICD10Lookup(const Settings& settings, QWidget* parent)
 
     connect(txtSearch, &QLineEdit::textChanged, this, guard(this, [this] { txtSearchChange(); }));
     connect(okBitBtn, &QPushButton::clicked, this, guard(this, [this] { okBitBtnClick(); }));
-    connect(grICD10, &DBGrid::rowDoubleClicked, this, [this] { okBitBtn->click(); });
+    connect(grICD10, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            okBitBtn->click();
+    });
+    connect(grICD10->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { m_search->setCurrentRow(current.row()); });
     connect(cancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfrmICD10Lookup::~TfrmICD10Lookup()
 {
-    // The grid and its source go before the rows they show.
+    // The grid and its model go before the rows they show.
     delete grICD10;
-    delete m_source;
+    delete m_rows;
 }
 
 void TfrmICD10Lookup::showEvent(QShowEvent* event)
@@ -138,14 +209,25 @@ void TfrmICD10Lookup::fitNarrowColumns()
 void TfrmICD10Lookup::FormShow()
 {
     fitNarrowColumns();
-    m_search->showAll();
+    m_rows->reset([this] { m_search->showAll(); });
+    showFirstRow();
     txtSearch->setFocus();
 }
 
 void TfrmICD10Lookup::txtSearchChange()
 {
     m_search->setSearchBy(cmbSearchBy->currentIndex() == 1 ? Icd10Search::SearchBy::Name : Icd10Search::SearchBy::Code);
-    m_search->search(txtSearch->text());
+    m_rows->reset([this] { m_search->search(txtSearch->text()); });
+    showFirstRow();
+}
+
+void TfrmICD10Lookup::showFirstRow()
+{
+    if (m_search->currentRow() < 0)
+        return;
+    const QModelIndex first = m_rows->index(m_search->currentRow(), 0);
+    grICD10->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grICD10->scrollTo(first);
 }
 
 void TfrmICD10Lookup::okBitBtnClick()

@@ -9,12 +9,12 @@
 #include <optional>
 
 class Connection;
-class DBGrid;
-class DataSource;
+class Icd10ListModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class Settings;
 
 // The ICD-10 lookup: lists the codes of the reference database with their
@@ -40,7 +40,7 @@ public:
     QComboBox* cmbSearchBy = nullptr;
     QLabel* RzLabel1 = nullptr;
     QLineEdit* txtSearch = nullptr;
-    DBGrid* grICD10 = nullptr;
+    QTableView* grICD10 = nullptr;
     QPushButton* okBitBtn = nullptr;
     QPushButton* cancelBitBtn = nullptr;
 
@@ -52,10 +52,11 @@ private:
     void fitNarrowColumns();
     void txtSearchChange();
     void okBitBtnClick();
+    void showFirstRow();
 
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<Icd10Search> m_search;
-    DataSource* m_source = nullptr;
+    Icd10ListModel* m_rows = nullptr;
     bool m_shown = false;
 };
 

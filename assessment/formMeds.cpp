@@ -1,6 +1,7 @@
 #include "assessment/formMeds.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/ReferenceSchema.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ErrorGuard.h"
 
@@ -38,7 +39,8 @@ protected:
         painter.setPen(palette().color(QPalette::WindowText));
         painter.translate(0, height());
         painter.rotate(-90);
-        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, m_text);
+        const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, height() - 4);
+        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, shown);
     }
 
 private:
@@ -105,7 +107,11 @@ TfrmMeds::TfrmMeds(const Settings& settings, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(407, 254);
 
-    auto* vendor = new VerticalLabel(QStringLiteral("Medication data: First Databank"), this);
+    // The credit the delivered medication data asks for, as the importer stored it.
+    const QString credit = ReferenceSchema::info(*m_connection, QLatin1String(ReferenceSchema::kMedicationCredit));
+    auto* vendor = new VerticalLabel(credit, this);
+    vendor->setObjectName(QStringLiteral("lblCredit"));
+    vendor->setToolTip(credit);
     vendor->setGeometry(0, 0, 22, 210);
 
     const char* lookupNames[] = {"luMedName", "luRoutedMed", "luRoutedDF", "luMedID"};

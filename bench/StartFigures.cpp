@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "app/AssessmentOpener.h"
 #include "app/frmtendrel.h"
+#include "assessment/DialogLookups.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
@@ -86,6 +87,7 @@ int startChild()
     Session session(settings, system, clock);
     StyleManager::instance().selectStartupStyle();
     installAssessmentOpener();
+    installDialogLookups();
     PrintWindows::install();
     auto* main = new TTendrel(session);
     main->show();
@@ -157,6 +159,8 @@ int runChild(const QStringList& arguments)
         return minimalChild();
     if (what == QLatin1String("window") || what == QLatin1String("plain"))
         return windowChild(what == QLatin1String("plain"));
+    if (what == QLatin1String("icd10"))
+        return icd10Child(arguments.value(1));
     fprintf(stderr, "unknown child %s\n", qPrintable(what));
     return 2;
 }

@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
         };
         const QList<std::pair<QString, void (*)(const Options&, const Report&)>> groups {
             {QStringLiteral("window"), windowFigures}, {QStringLiteral("window"), startFigures}, {QStringLiteral("rule"), windowFigures}, {QStringLiteral("validate"), windowFigures}, {QStringLiteral("print"), printFigures},
-            {QStringLiteral("main"), listFigures},     {QStringLiteral("pending"), listFigures}, {QStringLiteral("start"), startFigures}};
+            {QStringLiteral("main"), listFigures},     {QStringLiteral("pending"), listFigures}, {QStringLiteral("start"), startFigures}, {QStringLiteral("lookup"), lookupFigures}};
         QList<void (*)(const Options&, const Report&)> done;
         for (const auto& [prefix, group] : groups) {
             const bool wanted = args.options.only.isEmpty() || prefix.startsWith(args.options.only) || args.options.only.startsWith(prefix);

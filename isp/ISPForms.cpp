@@ -13,6 +13,7 @@
 #include "platform/ui/ErrorGuard.h"
 #include "server/AgencyConnection.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,8 +22,11 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,12 +86,12 @@ Tispviewer::Tispviewer(QWidget* popupParent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setTabKeyNavigation(true);
     DBGrid1->verticalHeader()->setFixedWidth(12);
+    // The grid's small font, so six columns fit its width.
+    QFont small = DBGrid1->font();
+    small.setPixelSize(11);
+    DBGrid1->setFont(small);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    // Widths in characters of the grid's font.
-    const int character = DBGrid1->fontMetrics().averageCharWidth();
-    const int widths[] {9, 13, 13, 12, 9, 12};
-    for (int c = 0; c < AutoId; ++c)
-        DBGrid1->setColumnWidth(c, widths[c] * character + 8);
+    fitColumns();
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Filter"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -131,10 +135,41 @@ void Tispviewer::showEvent(QShowEvent* event)
     guarded([this] { FormShow(); }, this);
 }
 
+void Tispviewer::fitColumns()
+{
+    // Status, Medicaid# and the two dates as wide as their title and widest
+    // value; the names share the rest, so all six columns fit the grid, the
+    // last ("To") too.
+    DBGrid1->ensurePolished();
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    header->ensurePolished();
+    const QFontMetrics text = DBGrid1->fontMetrics();
+    const auto fit = [&](const QString& widest, int column) {
+        return std::max(text.horizontalAdvance(widest) + 8, header->sectionSizeHint(column));
+    };
+    const int status = fit(QStringLiteral("Pending"), Status);
+    const int medicaid = fit(QStringLiteral("000000000"), Medicaid);
+    int date = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = shownDate(QDate(2000, month, 28));
+        date = std::max({date, fit(shown, From), fit(shown, To)});
+    }
+    const int scrollBar = DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
+    const int inside = DBGrid1->width() - 2 * DBGrid1->frameWidth() - DBGrid1->verticalHeader()->width() - scrollBar - 1;
+    const int names = std::max(24, (inside - status - medicaid - 2 * date) / 2);
+    DBGrid1->setColumnWidth(Status, status);
+    DBGrid1->setColumnWidth(LastName, names);
+    DBGrid1->setColumnWidth(FirstName, names);
+    DBGrid1->setColumnWidth(Medicaid, medicaid);
+    DBGrid1->setColumnWidth(From, date);
+    DBGrid1->setColumnWidth(To, date);
+}
+
 void Tispviewer::FormShow()
 {
     refresh();
     DBGrid1->setColumnHidden(AutoId, true);
+    fitColumns();  // again, now that the grid's style gives its frame and scroll bar their widths
 }
 
 void Tispviewer::refresh()

@@ -53,6 +53,7 @@ protected:
 
 private:
     void FormShow();
+    void fitColumns();
     void refresh();
     void openPlan(qint64 autoid);
     void addAndOpen(const ServicePlan& plan);

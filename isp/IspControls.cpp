@@ -1,18 +1,53 @@
 #include "isp/IspControls.h"
 
+#include "isp/IspEntries.h"
+#include "isp/IspText.h"
 #include "isp/PlanPeriod.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QValidator>
+
+namespace {
+
+// Amounts as they are typed; what does not read yet is refused when the box is left.
+class AmountValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (!IspEntries::mayBeTypedAsAmount(input))
+            return Invalid;
+        return IspEntries::amountRefusal(QString(), input).isEmpty() ? Acceptable : Intermediate;
+    }
+};
+
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(int limit, QObject* parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        return IspEntries::characterCount(input) <= m_limit ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit;
+};
+
+}  // namespace
 
 CurrencyEdit::CurrencyEdit(QWidget* parent)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // No sign can be typed; two decimals at most.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9,]*\.?[0-9]{0,2})")), this));
+    // No sign can be typed; two decimals at most, and no more digits than an amount holds.
+    setValidator(new AmountValidator(this));
 }
 
 void CurrencyEdit::setValue(std::optional<Money> amount)
@@ -45,7 +80,7 @@ PlanDateEdit::PlanDateEdit(QWidget* parent)
     connect(button, &QAction::triggered, this, &PlanDateEdit::showCalendar);
 }
 
-QDate PlanDateEdit::date() const { return PlanPeriod::parse(text()); }
+QDate PlanDateEdit::date() const { return IspEntries::readDate(text()); }
 
 void PlanDateEdit::setDate(const QDate& date) { setText(PlanPeriod::format(date)); }
 
@@ -68,6 +103,43 @@ void PlanDateEdit::showCalendar()
     m_calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     m_calendar->move(mapToGlobal(QPoint(0, height())));
     m_calendar->show();
+}
+
+SocialSecurityEdit::SocialSecurityEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("999-99-9999;_"));
+}
+
+void SocialSecurityEdit::toStartWhenEmpty()
+{
+    if (keepNums(text()).isEmpty())
+        setCursorPosition(0);
+}
+
+void SocialSecurityEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    toStartWhenEmpty();
+}
+
+void SocialSecurityEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    toStartWhenEmpty();
+}
+
+void SocialSecurityEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    toStartWhenEmpty();
+}
+
+void limitCharacters(QLineEdit* edit, int n)
+{
+    // The edit's own limit counts UTF-16 units; it stays out of the way.
+    edit->setMaxLength(2 * n);
+    edit->setValidator(new CharacterLimit(n, edit));
 }
 
 void acceptDigitsOnly(QLineEdit* edit)

@@ -44,5 +44,24 @@ private:
     QCalendarWidget* m_calendar = nullptr;
 };
 
+// The masked social security edit ("ddd-dd-dddd"). A click into it while it
+// holds no digit puts the cursor at its start, so every digit typed is kept.
+class SocialSecurityEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit SocialSecurityEdit(QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void toStartWhenEmpty();
+};
+
 // Lets only digits be typed (Backspace, Tab and the editing keys still work).
 void acceptDigitsOnly(QLineEdit* edit);
+// Lets at most n whole characters be typed; a character outside the basic
+// plane is one character, never cut in half.
+void limitCharacters(QLineEdit* edit, int n);

@@ -1,6 +1,8 @@
 #include "isp/IspValidation.h"
 
+#include "isp/IspEntries.h"
 #include "isp/IspText.h"
+#include "isp/Money.h"
 #include "isp/PlanPeriod.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ bool isMissing(const Entry& e)
     // A date that is not whole or does not exist would be saved as no date.
     case Entry::Kind::Date: return e.enabled && !PlanPeriod::parse(e.text).isValid();
     case Entry::Kind::SocialSecurity: return e.enabled && keepNums(e.text).size() != 9;
-    case Entry::Kind::Amount: return e.text.trimmed().isEmpty();
+    case Entry::Kind::Amount: return !Money::parse(e.text);
     }
     return false;
 }
@@ -26,9 +28,10 @@ bool anyOf(const auto& boxes) { return std::any_of(boxes.begin(), boxes.end(), [
 
 bool isComplete(const Row& row)
 {
-    if (row.vendor.trimmed().isEmpty() || row.cost.trimmed().isEmpty())
+    // The values as they would be saved, not the texts: a text that reads as no amount is missing.
+    if (row.vendor.trimmed().isEmpty() || !Money::parse(row.cost))
         return false;
-    return !row.hasUnits || (!row.units.trimmed().isEmpty() && !row.rate.trimmed().isEmpty());
+    return !row.hasUnits || (IspEntries::readNumber(row.units) && Money::parse(row.rate));
 }
 
 // From on the 1st and To a year on, less a day; nothing when they already are.

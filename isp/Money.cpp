@@ -16,11 +16,16 @@ std::optional<Money> Money::parse(const QString& text)
     QString whole = m.captured(1);
     whole.remove(QLatin1Char(','));
     const QString decimals = m.captured(2).leftJustified(2, QLatin1Char('0'));
-    // More digits than any plan amount can hold are no amount.
-    if (whole.size() > 13)
+    // A box holds at most 13 whole digits; a total of thirty of them needs 15.
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.size() > 15)
         return std::nullopt;
     const qint64 dollars = whole.isEmpty() ? 0 : whole.toLongLong();
-    return Money(dollars * kScale + decimals.toLongLong() * (kScale / 100));
+    qint64 value = 0;
+    if (__builtin_mul_overflow(dollars, kScale, &value) || __builtin_add_overflow(value, decimals.toLongLong() * (kScale / 100), &value))
+        return std::nullopt;
+    return Money(value);
 }
 
 Money Money::operator+(Money other) const

@@ -1,5 +1,6 @@
 #include "isp/ServicePlanRecord.h"
 
+#include "isp/IspEntries.h"
 #include "isp/Money.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -108,7 +109,7 @@ QVariant ColumnDef::toStorage(const QVariant& typed) const
         return value;
     }
     case Kind::CaseInsensitiveText:
-    case Kind::Text: return typed.toString().left(width);
+    case Kind::Text: return IspEntries::firstCharacters(typed.toString(), width);  // whole characters
     case Kind::Date: {
         const QDate d = typed.toDate();
         if (!d.isValid())

@@ -1,7 +1,8 @@
 #include "isp/X12File.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 QString x12FileName(const QDateTime& now)
 {
@@ -12,14 +13,26 @@ QString write278File(const QByteArray& interchange, const QString& folder, const
 {
     const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
     const QString path = dir.absoluteFilePath(x12FileName(now));
-    QSaveFile file(path);
-    // The permissions go onto the new file before it takes the old one's place.
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(interchange) == interchange.size() && file.commit();
-    if (!written)
-        throw X12FileError(QStringLiteral("The file %1 could not be written: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString())
-                               .toStdString());
-    return path;
+    const auto alreadyThere = [&path] {
+        return X12FileError(QStringLiteral("The file %1 already exists and was not replaced. Write the request again "
+                                           "in a minute, when the file takes a new name.")
+                                .arg(QDir::toNativeSeparators(path))
+                                .toStdString());
+    };
+    if (QFileInfo::exists(path))
+        throw alreadyThere();
+    // Written whole under a name of its own, then given its name; the move
+    // never replaces a file that came in between.
+    QTemporaryFile file(dir.absoluteFilePath(QStringLiteral("ISP.XXXXXX.part")));
+    const bool written = file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && file.write(interchange) == interchange.size() && file.flush();
+    if (written && file.rename(path)) {
+        file.setAutoRemove(false);
+        return path;
+    }
+    if (QFileInfo::exists(path))
+        throw alreadyThere();
+    throw X12FileError(QStringLiteral("The file %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString())
+                           .toStdString());
 }

@@ -17,7 +17,8 @@ public:
 QString x12FileName(const QDateTime& now);
 
 // Writes the interchange into the folder (empty: the current folder) under
-// the name of the time, replacing a file of that name. The file is whole or
-// not there at all, and only its owner may read it: it holds the client's
-// identity. Returns its path; throws X12FileError when it cannot be written.
+// the name of the time. A file of that name is never replaced: the writer
+// then throws X12FileError saying so. The file is whole or not there at all,
+// and only its owner may read it: it holds the client's identity. Returns its
+// path; throws X12FileError when it cannot be written.
 QString write278File(const QByteArray& interchange, const QString& folder, const QDateTime& now);

@@ -1,11 +1,14 @@
 #include "isp/X12Request.h"
 
+#include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/X12Settings.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -58,34 +61,118 @@ const ProcedureRow kProcedures[X12PlanView::kRows] = {
 // Rows 9 to 11 carry a typed annual cost instead of units and a rate.
 bool hasUnits(int row) { return row < 9 || row > 11; }
 
-// One element: a single value, or the components of a composite.
+// The lengths the 005010X217 guide gives the elements written here.
+const std::pair<const char*, X12ElementLength> kLengths[] = {
+    {"GS01", {2, 2}},    {"GS02", {2, 15}},   {"GS03", {2, 15}},   {"GS04", {8, 8}},     {"GS05", {4, 8}},
+    {"GS06", {1, 9}},    {"GS07", {1, 2}},    {"GS08", {1, 12}},   {"ST01", {3, 3}},     {"ST02", {4, 9}},
+    {"ST03", {1, 35}},   {"BHT01", {4, 4}},   {"BHT02", {2, 2}},   {"BHT03", {1, 50}},   {"BHT04", {8, 8}},
+    {"BHT05", {4, 8}},   {"HL01", {1, 12}},   {"HL02", {1, 12}},   {"HL03", {1, 2}},     {"HL04", {1, 1}},
+    {"NM101", {2, 3}},   {"NM102", {1, 1}},   {"NM103", {1, 60}},  {"NM104", {1, 35}},   {"NM105", {1, 25}},
+    {"NM108", {1, 2}},   {"NM109", {2, 80}},  {"REF01", {2, 3}},   {"REF02", {1, 50}},   {"PER01", {2, 2}},
+    {"PER02", {1, 60}},  {"DMG01", {2, 3}},   {"DMG02", {1, 35}},  {"UM01", {1, 2}},     {"UM02", {1, 1}},
+    {"UM04-1", {1, 2}},  {"UM04-2", {1, 1}},  {"DTP01", {3, 3}},   {"DTP02", {2, 3}},    {"DTP03", {1, 35}},
+    {"MSG01", {1, 264}}, {"SV101-1", {2, 2}}, {"SV101-2", {1, 48}}, {"SV101-3", {2, 2}}, {"SV101-4", {2, 2}},
+    {"SV101-5", {2, 2}}, {"SV101-6", {2, 2}}, {"SV102", {1, 18}},  {"SV103", {2, 2}},    {"SV104", {1, 15}},
+    {"SE01", {1, 10}},   {"SE02", {4, 9}},    {"GE01", {1, 6}},    {"GE02", {1, 9}},     {"IEA01", {1, 5}},
+    {"IEA02", {9, 9}},
+};
+
+// The numeric elements: their length is the count of their digits.
+bool isNumeric(const QString& reference) { return reference == QLatin1String("SV102") || reference == QLatin1String("SV104"); }
+
+// Windows-1252 at 0x80 to 0x9F; 0 where the code page has no character.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+// One element: a single value, or the components of a composite. A value
+// from the form carries the name the form gives it; an empty optional one is
+// left empty, an empty required one stops the writer.
 struct Element {
     QStringList components;
+    QString name;
+    bool optional = false;
     Element(const QString& value)  // NOLINT: a plain text is an element
         : components {value}
     {
     }
-    Element(const char* value)  // NOLINT
+    Element(const char* value)  // NOLINT: "" is an element the writer leaves out
         : components {QString::fromLatin1(value)}
+        , optional(*value == '\0')
     {
     }
     Element(QStringList parts)
         : components(std::move(parts))
     {
     }
+    Element(const QString& value, const QString& label, bool isOptional = false)
+        : components {value}
+        , name(label)
+        , optional(isOptional)
+    {
+    }
 };
+
+Element optionalValue(const QString& value, const QString& name) { return Element(value, name, true); }
+
+[[noreturn]] void refuse(const QString& why)
+{
+    throw X12ValueError(QStringLiteral("The 278 request was not written: %1").arg(why).toStdString());
+}
+
+int lengthOf(const QString& reference, const QString& value)
+{
+    if (!isNumeric(reference))
+        return int(value.size());
+    int digits = 0;
+    for (const QChar c : value)
+        digits += c.isDigit() ? 1 : 0;
+    return digits;
+}
+
+void checkElement(const QString& reference, const QString& value, const Element& element)
+{
+    const QString name = element.name.isEmpty() ? QStringLiteral("the element %1").arg(reference) : element.name;
+    if (value.isEmpty()) {
+        if (element.optional)
+            return;
+        refuse(QStringLiteral("%1 is missing.").arg(name));
+    }
+    if (!toWindows1252(value))
+        refuse(QStringLiteral("%1 holds a character that the file's character set (Windows-1252) does not have.").arg(name));
+    const std::optional<X12ElementLength> length = x12ElementLength(reference);
+    if (!length)
+        refuse(QStringLiteral("the writer has no length for the element %1.").arg(reference));
+    const int n = lengthOf(reference, value);
+    if (n > length->max)
+        refuse(QStringLiteral("%1 is longer than %2 characters, the most the element %3 holds.").arg(name).arg(length->max).arg(reference));
+    if (n < length->min)
+        refuse(QStringLiteral("%1 is shorter than %2 characters, the least the element %3 holds.").arg(name).arg(length->min).arg(reference));
+}
 
 class Interchange {
 public:
     void add(const char* id, std::initializer_list<Element> elements)
     {
         QStringList out {QString::fromLatin1(id)};
+        int position = 0;
         for (const Element& e : elements) {
+            const QString reference = QStringLiteral("%1%2").arg(QLatin1String(id)).arg(++position, 2, 10, QLatin1Char('0'));
             QStringList parts;
             for (const QString& c : e.components)
                 parts << x12Element(c);
+            if (parts.size() == 1) {
+                checkElement(reference, parts.first(), e);
+            } else {
+                for (int i = 0; i < parts.size(); ++i)
+                    checkElement(QStringLiteral("%1-%2").arg(reference).arg(i + 1), parts.at(i), e);
+            }
             out << parts.join(QLatin1Char(':'));
         }
+        // A segment ends with its last value: no empty elements behind it.
+        while (out.size() > 1 && out.last().isEmpty())
+            out.removeLast();
         addRaw(out.join(QLatin1Char('*')));
     }
     void addRaw(const QString& segment)
@@ -94,17 +181,32 @@ public:
         ++m_count;
     }
     int count() const { return m_count; }
-    QByteArray bytes() const { return (m_text + QLatin1Char('\n')).toLatin1(); }
+    QByteArray bytes() const
+    {
+        const std::optional<QByteArray> encoded = toWindows1252(m_text + QLatin1Char('\n'));
+        if (!encoded)
+            refuse(QStringLiteral("the interchange holds a character that Windows-1252 does not have."));
+        return *encoded;
+    }
 
 private:
     QString m_text;
     int m_count = 0;
 };
 
+const QString kMcoName = QStringLiteral("MCO Name");
+
 QString ccyymmdd(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(); }
 
-// Fixed point with two decimals and "." whatever the user's locale; no amount is 0.00.
-QString amount(const std::optional<Money>& value) { return value.value_or(Money()).toString().remove(QLatin1Char(',')); }
+// Fixed point with two decimals and "." whatever the user's locale; no amount stays empty.
+QString amount(const std::optional<Money>& value) { return value ? value->toString().remove(QLatin1Char(',')) : QString(); }
+
+// The units as the number they are read as, without leading zeros; empty when they read as none.
+QString units(const QString& shown)
+{
+    const std::optional<qint64> n = IspEntries::readNumber(shown);
+    return n ? QString::number(*n) : QString();
+}
 
 QString upperTrimmed(const QString& text) { return x12Element(text).trimmed().toUpper(); }
 QString trimmed(const QString& text) { return x12Element(text).trimmed(); }
@@ -120,8 +222,10 @@ QString requestType(const X12PlanView& plan)
 
 QString planPeriod(const X12PlanView& plan)
 {
-    if (!plan.ispFrom.isValid() || !plan.ispTo.isValid())
-        return {};
+    if (!plan.ispFrom.isValid())
+        refuse(QStringLiteral("ISP From Date is missing."));
+    if (!plan.ispTo.isValid())
+        refuse(QStringLiteral("ISP To Date is missing."));
     return ccyymmdd(plan.ispFrom) + QLatin1Char('-') + ccyymmdd(plan.ispTo);
 }
 
@@ -165,6 +269,34 @@ void getSCInfo(QString& hp, QString& m1, QString& m2, QString& m3, QString& m4, 
     m2 = QString::fromLatin1(p.modifiers[1]);
     m3 = QString::fromLatin1(p.modifiers[2]);
     m4 = QString::fromLatin1(p.modifiers[3]);
+}
+
+std::optional<X12ElementLength> x12ElementLength(const QString& reference)
+{
+    for (const auto& [name, length] : kLengths) {
+        if (reference == QLatin1String(name))
+            return length;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> toWindows1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += char(u);
+            continue;
+        }
+        const auto* end = std::end(kWindows1252High);
+        const auto* at = std::find(std::begin(kWindows1252High), end, u);
+        if (u == 0 || at == end)
+            return std::nullopt;
+        out += char(0x80 + (at - std::begin(kWindows1252High)));
+    }
+    return out;
 }
 
 QString StrLeftJustifiedPadRight(const QString& StrValue, QChar StrDelimiter, int IntSize)
@@ -211,23 +343,26 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
     x12.add("HL", {"1", "", "20", "1"});
     x12.add("NM1", {"X3", "2", "TMHP", "", "", "", "", "46", receiver});
     x12.add("HL", {"2", "1", "21", "1"});
-    x12.add("NM1", {"1P", "2", mco, "", "", "", "", "46", provider});
-    x12.add("REF", {"G5", trimmed(plan.county)});
-    x12.add("PER", {"IC", trimmed(plan.serviceCoordinator)});
+    const QString providerName = QStringLiteral("the provider identifier for the plan code \"%1\"").arg(plan.planCode);
+    x12.add("NM1", {"1P", "2", {mco, kMcoName}, "", "", "", "", "46", {provider, providerName}});
+    x12.add("REF", {"G5", {trimmed(plan.county), QStringLiteral("County")}});
+    x12.add("PER", {"IC", {trimmed(plan.serviceCoordinator), QStringLiteral("Service Coordinator")}});
     x12.add("HL", {"3", "2", "22", "1"});
-    x12.add("NM1", {"IL", "1", upperTrimmed(plan.lastName), upperTrimmed(plan.firstName),
-                    upperTrimmed(plan.middleInitial), "", "", "MI", upperTrimmed(plan.medicaid)});
-    x12.add("REF", {"SY", keepNums(plan.socialSecurity)});
+    x12.add("NM1", {"IL", "1", {upperTrimmed(plan.lastName), QStringLiteral("Last Name")},
+                    optionalValue(upperTrimmed(plan.firstName), QStringLiteral("First Name")),
+                    optionalValue(upperTrimmed(plan.middleInitial), QStringLiteral("Middle Init.")), "", "", "MI",
+                    {upperTrimmed(plan.medicaid), QStringLiteral("Medicaid #")}});
+    x12.add("REF", {"SY", {keepNums(plan.socialSecurity), QStringLiteral("Social Security#")}});
     if (plan.meWaiver)
         x12.add("REF", {"3L", "MEWAIVER"});
-    x12.add("DMG", {"D8", ccyymmdd(plan.dob)});
+    x12.add("DMG", {"D8", {ccyymmdd(plan.dob), QStringLiteral("DOB")}});
     x12.add("HL", {"4", "3", "EV", "1"});
     const QString type = requestType(plan);
     if (!type.isEmpty())
         x12.add("UM", {"HS", type, "", QStringList {QStringLiteral("99"), QStringLiteral("B")}});
     x12.add("DTP", {"AAH", "RD8", planPeriod(plan)});
     x12.add("MSG", {planMessage(plan)});
-    x12.add("NM1", {"SJ", "2", mco, "", "", "", "", "46", provider});
+    x12.add("NM1", {"SJ", "2", {mco, kMcoName}, "", "", "", "", "46", {provider, providerName}});
 
     int hl = 5;
     for (int r = 1; r <= X12PlanView::kRows; ++r) {
@@ -243,9 +378,10 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
         }
         x12.add("HL", {QString::number(hl++), "4", "SS", "0"});
         if (hasUnits(r))
-            x12.add("SV1", {procedure, amount(row.rate), "UN", row.units});
+            x12.add("SV1", {procedure, {amount(row.rate), QStringLiteral("Rate, row %1").arg(r)}, "UN",
+                            {units(row.units), QStringLiteral("Units, row %1").arg(r)}});
         else
-            x12.add("SV1", {procedure, amount(row.annualCost), "UN", "1"});
+            x12.add("SV1", {procedure, {amount(row.annualCost), QStringLiteral("Annual Cost, row %1").arg(r)}, "UN", "1"});
     }
 
     const int transactionSegments = x12.count() - beforeTransaction + 1;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 struct X12Settings;
 
@@ -19,7 +20,7 @@ struct X12PlanView {
     struct ServiceRow {
         bool selected = false;
         bool cds = false;
-        QString units;                     // as typed; rows 9 to 11 have none
+        QString units;                     // as shown; rows 9 to 11 have none
         std::optional<Money> rate;         // rows 9 to 11 have none
         std::optional<Money> annualCost;
     };
@@ -58,11 +59,34 @@ void getSCInfo(QString& hp, QString& m1, QString& m2, QString& m3, QString& m4, 
 // StrValue filled up with StrDelimiter to IntSize characters, or its first IntSize characters.
 QString StrLeftJustifiedPadRight(const QString& StrValue, QChar StrDelimiter, int IntSize);
 
+// A value the request cannot carry as the implementation guide defines its
+// element (missing, too long, or a character the file cannot hold); the text
+// names the value as the form does.
+class X12ValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The minimum and maximum length of an element the writer emits, by its
+// reference ("NM103", "SV101-2"); numbers (SV102, SV104) count their digits.
+// Nothing for a reference the writer does not emit.
+struct X12ElementLength {
+    int min = 0;
+    int max = 0;
+};
+std::optional<X12ElementLength> x12ElementLength(const QString& reference);
+
+// The text in Windows-1252, the code page the files have always been written
+// in; nothing when a character has no place in it.
+std::optional<QByteArray> toWindows1252(const QString& text);
+
 // The text as an element of the interchange: its separators ("*", ":", "|",
 // "~") and control characters (CR, LF ...) become blanks, so typed text
 // cannot end an element or a segment.
 QString x12Element(const QString& text);
 
 // One X12 005010X217 278 request interchange (one group, one transaction)
-// for the plan, dated now: one line with its line break, in Latin-1.
+// for the plan, dated now: one line with its line break, in Windows-1252.
+// Every element is within its length and no segment ends in empty elements;
+// throws X12ValueError naming the first value that cannot be written.
 QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const QDateTime& now);

@@ -28,6 +28,8 @@ const Rule kRules[] = {
     {"x12/providerN3", &X12Settings::providerN3, R"(^[0-9]{9}\z)", "9 digits"},
     {"x12/providerH8", &X12Settings::providerH8, R"(^[0-9]{9}\z)", "9 digits"},
     {"x12/providerOther", &X12Settings::providerOther, R"(^[0-9]{9}\z)", "9 digits"},
+    {"isp/mcoName", &X12Settings::mcoName, R"(^(?=.*\S)[^*:|~\x00-\x1f\x7f-\x9f]{1,50}\z)",
+     "1 to 50 characters, not all blank, without \"*\", \":\", \"|\", \"~\" or control characters"},
 };
 
 }  // namespace

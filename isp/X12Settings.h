@@ -17,14 +17,17 @@ struct X12Settings {
     QString providerN3;
     QString providerH8;
     QString providerOther;
+    QString mcoName;                      // the organisation's name ("isp/mcoName"), NM103 of the provider
     QString outputFolder;                 // empty: the current folder
 
     // The provider of a plan code, compared in upper case.
     QString providerFor(const QString& planCode) const;
 
-    // Reads the "x12/..." settings. Throws SettingsError naming the first one
-    // that is missing or out of form: the sender and receiver must be 2 to 15
-    // characters without the interchange's separators, the control numbers
-    // and provider identifiers digits of their lengths.
+    // Reads the "x12/..." settings and the organisation's name. Throws
+    // SettingsError naming the first one that is missing or out of form: the
+    // sender and receiver must be 2 to 15 characters without the interchange's
+    // separators, the control numbers and provider identifiers digits of their
+    // lengths, the name 1 to 50 characters (what the plan's MCO_NAME keeps)
+    // without separators.
     static X12Settings load(const Settings& settings);
 };

@@ -2,6 +2,7 @@
 
 #include "isp/CostLimitTable.h"
 #include "isp/IspControls.h"
+#include "isp/IspEntries.h"
 #include "isp/IspFormLayout.h"
 #include "isp/IspFormWidgets.h"
 #include "isp/IspPrint.h"
@@ -20,6 +21,7 @@
 #include "server/AgencyConnection.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,11 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
-
-constexpr qint64 kLargestNumber = std::numeric_limits<qint32>::max();
 
 // How the page looks: black on white like the paper form; an edit of a
 // selected row is framed on the info colour, one of an unselected row is
@@ -65,15 +63,7 @@ void setFramed(QLineEdit* edit, bool framed)
     edit->style()->polish(edit);
 }
 
-std::optional<qint64> numberIn(const QLineEdit* edit)
-{
-    const QString digits = keepNums(edit->text());
-    if (digits.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = digits.left(18).toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
+std::optional<qint64> numberIn(const QLineEdit* edit) { return IspEntries::readNumber(edit->text()); }
 
 QVariant numberValue(const QLineEdit* edit)
 {
@@ -86,6 +76,8 @@ QVariant moneyValue(const CurrencyEdit* edit)
     const std::optional<Money> m = edit->value();
     return m ? QVariant::fromValue(*m) : QVariant();
 }
+
+const QString kUnsavedQuestion = QStringLiteral("This plan has changes that are not saved. Save them before closing?");
 
 QVariant dateValue(const PlanDateEdit* edit)
 {
@@ -112,7 +104,7 @@ Tfrm2781::Tfrm2781(QWidget* popupParent)
     setObjectName(QStringLiteral("frm2781"));
     setWindowTitle(QStringLiteral("frm2781"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(986, 811);
+    keepSingleBorder();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,12 +214,7 @@ void Tfrm2781::buildPage()
         QWidget* w = nullptr;
         switch (c.kind) {
         case IspFormLayout::Kind::Edit: w = new QLineEdit(image1); break;
-        case IspFormLayout::Kind::Mask: {
-            auto* mask = new QLineEdit(image1);
-            mask->setInputMask(QStringLiteral("999-99-9999;_"));
-            w = mask;
-            break;
-        }
+        case IspFormLayout::Kind::Mask: w = new SocialSecurityEdit(image1); break;
         case IspFormLayout::Kind::Currency: w = new CurrencyEdit(image1); break;
         case IspFormLayout::Kind::Date: w = new PlanDateEdit(image1); break;
         case IspFormLayout::Kind::Combo: w = new QComboBox(image1); break;
@@ -292,15 +279,15 @@ void Tfrm2781::initArrays()
     edt1->setReadOnly(true);
     edt1->setMaxLength(5);
     edt2->setMaxLength(9);
-    edt3a->setMaxLength(20);
-    edt3b->setMaxLength(20);
-    edt3c->setMaxLength(1);
+    limitCharacters(edt3a, 20);
+    limitCharacters(edt3b, 20);
+    limitCharacters(edt3c, 1);
     edt4->setReadOnly(true);
     edt4->setMaxLength(2);
     edt9->setMaxLength(3);
     edt13->setReadOnly(true);
     edt13->setMaxLength(3);
-    edtSC->setMaxLength(50);
+    limitCharacters(edtSC, 50);
     edtmconm->setReadOnly(true);
     edtmconm->setText(Session::current().settings().value(QStringLiteral("isp/mcoName")).toString());
     edtACL->setReadOnly(true);
@@ -329,6 +316,13 @@ void Tfrm2781::initArrays()
         image1->findChild<QWidget*>(it.key())->setToolTip(it.value());
 
     for (int n = 1; n <= kRows; ++n) {
+        // Named so a message about the box can say which one it is.
+        edt16[n]->setToolTip(QStringLiteral("Vendor #, row %1").arg(n));
+        edt19[n]->setToolTip(QStringLiteral("Annual Cost, row %1").arg(n));
+        if (edt17[n]) {
+            edt17[n]->setToolTip(QStringLiteral("Units, row %1").arg(n));
+            edt18[n]->setToolTip(QStringLiteral("Rate, row %1").arg(n));
+        }
         chk14[n]->setEnabled(false);
         edt16[n]->setMaxLength(10);
         acceptDigitsOnly(edt16[n]);
@@ -380,19 +374,33 @@ void Tfrm2781::bindRules()
     m_focus = new FocusTracker(this);
     for (PlanDateEdit* picker : {dt5, dt6a, dt6b, dt7}) {
         connect(picker, &QLineEdit::textChanged, this, [this, picker] { dt5Change(picker); });
-        m_focus->onExit(picker, [this](const FocusExit&) { dt5Exit(); });
+        m_focus->onExit(picker, [this, picker](const FocusExit&) {
+            // An unambiguous date such as 4/1/2021 takes the picker's form.
+            const QDate typed = IspEntries::readDate(picker->text());
+            if (typed.isValid() && picker->text() != PlanPeriod::format(typed))
+                picker->setDate(typed);
+            if (!refuseOnExit(picker))
+                dt5Exit();
+        });
     }
+    for (QLineEdit* edit : {edt2, edt8})
+        m_focus->onExit(edit, [this, edit](const FocusExit&) { refuseOnExit(edit); });
     for (int n = 1; n <= kRows; ++n) {
         connect(chk15[n], &QCheckBox::toggled, this, [this, n] { guarded([this, n] { chk15aClick(n); }, this); });
-        m_focus->onExit(edt16[n], [this, n](const FocusExit&) { checkNumberOnExit(edt16[n]); });
+        m_focus->onExit(edt16[n], [this, n](const FocusExit&) { refuseOnExit(edt16[n]); });
         if (edt17[n]) {
-            m_focus->onExit(edt17[n], [this, n](const FocusExit&) {
-                checkNumberOnExit(edt17[n]);
-                edt17aExit(n);
-            });
-            m_focus->onExit(edt18[n], [this, n](const FocusExit&) { edt17aExit(n); });
+            for (QLineEdit* edit : {static_cast<QLineEdit*>(edt17[n]), static_cast<QLineEdit*>(edt18[n])}) {
+                m_focus->onExit(edit, [this, n, edit](const FocusExit&) {
+                    edt17aExit(n);
+                    refuseOnExit(edit);
+                });
+            }
         }
-        m_focus->onExit(edt19[n], [this](const FocusExit&) { edt19aExit(); });
+        m_focus->onExit(edt19[n], [this, n](const FocusExit&) {
+            edt19aExit();
+            if (!edt17[n])
+                refuseOnExit(edt19[n]);
+        });
         connect(edt19[n], &QLineEdit::textChanged, this, [this] { edt19aChange(); });
     }
     connect(edttotal, &QLineEdit::textChanged, this, [this] { edttotalChange(); });
@@ -478,6 +486,7 @@ void Tfrm2781::linkData()
 
     if (row.text(QStringLiteral("STATUS")).toUpper() == QLatin1String("LOCKED"))
         showLocked();
+    m_savedValues = shownValues();
 }
 
 void Tfrm2781::showLocked()
@@ -553,12 +562,17 @@ ServicePlan Tfrm2781::planFromControls(const QString& status) const
     return plan;
 }
 
-void Tfrm2781::savetodb(int X)
+bool Tfrm2781::savetodb(int X)
 {
+    // Nothing is saved while a box shows what its column would not keep.
+    if (!checkBoxes())
+        return false;
     const Connection& local = Session::current().localConnection();
     const qint64 id = key();
     ServicePlanStore::update(local, id, planFromControls(X == 1 ? ServicePlanRecord::kLocked : ServicePlanRecord::kPending));
     m_row = ServicePlanStore::read(local, id);
+    m_savedValues = shownValues();
+    return true;
 }
 
 IspValidation::Form Tfrm2781::validationForm() const
@@ -631,11 +645,11 @@ bool Tfrm2781::Validate()
 
 void Tfrm2781::btnValidateClick()
 {
-    if (!Validate())
+    if (!checkBoxes() || !Validate())
         return;
     // Saved first: a plan whose save failed is not shown locked.
-    savetodb(1);
-    showLocked();
+    if (savetodb(1))
+        showLocked();
 }
 
 void Tfrm2781::btncreateClick()
@@ -648,7 +662,8 @@ void Tfrm2781::RzBitBtn2Click() { IspPrint(*this).run(); }
 
 void Tfrm2781::btnSaveClick()
 {
-    savetodb(0);
+    if (!savetodb(0))
+        return;
     OP = 200;
     PaintBox1->setOpacity(OP);
     PaintBox1->setVisible(true);
@@ -695,18 +710,122 @@ void Tfrm2781::dt5Exit()
     btnCancel->setEnabled(true);
 }
 
-void Tfrm2781::checkNumberOnExit(QLineEdit* edit)
+QString Tfrm2781::refusalOf(const QWidget* box) const
 {
-    const std::optional<qint64> n = numberIn(edit);
-    if (!n && keepNums(edit->text()).isEmpty())
-        return;
-    if (n && *n <= kLargestNumber)
-        return;
-    Dialogs::message(QStringLiteral("The number %1 is too large. The largest number allowed is %2.")
-                         .arg(edit->text().trimmed())
-                         .arg(kLargestNumber),
-                     this);
-    edit->setFocus(Qt::OtherFocusReason);
+    const QString name = box->toolTip();
+    if (box == edt2 || box == edt8)
+        return IspEntries::wholeNumberRefusal(name, static_cast<const QLineEdit*>(box)->text(), 9);
+    if (const auto* picker = qobject_cast<const PlanDateEdit*>(box))
+        return IspEntries::dateRefusal(name, picker->text());
+    for (int n = 1; n <= kRows; ++n) {
+        if (box == edt16[n])
+            return IspEntries::numberRefusal(name, edt16[n]->text());
+        if (box == edt19[n])
+            return IspEntries::amountRefusal(name, edt19[n]->text());
+        if (!edt17[n] || (box != edt17[n] && box != edt18[n]))
+            continue;
+        QString refusal = box == edt17[n] ? IspEntries::numberRefusal(name, edt17[n]->text())
+                                          : IspEntries::amountRefusal(name, edt18[n]->text());
+        const std::optional<qint64> units = numberIn(edt17[n]);
+        const std::optional<Money> rate = edt18[n]->value();
+        if (refusal.isEmpty() && units && rate && !IspEntries::rowCost(*units, *rate))
+            refusal = IspEntries::rowCostRefusal(name);
+        return refusal;
+    }
+    return {};
+}
+
+std::pair<QWidget*, QString> Tfrm2781::firstRefusal() const
+{
+    QList<QWidget*> boxes {edt2, dt5, dt6a, dt6b, dt7, edt8};
+    for (int n = 1; n <= kRows; ++n) {
+        boxes << edt16[n];
+        if (edt17[n])
+            boxes << edt17[n] << edt18[n];
+        boxes << edt19[n];
+    }
+    for (QWidget* box : boxes) {
+        const QString refusal = refusalOf(box);
+        if (!refusal.isEmpty())
+            return {box, refusal};
+    }
+    return {nullptr, {}};
+}
+
+bool Tfrm2781::refuseOnExit(QWidget* box)
+{
+    if (m_locked)
+        return false;
+    const QString refusal = refusalOf(box);
+    if (refusal.isEmpty())
+        return false;
+    Dialogs::message(refusal, this);
+    box->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Tfrm2781::checkBoxes()
+{
+    for (PlanDateEdit* picker : {dt5, dt6a, dt6b, dt7}) {
+        const QDate typed = IspEntries::readDate(picker->text());
+        if (typed.isValid() && picker->text() != PlanPeriod::format(typed))
+            picker->setDate(typed);
+    }
+    const auto [box, refusal] = firstRefusal();
+    if (!box)
+        return true;
+    Dialogs::message(refusal, this);
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+QStringList Tfrm2781::shownValues() const
+{
+    QStringList values;
+    for (const QWidget* w : image1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            values << edit->text();
+        else if (const auto* box = qobject_cast<const QCheckBox*>(w))
+            values << (box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return values;
+}
+
+bool Tfrm2781::hasUnsavedChanges() const { return !m_locked && !m_savedValues.isEmpty() && shownValues() != m_savedValues; }
+
+void Tfrm2781::done(int result)
+{
+    if (hasUnsavedChanges()) {
+        const Dialogs::Button answer = Dialogs::ask(Dialogs::Kind::Confirmation, kUnsavedQuestion,
+                                                    {Dialogs::Button::Yes, Dialogs::Button::No, Dialogs::Button::Cancel}, this);
+        if (answer == Dialogs::Button::Yes) {
+            bool saved = false;
+            guarded([this, &saved] { saved = savetodb(0); }, this);
+            if (!saved)
+                return;
+        } else if (answer != Dialogs::Button::No) {
+            return;
+        }
+    }
+    QDialog::done(result);
+}
+
+void Tfrm2781::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        keepSingleBorder();
+}
+
+void Tfrm2781::keepSingleBorder()
+{
+    // Not resizable by dragging; maximised, it fills the screen.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(kClientWidth, kClientHeight);
+    }
 }
 
 void Tfrm2781::chk15aClick(int row)
@@ -745,10 +864,11 @@ void Tfrm2781::edt17aExit(int row)
 {
     const std::optional<qint64> units = numberIn(edt17[row]);
     const std::optional<Money> rate = edt18[row]->value();
-    if (units && *units <= kLargestNumber && rate)
-        edt19[row]->setValue(ServiceRows::rowCost(units, rate));
-    else
-        edt19[row]->setValue(Money());
+    // A cost above the largest amount is not shown: leaving the box refuses it.
+    std::optional<Money> cost;
+    if (units && rate)
+        cost = IspEntries::rowCost(*units, *rate);
+    edt19[row]->setValue(cost.value_or(Money()));
     edttotal->setValue(totalOfRows(false));
 }
 

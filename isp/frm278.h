@@ -6,10 +6,12 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AgencyConnection;
 class CurrencyEdit;
@@ -39,6 +41,8 @@ class Tfrm2781 : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kRows = 30;
+    static constexpr int kClientWidth = 986;
+    static constexpr int kClientHeight = 811;
     template <typename T>
     using RowTable = std::array<T*, kRows + 1>;  // by row number 1..30; nullptr where a row has no such control
 
@@ -49,9 +53,17 @@ public:
 
     // Loading and saving the row.
     void linkData();
-    void savetodb(int X);  // 0: "Pending", 1: "Locked"
+    // 0: "Pending", 1: "Locked". Refuses (false, with a message) while a box
+    // shows a value its column would not keep.
+    bool savetodb(int X);
     void lockfrm();
     bool isLocked() const { return m_locked; }
+    // Something typed since the last load or save, in a pending plan.
+    bool hasUnsavedChanges() const;
+    // Why the box's text would not be kept as shown (naming the box); empty when it would.
+    QString refusalOf(const QWidget* box) const;
+    // The first box, in the form's order, whose text would not be kept, and why.
+    std::pair<QWidget*, QString> firstRefusal() const;
     // Writes the plan as shown as an X12 278 request file (no control starts
     // it); returns the file's path. Throws SettingsError or X12FileError.
     QString make278();
@@ -134,8 +146,12 @@ public:
     QTimer* svTimer = nullptr;
     int OP = 0;  // the save indicator's opacity, 0..255
 
+    // Closing a plan with unsaved changes asks whether to save them first.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildToolbar();
@@ -147,7 +163,12 @@ private:
     IspValidation::Form validationForm() const;
     // Locked: read-only, Send on; Save, Cancel and Validate off.
     void showLocked();
-    void checkNumberOnExit(QLineEdit* edit);
+    // Leaving a box that shows what would not be kept: a message, and back into it.
+    bool refuseOnExit(QWidget* box);
+    // Before a save or a validation: dates to their form, then every box as above.
+    bool checkBoxes();
+    QStringList shownValues() const;
+    void keepSingleBorder();
     Money totalOfRows(bool skipMissing) const;
     void exclusive(QCheckBox* box, const QList<QCheckBox*>& group);
     qint64 key() const;
@@ -157,4 +178,5 @@ private:
     std::optional<ServicePlan> m_row;  // the row as of the last load or save
     bool m_locked = false;
     bool m_shown = false;
+    QStringList m_savedValues;  // what the controls showed after the last load or save
 };

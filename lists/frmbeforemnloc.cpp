@@ -2,6 +2,7 @@
 
 #include "assessment/AssessmentOpening.h"
 #include "assessment/AssessmentRecords.h"
+#include "lists/NewAssessmentEntry.h"
 #include "lists/WatchedEdit.h"
 #include "platform/controls/CodePointLimit.h"
 #include "platform/controls/FocusTracker.h"
@@ -17,15 +18,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-const QString Tformbeforemnloc::kZerosInMedicaid = QStringLiteral("0's are not allowed in Medicaid Number field.");
-
 namespace {
 
-const QString kSsnZeros = QStringLiteral("0's are not allowed in Social Security Number field.");
-const QString kSsnLength = QStringLiteral("Social Security Number must be 9 digits, and spaces are  not allowed.");
-const QString kMedicaidLength = QStringLiteral("Medicaid number must consist of 9 digits and spaces are not allowed.");
-const QString kRequired =
-    QStringLiteral("First Name, Last Name, and Social Security or Medicaid Number are required to save this Assessment.");
+const QString& kSsnZeros = NewAssessmentEntry::kZerosInSocialSecurity;
+const QString& kSsnLength = NewAssessmentEntry::kSocialSecurityLength;
+const QString& kMedicaidLength = NewAssessmentEntry::kMedicaidLength;
 
 bool isDigitsOnly(const QString& text)
 {
@@ -182,12 +179,33 @@ void Tformbeforemnloc::buildWindow()
     connect(JvDBMaskEdit3, &WatchedEdit::keyReleased, this, guard(this, [this] { JvDBMaskEdit3KeyUp(); }));
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
+
+    // Add MNLOC is never left enabled on an entry that may not be stored.
+    for (QLineEdit* field : {DBEdit5, DBEdit6, static_cast<QLineEdit*>(JvDBMaskEdit1), static_cast<QLineEdit*>(JvDBMaskEdit3)})
+        connect(field, &QLineEdit::textChanged, this, [this] { entryChanged(); });
+    connect(cmbA0310A, &QComboBox::currentIndexChanged, this, [this] { entryChanged(); });
+}
+
+NewAssessmentEntry Tformbeforemnloc::entry() const
+{
+    return {cmbA0310A->currentIndex() >= 0, DBEdit5->text(), DBEdit6->text(), JvDBMaskEdit1->text(), JvDBMaskEdit3->text()};
+}
+
+void Tformbeforemnloc::entryChanged()
+{
+    // Once it was enabled, a whole entry enables it again; the first time the
+    // enable rules decide, as the numbers are left.
+    const bool valid = entry().isValid();
+    if (!valid)
+        Button2->setEnabled(false);
+    else if (pass)
+        Button2->setEnabled(true);
 }
 
 void Tformbeforemnloc::checkRequired(const QString& number)
 {
-    const bool complete = cmbA0310A->currentIndex() >= 0 && !DBEdit5->text().isEmpty() && !DBEdit6->text().isEmpty()
-        && !number.isEmpty();
+    // Type, names and this number given, and no number left that may not be stored.
+    const bool complete = !number.isEmpty() && entry().isValid();
     Button2->setEnabled(complete);
     if (complete)
         pass = true;
@@ -274,8 +292,14 @@ void Tformbeforemnloc::Button1Click() { reject(); }
 
 void Tformbeforemnloc::Button2Click()
 {
-    if (cmbA0310A->currentIndex() < 0 || DBEdit5->text().isEmpty() || DBEdit6->text().isEmpty()) {
-        Dialogs::message(kRequired, this);
+    // Checked again: a click can come while a number is being corrected.
+    if (const auto refused = entry().refusal()) {
+        Button2->setEnabled(false);
+        Dialogs::message(refused->message, this);
+        if (refused->field == NewAssessmentEntry::Field::SocialSecurity)
+            JvDBMaskEdit1->setFocus();
+        else if (refused->field == NewAssessmentEntry::Field::Medicaid)
+            JvDBMaskEdit3->setFocus();
         return;
     }
     hide();
@@ -302,7 +326,7 @@ void Tformbeforemnloc::createAndOpen()
                                    {QStringLiteral("A0500D"), valueOf(DBEdit8->text())},
                                    {QStringLiteral("A0600A"), valueOf(JvDBMaskEdit1->text())},
                                    {QStringLiteral("A0600B"), valueOf(JvDBMaskEdit2->text())},
-                                   {QStringLiteral("A0700"), valueOf(JvDBMaskEdit3->text())}});
+                                   {QStringLiteral("A0700"), valueOf(JvDBMaskEdit3->text().toUpper())}});
     }
     try {
         AssessmentOpening::open({OpenMode::New, m_formId}, parentWidget());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/NewAssessmentEntry.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -34,13 +36,15 @@ public:
     QPushButton* Button1 = nullptr;  // Cancel
     QPushButton* Button2 = nullptr;  // Add MNLOC
 
-    static const QString kZerosInMedicaid;
+    static inline const QString& kZerosInMedicaid = NewAssessmentEntry::kZerosInMedicaid;
 
 private:
     void buildWindow();
     void CheckRequiredWithSSN();
     void CheckRequiredWithMedicaid();
     void checkRequired(const QString& number);
+    NewAssessmentEntry entry() const;
+    void entryChanged();
     void JvDBMaskEdit1Exit();
     void JvDBMaskEdit3KeyUp();
     void JvDBMaskEdit3Exit();

@@ -116,7 +116,12 @@ std::optional<Node> readResult(const QByteArray& answer, const QString& targetNa
     Element root;
     bool found = false;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement) {
+        const auto token = xml.readNext();
+        // A SOAP message may not carry a document type declaration: its
+        // entities would put text into the answer that the service never sent.
+        if (token == QXmlStreamReader::DTD)
+            throw notTheAnswer(operation);
+        if (token == QXmlStreamReader::StartElement) {
             try {
                 root = readElement(xml);
             } catch (const TooDeep&) {

@@ -8,8 +8,8 @@
 
 class QWidget;
 
-// How the item rules reach the reference lookups: the program shows the
-// lookup dialogs; tests install a script in their place.
+// How the item rules reach the reference lookups: the program installs the
+// lookup dialogs as the default; tests install a script in their place.
 class ReferenceLookups {
 public:
     virtual ~ReferenceLookups() = default;
@@ -21,17 +21,11 @@ public:
     // choice), or nothing after Exit.
     virtual std::optional<QString> medication(QWidget* window) = 0;
 
-    // The lookups in use: the dialogs unless another was installed.
+    // The lookups in use: those installed, else the default. Throws
+    // std::logic_error when there are neither.
     static ReferenceLookups& current();
-    // Installs lookups (tests); returns the previous ones. nullptr restores the dialogs.
+    // Installs lookups (tests); returns the previous ones. nullptr restores the default.
     static ReferenceLookups* install(ReferenceLookups* lookups);
-};
-
-// The lookup dialogs over the reference database of the session's settings.
-class DialogLookups final : public ReferenceLookups {
-public:
-    // While the codes load, the window shows the hourglass and the caption
-    // "Loading diagnosis codes . . ."; its caption comes back in every case.
-    std::optional<Icd10Choice> diagnosis(QWidget* window) override;
-    std::optional<QString> medication(QWidget* window) override;
+    // The program's own lookups, for as long as it runs.
+    static void setDefault(ReferenceLookups* lookups);
 };

@@ -5,6 +5,7 @@
 #include "platform/data/LocalSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,35 +13,73 @@
 namespace LocalDatabase {
 namespace {
 
-// SQLite's result codes, as QSqlError::nativeErrorCode() gives them.
-const QString kReadOnly = QStringLiteral("8");
-const QString kCorrupt = QStringLiteral("11");
-const QString kNotADatabase = QStringLiteral("26");
+// SQLite's primary result codes; QSqlError::nativeErrorCode() may give an extended one.
+constexpr int kBusy = 5;
+constexpr int kLocked = 6;
+constexpr int kReadOnly = 8;
+constexpr int kCorrupt = 11;
+constexpr int kNotADatabase = 26;
 
-const QString kRestore = QStringLiteral("Restore the file from a backup, or move it away and start Tendrel again to begin with an empty "
-                                        "database.");
+int primaryCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 DbError problem(const QString& path, const QString& what, const QString& todo)
 {
-    return DbError(QStringLiteral("The local database %1 %2.\n\n%3").arg(QDir::toNativeSeparators(path), what, todo));
+    return DbError(QStringLiteral("The local database %1 %2.\n\n%3").arg(shown(path), what, todo));
 }
 
-// Runs a statement; a failure is described by what it means for the file.
+// Another program holds the file: it is healthy and only has to be let go.
+DbError inUse(const QString& path)
+{
+    return problem(path, QStringLiteral("is in use: another program holds it locked"),
+                   QStringLiteral("Close the other program (or another Tendrel that has the same file open), then try again. "
+                                  "Nothing in the file was changed."));
+}
+
+DbError cannotBeWritten(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (file.exists() && !file.isWritable())
+        return problem(path, QStringLiteral("cannot be written: the file is read-only for your user"),
+                       QStringLiteral("Allow your user to write the file (or ask whoever looks after this computer), then start "
+                                      "Tendrel again. Nothing in the file was changed."));
+    if (!QFileInfo(folder).isWritable())
+        return problem(path, QStringLiteral("is in a folder that cannot be written: %1").arg(shown(folder)),
+                       QStringLiteral("Tendrel keeps its journal files beside the database. Allow your user to write the folder "
+                                      "%1, then start Tendrel again. Nothing in the file was changed.")
+                           .arg(shown(folder)));
+    return problem(path, QStringLiteral("cannot be written (it was opened read-only: the disk or share that holds it may be read-only)"),
+                   QStringLiteral("Make the file writable for your user, then start Tendrel again. Nothing in the file was changed."));
+}
+
+// Says what a failed statement means for the file.
+[[noreturn]] void fail(const QString& path, const QSqlError& error)
+{
+    switch (primaryCode(error)) {
+    case kNotADatabase: throw DamagedDatabase(path, QStringLiteral("is not a database"));
+    case kCorrupt: throw DamagedDatabase(path, QStringLiteral("is damaged"));
+    case kReadOnly: throw cannotBeWritten(path);
+    case kBusy:
+    case kLocked: throw inUse(path);
+    default: break;
+    }
+    throw problem(path, QStringLiteral("could not be read (%1)").arg(error.text().trimmed()),
+                  QStringLiteral("Check that your user may read and write the file and its folder, then start Tendrel again."));
+}
+
 QSqlQuery run(const Connection& connection, const QString& sql)
 {
     QSqlQuery query(connection.database());
-    if (query.exec(sql))
-        return query;
-    const QSqlError error = query.lastError();
-    const QString path = connection.filePath();
-    if (error.nativeErrorCode() == kNotADatabase)
-        throw problem(path, QStringLiteral("is not a database"), kRestore);
-    if (error.nativeErrorCode() == kCorrupt)
-        throw problem(path, QStringLiteral("is damaged"), kRestore);
-    if (error.nativeErrorCode() == kReadOnly)
-        throw problem(path, QStringLiteral("cannot be written"),
-                      QStringLiteral("Allow your user to write the file and its folder, then start Tendrel again."));
-    throw problem(path, QStringLiteral("could not be read (%1)").arg(error.text().trimmed()), kRestore);
+    if (!query.exec(sql))
+        fail(connection.filePath(), query.lastError());
+    return query;
 }
 
 void checkIntact(const Connection& connection)
@@ -48,22 +87,52 @@ void checkIntact(const Connection& connection)
     QSqlQuery check = run(connection, QStringLiteral("PRAGMA quick_check(1)"));
     const QString verdict = check.next() ? check.value(0).toString() : QString();
     if (verdict != QLatin1String("ok"))
-        throw problem(connection.filePath(), QStringLiteral("is damaged (%1)").arg(verdict), kRestore);
+        throw DamagedDatabase(connection.filePath(), QStringLiteral("is damaged (%1)").arg(verdict));
 }
 
 void checkWritable(const Connection& connection)
 {
     const QFileInfo file(connection.filePath());
-    if (!QFileInfo(file.absolutePath()).isWritable())
-        throw problem(connection.filePath(), QStringLiteral("is in a folder that cannot be written"),
-                      QStringLiteral("Allow your user to write the folder %1, then start Tendrel again.")
-                          .arg(QDir::toNativeSeparators(file.absolutePath())));
-    // Taking the write lock fails on a file opened read-only.
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+        throw cannotBeWritten(connection.filePath());
+    // A file SQLite could only open read-only still takes the write lock; a
+    // write that is rolled back shows it. It waits out a short lock of
+    // another program and fails on a long one.
+    QSqlQuery version = run(connection, QStringLiteral("PRAGMA user_version"));
+    const qint64 userVersion = version.next() ? version.value(0).toLongLong() : 0;
+    version.finish();
     run(connection, QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery write(connection.database());
+    const bool written = write.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
+    const QSqlError error = write.lastError();
     run(connection, QStringLiteral("ROLLBACK"));
+    if (!written)
+        fail(connection.filePath(), error);
+}
+
+const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
+
+bool taken(const QString& path)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return true;
+    for (const QString& suffix : kJournalSuffixes) {
+        if (QFileInfo::exists(path + suffix))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+DamagedDatabase::DamagedDatabase(const QString& path, const QString& what)
+    : DbError(QStringLiteral("The local database %1 %2.\n\nRestore it from a backup, or start Tendrel again: it offers to set "
+                             "the file aside, kept under a name with the date, and to begin with an empty database.")
+                  .arg(shown(path), what))
+    , m_path(path)
+    , m_finding(what)
+{
+}
 
 void checkPath(const QString& path)
 {
@@ -104,6 +173,47 @@ void prepare(const Connection& connection)
     }
     if (!missing.isEmpty())
         LocalSchema::createTables(connection, missing);
+}
+
+
+QString setAsideName(const QString& path, const QDate& day)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QString suffix = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
+    const QString stem = file.completeBaseName() + QStringLiteral("-damaged-") + day.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int n = 1;; ++n) {
+        const QString name = folder.filePath(stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix);
+        if (!taken(name))
+            return name;
+    }
+}
+
+QString setAside(const QString& path, const QDate& day)
+{
+    const QString target = setAsideName(path, day);
+    const auto refused = [&] {
+        return DbError(QStringLiteral("The damaged local database %1 could not be renamed to %2. It keeps its name; nothing was "
+                                      "deleted.\n\nMove it away yourself (or ask whoever looks after this computer), then start "
+                                      "Tendrel again.")
+                           .arg(shown(path), shown(target)));
+    };
+    if (!QFile::rename(path, target))
+        throw refused();
+    // The journal files belong to the file: a new database must not find them.
+    QStringList moved;
+    for (const QString& suffix : kJournalSuffixes) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        if (!QFile::rename(path + suffix, target + suffix)) {
+            for (const QString& back : moved)
+                QFile::rename(target + back, path + back);
+            QFile::rename(target, path);
+            throw refused();
+        }
+        moved.append(suffix);
+    }
+    return target;
 }
 
 }  // namespace LocalDatabase

@@ -1,8 +1,10 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/settings/IniText.h"
 #include "platform/system/HostSystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -26,6 +28,22 @@ QString readProblem(const QSettings& settings)
     return {};
 }
 
+// Refuses a file QSettings would misread without a word, naming the line.
+void checkText(const QString& path, const QString& what)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsError(QStringLiteral("%1 %2 could not be read.").arg(what, shown(path)).toStdString());
+    if (const auto problem = IniText::check(file.readAll()))
+        throw SettingsError(QStringLiteral("%1 %2 is not a valid settings file: line %3 %4.")
+                                .arg(what, shown(path))
+                                .arg(problem->line)
+                                .arg(problem->what)
+                                .toStdString());
+}
+
 }  // namespace
 
 Settings::Settings(const QString& configDir, const SystemFacts* system)
@@ -41,6 +59,7 @@ Settings::Settings(const QString& configDir, const SystemFacts* system)
         QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     checkIniFile();
+    checkText(iniPath(), QStringLiteral("The settings file"));
     m_ini = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
     const QString problem = readProblem(*m_ini);
     if (!problem.isEmpty())
@@ -189,6 +208,7 @@ std::optional<QString> Settings::secret(const QString& key) const
     checkSecretsFileIsPrivate(info);
     if (!info.isReadable())
         throw SettingsError(QStringLiteral("The secrets file %1 could not be read.").arg(shown(info.filePath())).toStdString());
+    checkText(secretsPath(), QStringLiteral("The secrets file"));
     const QSettings secrets(secretsPath(), QSettings::IniFormat);
     const QString problem = readProblem(secrets);
     if (!problem.isEmpty())

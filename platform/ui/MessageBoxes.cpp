@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -48,7 +49,10 @@ public:
         QMessageBox box(request.parent ? request.parent : QApplication::activeWindow());
         box.setWindowTitle(title(request.kind));
         box.setTextFormat(Qt::PlainText);  // server and database texts may hold markup
-        box.setText(request.text);
+        const MessageText::Parts parts = MessageText::split(request.text);
+        box.setText(parts.shown);
+        if (!parts.details.isEmpty())
+            box.setDetailedText(parts.details);
         box.setIcon(icon(request.kind));
         QMessageBox::StandardButtons buttons;
         for (Button b : request.buttons)

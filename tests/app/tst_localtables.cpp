@@ -5,6 +5,7 @@
 #include "isp/ServicePlanRecord.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/data/Query.h"
 #include "platform/settings/Settings.h"
@@ -123,13 +124,14 @@ private Q_SLOTS:
         QTest::newRow("not a database") << "not a database" << "is not a database.";
         QTest::newRow("damaged") << "damaged" << "is damaged";
         QTest::newRow("truncated") << "truncated" << "is damaged";
+        QTest::newRow("held by another program") << "held by another program" << "is in use: another program holds it locked.\n\nClose the other program";
         QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
         QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
         QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
         // The superuser may write anything: these need a plain user.
         if (::geteuid() != 0) {
-            QTest::newRow("read-only file") << "read-only file" << "cannot be written.";
-            QTest::newRow("read-only folder") << "read-only folder" << "is in a folder that cannot be written.";
+            QTest::newRow("read-only file") << "read-only file" << "cannot be written: the file is read-only for your user.";
+            QTest::newRow("read-only folder") << "read-only folder" << "is in a folder that cannot be written: ";
         }
     }
     void localDatabaseIsCheckedAtOpen()
@@ -141,6 +143,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("mloc.sqlite"));
         makeFile(path, kind);
+        std::unique_ptr<Connection> holder;
+        if (kind == QLatin1String("held by another program")) {
+            holder = std::make_unique<Connection>(path);
+            Query::run(*holder, QStringLiteral("BEGIN EXCLUSIVE"));
+        }
         Settings settings(dir.filePath(QStringLiteral("config")));
         settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
         try {
@@ -158,8 +165,66 @@ private Q_SLOTS:
             const QString text = QString::fromUtf8(e.what());
             QVERIFY2(!message.isEmpty() && text.contains(message), e.what());
             QVERIFY2(text.contains(QDir::toNativeSeparators(path)), "the message names the file");
+            // Only a damaged file may be set aside; a healthy one is never advised away.
+            const bool damaged = dynamic_cast<const LocalDatabase::DamagedDatabase*>(&e) != nullptr;
+            QCOMPARE(damaged, message.startsWith(QLatin1String("is not a database")) || message.startsWith(QLatin1String("is damaged")));
         }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void aFileOpenedReadOnlyIsToldApartFromADamagedOne()
+    {
+        // What a read-only file or disk gives a user who may not write it:
+        // SQLite opens it read-only and still takes the write lock.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        makeFile(path, QStringLiteral("one table missing"));
+        Connection readOnly(path, Connection::Mode::ReadOnly);
+        try {
+            LocalDatabase::prepare(readOnly);
+            QFAIL("a read-only file was taken");
+        } catch (const LocalDatabase::DamagedDatabase& e) {
+            QFAIL(e.what());
+        } catch (const DbError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The local database %1 cannot be written (it was opened read-only: the disk or share that holds it "
+                                    "may be read-only).\n\nMake the file writable for your user, then start Tendrel again. Nothing "
+                                    "in the file was changed.")
+                         .arg(QDir::toNativeSeparators(path)));
+        }
+    }
+
+    void aDamagedFileIsSetAsideWithItsJournalsAndNeverOverwritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        const QDate day(2026, 3, 14);
+        const QByteArray damaged("damaged bytes\n");
+        const auto write = [](const QString& name, const QByteArray& bytes) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const auto read = [](const QString& name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        write(path, damaged);
+        write(path + QStringLiteral("-wal"), "its journal");
+        // A name of the day that is taken already, by a file or by a journal alone.
+        write(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")), "set aside before");
+        write(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-2.sqlite-wal")), "a journal left behind");
+
+        const QString aside = LocalDatabase::setAside(path, day);
+        QCOMPARE(aside, dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-3.sqlite")));
+        QCOMPARE(read(aside), damaged);
+        QCOMPARE(read(aside + QStringLiteral("-wal")), QByteArray("its journal"));
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(read(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite"))), QByteArray("set aside before"));
+
+        // A file that cannot be renamed keeps its name and says so.
+        const QString missing = dir.filePath(QStringLiteral("gone.sqlite"));
+        QVERIFY_THROWS_EXCEPTION(DbError, LocalDatabase::setAside(missing, day));
     }
 
     void upgradeLeavesAForeignTableAlone()

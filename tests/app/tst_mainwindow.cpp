@@ -11,6 +11,7 @@
 #include "lists/frmincompletedforms.h"
 #include "platform/controls/ClickableImage.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Query.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
 
@@ -25,6 +26,23 @@
 
 namespace {
 const QString kQuestion = QStringLiteral("No saved RN credentials found, would you like to enter them now? ");
+
+QByteArray writeBadDatabase(const QString& path)
+{
+    const QByteArray bytes = QByteArray("not a database at all\n").repeated(100);
+    QFile bad(path);
+    if (bad.open(QIODevice::WriteOnly))
+        bad.write(bytes);
+    return bytes;
+}
+
+QString setAsideQuestion(const QString& path)
+{
+    return QStringLiteral("The local database %1 is not a database.\n\nSet it aside and begin with an empty database? The file is "
+                          "kept in its folder, renamed to %2, so that it can be restored or examined later.\n\nNo leaves the file "
+                          "as it is; Tendrel cannot work until it is restored from a backup.")
+        .arg(QDir::toNativeSeparators(path), QFileInfo(path).completeBaseName() + QStringLiteral("-damaged-2026-03-14.bad"));
+}
 
 // One program run against a temporary database, with chosen system facts.
 struct Run {
@@ -90,22 +108,16 @@ private Q_SLOTS:
         Run run;
         const QString good = run.db.path();
         const QString path = good + QStringLiteral(".bad");
-        {
-            QFile bad(path);
-            QVERIFY(bad.open(QIODevice::WriteOnly));
-            bad.write(QByteArray("not a database at all\n").repeated(100));
-        }
+        writeBadDatabase(path);
         run.db.settings().setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
-        run.dialogs.expect(Dialogs::Kind::Error,
-                           QStringLiteral("The local database %1 is not a database.\n\nRestore the file from a backup, or move it away and "
-                                          "start Tendrel again to begin with an empty database.")
-                               .arg(QDir::toNativeSeparators(path)));
+        run.dialogs.expect(Dialogs::Kind::Confirmation, setAsideQuestion(path), Dialogs::Button::No);
         run.start();
-        // Activations say nothing new while the file is bad.
+        // Kept as it is: activations say nothing new while the file is bad.
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(run.window);
         QTest::qWait(50);
         VERIFY_DIALOGS(run.dialogs);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*damaged*")}, QDir::Files), QStringList());
 
         // Restored from a backup: the next activation counts.
         run.db.insertAssessment({{QStringLiteral("status"), QStringLiteral("Pending")}});
@@ -116,6 +128,23 @@ private Q_SLOTS:
         QApplication::setActiveWindow(run.window);
         QTRY_COMPARE(run.window->Label5->text(), QStringLiteral("1"));
         VERIFY_DIALOGS(run.dialogs);
+    }
+
+    void aDamagedLocalDatabaseSetAsideLetsTheStartGoOn()
+    {
+        Run run;
+        const QString path = run.db.path() + QStringLiteral(".bad");
+        const QByteArray bytes = writeBadDatabase(path);
+        run.db.settings().setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        run.dialogs.expect(Dialogs::Kind::Confirmation, setAsideQuestion(path), Dialogs::Button::Yes);
+        run.dialogs.expect(Dialogs::Kind::Confirmation, kQuestion, Dialogs::Button::No);  // the new database has no nurse yet
+        run.start();
+        VERIFY_DIALOGS(run.dialogs);
+        QCOMPARE(run.window->Label5->text(), QStringLiteral("0"));
+        QFile aside(QFileInfo(path).absoluteDir().filePath(QStringLiteral("mloc.sqlite-damaged-2026-03-14.bad")));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+        QCOMPARE(Query::scalar(run.session->localConnection(), QStringLiteral("SELECT COUNT(*) FROM RN_NAME")).toInt(), 1);
     }
 
     void registrationQuestion_data()

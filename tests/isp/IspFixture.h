@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -71,6 +72,14 @@ struct IspFormFixture : IspFixture {
         form->cmb13->setCurrentIndex(index);
         Q_EMIT form->cmb13->activated(index);
     }
+    // Types into a box with key events, as the user does (the window must be active).
+    static void typeInto(QWidget* box, const QString& keys)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, keys);
+    }
+    // Leaves the box with the Tab key.
+    static void leaveByTab(QWidget* box) { QTest::keyClick(box, Qt::Key_Tab); }
     void cost(int row, const QString& units, const QString& rate)
     {
         form->chk15[row]->setChecked(true);

@@ -4,6 +4,7 @@
 #include "X12Plans.h"
 #include "isp/Money.h"
 #include "isp/X12File.h"
+#include "isp/X12Request.h"
 #include "isp/frm278.h"
 
 #include <QCheckBox>
@@ -90,22 +91,44 @@ private Q_SLOTS:
                             "IEA*1*000000001~\n"));
     }
 
-    // The form's controls count, not the saved row; the same minute gives the same file.
-    void unsavedChangesGoIntoTheFileOfTheSameMinute()
+    // The form's controls count, not the saved row; a file of the same minute is never replaced.
+    void unsavedChangesGoIntoTheNextFile()
     {
         Form f;
         const QString first = f.form->make278();
+        const QByteArray before = f.file(first);
         f.form->edtSC->setText(QStringLiteral("Kim*Ray"));
         f.form->chk10_2->setChecked(true);
         f.form->chk15[13]->setChecked(false);
         f.clock.current = f.clock.current.addSecs(50);
-        QCOMPARE(f.form->make278(), first);
-        const QByteArray x12 = f.file(first);
+        QVERIFY_THROWS_EXCEPTION(X12FileError, f.form->make278());
+        QCOMPARE(f.file(first), before);
+        f.clock.current = f.clock.current.addSecs(60);
+        const QByteArray x12 = f.file(f.form->make278());
         QVERIFY(x12.contains("~PER*IC*Kim Ray~"));
         QVERIFY(x12.contains("~MSG*5H1700GMFPD1~"));
         QVERIFY(!x12.contains("S5151"));
         QVERIFY(x12.contains("~SE*23*0001~"));
-        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // What a box shows but the plan would not keep is not written either.
+    void refusedBoxesAndTooLongNamesWriteNothing()
+    {
+        Form f;
+        f.form->edt18[2]->setText(QStringLiteral("10,50"));
+        try {
+            f.form->make278();
+            QFAIL("written");
+        } catch (const X12ValueError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The 278 request was not written: Rate, row 2: \"10,50\" is not an amount. Type the "
+                                    "dollars with at most two decimals after a point, such as 1234.50 or 1,234.50."));
+        }
+        f.form->edt18[2]->setText(QStringLiteral("10.50"));
+        f.db.settings().setValue(QStringLiteral("isp/mcoName"), QString(51, QLatin1Char('N')));
+        QVERIFY_THROWS_EXCEPTION(SettingsError, f.form->make278());
+        QVERIFY(QDir(f.out.path()).entryList(QDir::Files).isEmpty());
     }
 
     void badSettingsWriteNothing()

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "isp/CostLimitTable.h"
+#include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/Money.h"
 #include "isp/PlanPeriod.h"
@@ -16,21 +17,55 @@ class TestIspCosts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The state's table whole, cell by cell: group, 24 h, 6-23 h, neither.
     void costLimitByGroupAndVentilator_data()
     {
+        static const char* const kTable =
+            "RAD 246111 189213 151279\n"
+            "RAC 229470 172572 134638\n"
+            "RAB 221809 164912 126978\n"
+            "RAA 207557 150660 112726\n"
+            "SE3 273811 216914 178980\n"
+            "SE2 248109 191211 153277\n"
+            "SE1 229072 172174 134240\n"
+            "SSC 226137 169240 131306\n"
+            "SSB 219443 162545 124611\n"
+            "SSA 219177 162280 124346\n"
+            "CC2 203687 146789 108855\n"
+            "CC1 198400 141503 103569\n"
+            "CB2 195407 138509 100575\n"
+            "CB1 191256 134358 96424\n"
+            "CA2 186817 129920 91986\n"
+            "CA1 181818 124921 86987\n"
+            "IB2 186942 130045 92111\n"
+            "IB1 181295 124397 86463\n"
+            "IA2 174548 117651 79717\n"
+            "IA1 170877 113979 76045\n"
+            "BB2 185431 128534 90599\n"
+            "BB1 177652 120755 82821\n"
+            "BA2 173221 116324 78390\n"
+            "BA1 166593 109695 71761\n"
+            "PE2 191735 134837 96903\n"
+            "PE1 186906 130008 92074\n"
+            "PD2 188078 131180 93246\n"
+            "PD1 183101 126204 88270\n"
+            "PC2 180985 124088 86154\n"
+            "PC1 177807 120910 82976\n"
+            "PB2 175846 118949 81015\n"
+            "PB1 172344 115446 77512\n"
+            "PA2 168060 111163 73229\n"
+            "PA1 164418 107520 69586\n";
         QTest::addColumn<QString>("rug");
         QTest::addColumn<int>("ventilator");
         QTest::addColumn<int>("limit");
-        QTest::newRow("BB2 6-23 h, the odd difference") << "BB2" << int(Ventilator::Hours6To23) << 128534;
-        QTest::newRow("BB2 24 h") << "BB2" << int(Ventilator::Hours24) << 185431;
-        QTest::newRow("BB2 neither") << "BB2" << int(Ventilator::None) << 90599;
-        QTest::newRow("PA1 neither, last row") << "PA1" << int(Ventilator::None) << 69586;
-        QTest::newRow("SE3 24 h, highest") << "SE3" << int(Ventilator::Hours24) << 273811;
-        QTest::newRow("RAD 24 h, first row") << "RAD" << int(Ventilator::Hours24) << 246111;
-        QTest::newRow("CC2 neither") << "CC2" << int(Ventilator::None) << 108855;
-        QTest::newRow("CC2 6-23 h") << "CC2" << int(Ventilator::Hours6To23) << 146789;
-        QTest::newRow("CC2 24 h") << "CC2" << int(Ventilator::Hours24) << 203687;
-        QTest::newRow("IA1 6-23 h") << "IA1" << int(Ventilator::Hours6To23) << 113979;
+        const QStringList rows = QString::fromLatin1(kTable).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 34);
+        const Ventilator columns[] {Ventilator::Hours24, Ventilator::Hours6To23, Ventilator::None};
+        for (const QString& row : rows) {
+            const QStringList cells = row.split(QLatin1Char(' '));
+            for (int c = 0; c < 3; ++c)
+                QTest::addRow("%s %d", qPrintable(cells.at(0)), c) << cells.at(0) << int(columns[c]) << cells.at(c + 1).toInt();
+        }
     }
     void costLimitByGroupAndVentilator()
     {
@@ -65,6 +100,12 @@ private Q_SLOTS:
         QTest::newRow("letters") << "12a" << false << "";
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("bad grouping") << "1,00" << false << "";
+        QTest::newRow("decimal comma") << "10,50" << false << "";
+        QTest::newRow("four after a comma") << "1,2345" << false << "";
+        QTest::newRow("largest a box holds") << "9,999,999,999,999.99" << true << "9,999,999,999,999.99";
+        QTest::newRow("thirty of them, a total") << "299999999999999.70" << true << "299,999,999,999,999.70";
+        QTest::newRow("leading zeros") << "0000000000000000012.5" << true << "12.50";
+        QTest::newRow("beyond what a total holds") << "1000000000000000" << false << "";
     }
     void amountsParseAndPrintExactly()
     {
@@ -75,6 +116,89 @@ private Q_SLOTS:
         QCOMPARE(m.has_value(), isAmount);
         if (m)
             QCOMPARE(m->toString(), shown);
+    }
+
+    // What a box may show: typing, leaving and the message naming the box.
+    void entriesTypedAndLeft_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mayBeTyped");
+        QTest::addColumn<QString>("refusal");
+        const QString notAmount = QStringLiteral("Rate, row 4: \"%1\" is not an amount. Type the dollars with at most two "
+                                                 "decimals after a point, such as 1234.50 or 1,234.50.");
+        QTest::newRow("amount") << "amount" << "1,234.5" << true << "";
+        QTest::newRow("amount, empty") << "amount" << "" << true << "";
+        QTest::newRow("amount, decimal comma") << "amount" << "10,50" << true << notAmount.arg("10,50");
+        QTest::newRow("amount, four after a comma") << "amount" << "1,2345" << true << notAmount.arg("1,2345");
+        QTest::newRow("amount, lone point") << "amount" << "." << true << notAmount.arg(".");
+        QTest::newRow("amount, 13 digits") << "amount" << "9999999999999.99" << true << "";
+        QTest::newRow("amount, 14 digits") << "amount" << "10000000000000" << false << "";
+        QTest::newRow("amount, 13 digits behind zeros") << "amount" << "0009999999999999" << true << "";
+        QTest::newRow("amount, three decimals") << "amount" << "1.005" << false << "";
+        QTest::newRow("amount, sign") << "amount" << "-1" << false << "";
+        const QString notDate = QStringLiteral("Rate, row 4: \"%1\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
+        QTest::newRow("date") << "date" << "04/01/2021" << true << "";
+        QTest::newRow("date, one-digit month and day") << "date" << "4/1/2021" << true << "";
+        QTest::newRow("date, no such day") << "date" << "02/30/1950" << true << notDate.arg("02/30/1950");
+        QTest::newRow("date, no separators") << "date" << "12202026" << true << notDate.arg("12202026");
+        QTest::newRow("date, two-digit year") << "date" << "4/1/21" << true << notDate.arg("4/1/21");
+        const QString allDigits = QStringLiteral("Rate, row 4: type all 9 digits, or leave the box empty.");
+        QTest::newRow("9 digits") << "nine" << "123-45-6789" << true << "";
+        QTest::newRow("9 digits, none typed") << "nine" << "--" << true << "";
+        QTest::newRow("9 digits, five typed") << "nine" << "123-45-" << true << allDigits;
+        QTest::newRow("9 digits, four typed") << "nine" << "1234" << true << allDigits;
+        const QString tooLarge = QStringLiteral("Rate, row 4: the number %1 is too large. The largest number allowed is 2147483647.");
+        QTest::newRow("number, largest") << "number" << "2147483647" << true << "";
+        QTest::newRow("number, leading zeros") << "number" << "0000000000000000000012" << true << "";
+        QTest::newRow("number, one more") << "number" << "2147483648" << true << tooLarge.arg("2147483648");
+        QTest::newRow("number, 20 digits") << "number" << "99999999999999999999" << true << tooLarge.arg("99999999999999999999");
+    }
+    void entriesTypedAndLeft()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, mayBeTyped);
+        QFETCH(QString, refusal);
+        const QString box = QStringLiteral("Rate, row 4");
+        if (kind == QLatin1String("amount")) {
+            QCOMPARE(IspEntries::mayBeTypedAsAmount(text), mayBeTyped);
+            if (mayBeTyped)
+                QCOMPARE(IspEntries::amountRefusal(box, text), refusal);
+        } else if (kind == QLatin1String("date")) {
+            QCOMPARE(IspEntries::dateRefusal(box, text), refusal);
+        } else if (kind == QLatin1String("nine")) {
+            QCOMPARE(IspEntries::wholeNumberRefusal(box, text, 9), refusal);
+        } else {
+            QCOMPARE(IspEntries::numberRefusal(box, text), refusal);
+            QCOMPARE(IspEntries::readNumber(text).has_value(), refusal.isEmpty());
+        }
+    }
+
+    void rowCostStaysWithinTheLargestAmount()
+    {
+        const Money largest = dollars("9,999,999,999,999.99");
+        QCOMPARE(IspEntries::kLargestAmount, largest);
+        QCOMPARE(IspEntries::rowCost(1, largest), std::optional<Money>(largest));
+        QVERIFY(!IspEntries::rowCost(2, largest));
+        QVERIFY(!IspEntries::rowCost(2147483647, largest));  // beyond 64 bits
+        QCOMPARE(IspEntries::rowCost(2147483647, dollars("99.99")), std::optional<Money>(dollars("214,726,889,863.53")));
+        // Thirty boxes at the largest amount still make a total that reads back.
+        Money total;
+        for (int i = 0; i < 30; ++i)
+            total += largest;
+        QCOMPARE(Money::parse(total.toString()), std::optional<Money>(total));
+    }
+
+    void charactersAreCountedWhole()
+    {
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString name = QStringLiteral("Abcdefghijklmnopqrs") + emoji;
+        QCOMPARE(IspEntries::characterCount(name), 20);
+        QCOMPARE(IspEntries::firstCharacters(name, 20), name);
+        QCOMPARE(IspEntries::firstCharacters(name + QStringLiteral("x"), 20), name);
+        QCOMPARE(IspEntries::firstCharacters(name, 19), name.left(19));
+        QCOMPARE(IspEntries::firstCharacters(QStringLiteral("Ab"), 5), QStringLiteral("Ab"));
     }
 
     void rowCostIsUnitsTimesRate_data()

@@ -9,6 +9,7 @@
 #include "platform/data/DbError.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,10 +286,203 @@ private Q_SLOTS:
         QTest::keyClicks(form.edt17[4], QStringLiteral("2147483648x"));
         QCOMPARE(form.edt17[4]->text(), QStringLiteral("2147483648"));  // only digits are typed
         f.dialogs.expect(Dialogs::Kind::Plain,
-                         QStringLiteral("The number 2147483648 is too large. The largest number allowed is 2147483647."));
+                         QStringLiteral("Units, row 4: the number 2147483648 is too large. The largest number allowed is 2147483647."));
         form.edt18[4]->setFocus();
         VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(QApplication::focusWidget(), form.edt17[4]);
+    }
+
+    // Typed with keys and left by Tab: a box keeps only what its column keeps
+    // as shown; anything else is refused with a message naming the box.
+    void typedBoxesKeepWhatTheyShowOrRefuse_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");    // after leaving
+        QTest::addColumn<QString>("message");  // empty: none, the box is left
+        const QString notAmount = QStringLiteral("%1: \"%2\" is not an amount. Type the dollars with at most two "
+                                                 "decimals after a point, such as 1234.50 or 1,234.50.");
+        const QString notDate = QStringLiteral("%1: \"%2\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
+        const QString allDigits = QStringLiteral("%1: type all 9 digits, or leave the box empty.");
+        QTest::newRow("rate, grouped") << "edt18d" << "1,234.5" << "1,234.50" << "";
+        QTest::newRow("rate, decimal comma") << "edt18d" << "10,50" << "10,50" << notAmount.arg("Rate, row 4", "10,50");
+        QTest::newRow("rate, 14th digit not taken") << "edt18d" << "12345678901234" << "1,234,567,890,123.00" << "";
+        QTest::newRow("annual cost, bad grouping") << "edt19i" << "1,2345" << "1,2345" << notAmount.arg("Annual Cost, row 9", "1,2345");
+        QTest::newRow("annual cost, largest") << "edt19i" << "9999999999999.99" << "9,999,999,999,999.99" << "";
+        QTest::newRow("units, leading zeros") << "edt17d" << "0000000000000000000012" << "0000000000000000000012" << "";
+        QTest::newRow("date, one-digit month") << "dt7" << "4/1/1950" << "04/01/1950" << "";
+        QTest::newRow("date, no such day") << "dt7" << "02/30/1950" << "02/30/1950" << notDate.arg("DOB", "02/30/1950");
+        QTest::newRow("date, digits only") << "dt5" << "12202026" << "12202026" << notDate.arg("Effective Date", "12202026");
+        QTest::newRow("medicaid, four digits") << "edt2" << "1234" << "1234" << allDigits.arg("Medicaid #");
+        QTest::newRow("medicaid, nine") << "edt2" << "012345678" << "012345678" << "";
+        QTest::newRow("ss, five digits") << "edt8" << "12345" << "123-45-" << allDigits.arg("Social Security#");
+        QTest::newRow("ss, nine") << "edt8" << "123456789" << "123-45-6789" << "";
+    }
+    void typedBoxesKeepWhatTheyShowOrRefuse()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (int row : {4, 9})
+            form.chk15[row]->setChecked(true);
+        auto* edit = form.image1->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        Form::typeInto(edit, keys);
+        if (!message.isEmpty())
+            f.dialogs.expect(Dialogs::Kind::Plain, message);
+        Form::leaveByTab(edit);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(QApplication::focusWidget() == edit, !message.isEmpty());
+        // Whatever stays on screen is saved as shown, or the save is refused.
+        if (!message.isEmpty())
+            f.dialogs.expect(Dialogs::Kind::Plain, message);
+        form.btnSaveClick();
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(form.PaintBox1->isVisibleTo(&form), message.isEmpty());
+        QCOMPARE(form.hasUnsavedChanges(), !message.isEmpty());
+    }
+
+    // A refused amount counts nowhere: not in the total, not as a complete row,
+    // not in the saved plan; Validate refuses it before anything else.
+    void unreadableAmountStopsSaveAndValidate()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.chk15[9]->setChecked(true);
+        Form::typeInto(form.edt16[9], QStringLiteral("12"));
+        Form::typeInto(form.edt19[9], QStringLiteral("10,50"));
+        QCOMPARE(form.edttotal->text(), QStringLiteral("0.00"));
+        const QString refusal = QStringLiteral("Annual Cost, row 9: \"10,50\" is not an amount. Type the dollars with at "
+                                               "most two decimals after a point, such as 1234.50 or 1,234.50.");
+        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+        form.btnValidateClick();
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(!form.isLocked());
+        QCOMPARE(QApplication::focusWidget(), form.edt19[9]);
+        QCOMPARE(f.plan(form.autoid.toLongLong()).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+    }
+
+    // Units times rate above the largest amount is refused where it was typed.
+    void rowCostAboveTheLargestAmountIsRefused()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.chk15[4]->setChecked(true);
+        Form::typeInto(form.edt17[4], QStringLiteral("2"));
+        Form::leaveByTab(form.edt17[4]);
+        Form::typeInto(form.edt18[4], QStringLiteral("9999999999999.99"));
+        f.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Rate, row 4: units times rate come to more than the largest "
+                                                              "amount, 9,999,999,999,999.99."));
+        Form::leaveByTab(form.edt18[4]);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(QApplication::focusWidget(), form.edt18[4]);
+        QCOMPARE(form.edt19[4]->text(), QString());
+        // One unit fits exactly, and so does the total.
+        form.edt17[4]->setText(QStringLiteral("1"));
+        Form::leaveByTab(form.edt18[4]);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(form.edt19[4]->text(), QStringLiteral("9,999,999,999,999.99"));
+        QCOMPARE(form.edttotal->text(), QStringLiteral("9,999,999,999,999.99"));
+    }
+
+    // A click anywhere into the empty box, then nine digits: all nine are kept.
+    void socialSecurityTypedAfterAClickInTheMiddleKeepsEveryDigit()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(form.edt8, Qt::LeftButton, {}, QPoint(form.edt8->width() * 2 / 3, form.edt8->height() / 2));
+        QTest::keyClicks(form.edt8, QStringLiteral("123456789"));
+        QCOMPARE(form.edt8->text(), QStringLiteral("123-45-6789"));
+    }
+
+    // A character beyond the basic plane counts as one and is never cut in half.
+    void namesCountWholeCharacters()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString name = QStringLiteral("Abcdefghijklmnopqrs") + emoji;
+        Form::typeInto(form.edt3a, name.left(19));
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, emoji);  // a key the test's keyboard does not have
+        QApplication::sendEvent(form.edt3a, &key);
+        QTest::keyClicks(form.edt3a, QStringLiteral("xy"));
+        QCOMPARE(form.edt3a->text(), name);
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        const QByteArray stored = f.db.scalar(QStringLiteral("SELECT CAST(LAST_NAME AS BLOB) FROM frmH1700")).toByteArray();
+        QCOMPARE(stored, name.toUtf8());
+    }
+
+    // Exit asks only when something typed is unsaved.
+    void exitAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("nothing changed: no question") << false << int(Dialogs::Button::None) << true << "Adams";
+        QTest::newRow("save") << true << int(Dialogs::Button::Yes) << true << "Baker";
+        QTest::newRow("discard") << true << int(Dialogs::Button::No) << true << "Adams";
+        QTest::newRow("cancel") << true << int(Dialogs::Button::Cancel) << false << "Adams";
+    }
+    void exitAsksAboutUnsavedChanges()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, saved);
+        Form f;
+        const qint64 id = f.addPlan({{"STATUS", "Pending"}, {"LAST_NAME", "Adams"}});
+        Tfrm2781& form = f.open(id);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (changed) {
+            form.edt3a->clear();
+            Form::typeInto(form.edt3a, QStringLiteral("Baker"));
+            f.dialogs.expect(Dialogs::Kind::Confirmation,
+                             QStringLiteral("This plan has changes that are not saved. Save them before closing?"),
+                             Dialogs::Button(answer));
+        }
+        QPointer<Tfrm2781> alive(&form);
+        QTest::mouseClick(form.RzBitBtn3, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(alive.isNull() || !alive->isVisible(), closed);
+        QCOMPARE(f.plan(id).text(QStringLiteral("LAST_NAME")), saved);
+    }
+
+    void lockedOrSavedPlanClosesWithoutAsking()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        form.edt3a->setText(QStringLiteral("Baker"));
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        QVERIFY(!form.hasUnsavedChanges());
+        Tfrm2781& locked = f.open(f.addPlan({{"STATUS", "Locked"}}));
+        QVERIFY(!locked.hasUnsavedChanges());
+        QVERIFY(locked.close());
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // A single border: the size is fixed until the window is maximised.
+    void windowKeepsItsSizeUnlessMaximised()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QCOMPARE(form.minimumSize(), QSize(986, 811));
+        QCOMPARE(form.maximumSize(), QSize(986, 811));
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        form.showMaximized();
+        QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        form.showNormal();
+        QCOMPARE(form.maximumSize(), QSize(986, 811));
     }
 
     void saveIndicatorFadesOut()

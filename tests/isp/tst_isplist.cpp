@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -82,6 +84,29 @@ private Q_SLOTS:
         QCOMPARE(l.shown(2), QStringList({"Zed", "al", "Ann", ""}));
         QCOMPARE(l.shown(3).first(), QStringLiteral("12345678"));
         QVERIFY(l.list->DBGrid1->isColumnHidden(6));
+    }
+
+    // The six columns fit the grid with its scroll bar; a date fits its column.
+    void everyColumnFitsTheGrid()
+    {
+        List l;
+        for (int i = 0; i < 30; ++i)
+            l.addPlan({{"LAST_NAME", "Abcdefghijklmnopqrst"}, {"STATUS", "Pending"}, {"ISP_FROM", QDate(2021, 12, 28)},
+                       {"ISP_TO", QDate(2022, 12, 27)}, {"MEDICAID", 888888888}});
+        l.open();
+        QTableView* grid = l.list->DBGrid1;
+        QVERIFY(QTest::qWaitForWindowExposed(l.list.get()));
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        int used = 0;
+        for (int c = 0; c < 6; ++c)
+            used += grid->columnWidth(c);
+        QVERIFY2(used <= grid->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(used).arg(grid->viewport()->width())));
+        const QString to = grid->model()->index(0, 5).data().toString();
+        QVERIFY(!to.isEmpty());
+        QVERIFY(grid->fontMetrics().horizontalAdvance(to) < grid->columnWidth(5));
+        QVERIFY(grid->fontMetrics().horizontalAdvance(QStringLiteral("888888888")) < grid->columnWidth(3));
+        for (int c : {0, 3, 4, 5})
+            QVERIFY(grid->horizontalHeader()->sectionSizeHint(c) <= grid->columnWidth(c));
     }
 
     void filterShowsOneStatusAndStaysAcrossRefreshes()

@@ -70,14 +70,23 @@ private Q_SLOTS:
         QTest::addColumn<std::function<void(Validating&)>>("change");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("complete") << std::function<void(Validating&)>([](Validating&) {}) << QStringList();
+        // A box that shows what would not be saved is refused before the list is made.
         QTest::newRow("8-digit social security number")
             << std::function<void(Validating&)>([](Validating& v) { v.form->edt8->setText(QStringLiteral("12345678")); })
-            << QStringList {QStringLiteral("Social Security#")};
+            << QStringList {QStringLiteral("!Social Security#: type all 9 digits, or leave the box empty.")};
         QTest::newRow("blank name") << std::function<void(Validating&)>([](Validating& v) { v.form->edt3b->setText(QStringLiteral("  ")); })
                                     << QStringList {QStringLiteral("First Name")};
         QTest::newRow("a date that does not exist")
             << std::function<void(Validating&)>([](Validating& v) { v.form->dt7->setText(QStringLiteral("02/30/1950")); })
-            << QStringList {QStringLiteral("DOB")};
+            << QStringList {QStringLiteral("!DOB: \"02/30/1950\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.")};
+        QTest::newRow("typed annual cost that reads as no amount")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.form->chk15[10]->setChecked(true);
+                   v.form->edt16[10]->setText(QStringLiteral("2"));
+                   v.form->edt19[10]->setText(QStringLiteral("10,50"));
+               })
+            << QStringList {QStringLiteral("!Annual Cost, row 10: \"10,50\" is not an amount. Type the dollars with at most two "
+                                           "decimals after a point, such as 1234.50 or 1,234.50.")};
         QTest::newRow("no MCO name configured")
             << std::function<void(Validating&)>([](Validating& v) { v.form->edtmconm->clear(); })
             << QStringList {QStringLiteral("MCO Name")};
@@ -130,6 +139,8 @@ private Q_SLOTS:
         change(v);
         if (missing.isEmpty())
             v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::No);
+        else if (missing.first().startsWith(QLatin1Char('!')))
+            v.dialogs.expect(Dialogs::Kind::Plain, missing.first().mid(1));
         else
             v.dialogs.expect(Dialogs::Kind::Information, missingMessage(missing));
         v.validate();

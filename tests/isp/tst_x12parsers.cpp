@@ -81,19 +81,19 @@ private Q_SLOTS:
                                       << QStringList {"10.50", "1200.00"} << "SMITH" << "Jane Doe"
                                       << "2H1700AMFPD2" << 23;
         QTest::newRow("no rows") << bare() << "SENDERID" << "en_US" << QStringList {} << QStringList {} << "SMITH"
-                                 << "" << "H1700    " << 17;
+                                 << "Pat Lee" << "H1700    " << 17;
 
         X12PlanView row13 = bare();
         row13.row(13) = {true, false, QStringLiteral("40"), Money::parse(QStringLiteral("18.25")), {}};
         QTest::newRow("row 13, CDS off") << row13 << "SENDERID" << "en_US" << QStringList {"HC:S5151:99:U3"}
-                                         << QStringList {"18.25"} << "SMITH" << "" << "H1700    " << 19;
+                                         << QStringList {"18.25"} << "SMITH" << "Pat Lee" << "H1700    " << 19;
         row13.row(13).cds = true;
         row13.initial = true;
         QTest::newRow("row 13, CDS on") << row13 << "SENDERID" << "en_US" << QStringList {"HC:S5151:99:U3"}
-                                        << QStringList {"18.25"} << "SMITH" << "" << "H1700    " << 20;
+                                        << QStringList {"18.25"} << "SMITH" << "Pat Lee" << "H1700    " << 20;
 
-        QTest::newRow("16-character sender") << bare() << "SENDER6789012345" << "en_US" << QStringList {}
-                                             << QStringList {} << "SMITH" << "" << "H1700    " << 17;
+        QTest::newRow("15-character sender") << bare() << "SENDER678901234" << "en_US" << QStringList {}
+                                             << QStringList {} << "SMITH" << "Pat Lee" << "H1700    " << 17;
 
         X12PlanView typed = bare();
         typed.lastName = QStringLiteral("O~Brien*Jr");
@@ -109,24 +109,16 @@ private Q_SLOTS:
         comma.row(9) = {true, false, {}, {}, Money::parse(QStringLiteral("1,234.5"))};
         comma.row(29) = {true, false, QStringLiteral("7"), Money::parse(QStringLiteral("10.5")), {}};
         QTest::newRow("comma locale") << comma << "SENDERID" << "de_DE" << QStringList {"HC:T2028", "HC:H2023:U3:U3"}
-                                      << QStringList {"1234.50", "10.50"} << "SMITH" << "" << "H1700    " << 23;
+                                      << QStringList {"1234.50", "10.50"} << "SMITH" << "Pat Lee" << "H1700    " << 23;
 
         X12PlanView all = bare();
         for (int r = 1; r <= X12PlanView::kRows; ++r)
             all.row(r) = {true, r % 2 == 0, QStringLiteral("1"), Money::parse(QStringLiteral("1")), Money::parse(QStringLiteral("1"))};
         QStringList codes;
-        for (int r = 1; r <= X12PlanView::kRows; ++r) {
-            QString hp, m1, m2, m3, m4;
-            getSCInfo(hp, m1, m2, m3, m4, r, r % 2 == 0);
-            QStringList composite {QStringLiteral("HC")};
-            for (const QString& part : {hp, m1, m2, m3, m4}) {
-                if (!part.isEmpty())
-                    composite << part;
-            }
-            codes << composite.join(QLatin1Char(':'));
-        }
+        for (int r = 1; r <= X12PlanView::kRows; ++r)
+            codes << (r % 2 == 0 ? procedureTable().value(r).second : procedureTable().value(r).first);
         QTest::newRow("all 30 rows") << all << "SENDERID" << "en_US" << codes << QStringList(30, QStringLiteral("1.00"))
-                                     << "SMITH" << "" << "H1700    " << 77;
+                                     << "SMITH" << "Pat Lee" << "H1700    " << 77;
     }
     void interchangesPassBothParsers()
     {
@@ -143,6 +135,8 @@ private Q_SLOTS:
         X12Settings s = settings();
         s.sender = sender;
         const QByteArray x12 = buildUnder(locale, plan, s);
+        const QStringList problems = elementProblems(x12);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("278.txt"));

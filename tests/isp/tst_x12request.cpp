@@ -10,7 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace X12Plans;
+
+Q_DECLARE_METATYPE(X12PlanView)
+
 
 class TestX12Request : public QObject {
     Q_OBJECT
@@ -47,27 +52,20 @@ private Q_SLOTS:
             "GE*1*1~"
             "IEA*1*000000001~\n";
         QCOMPARE(build278(crafted(), settings(), now()), golden);
+        QCOMPARE(elementProblems(golden), QStringList());
     }
 
-    // Each row alone, its CDS box on or off: the procedure composite of its service line.
+    // Each row alone, its CDS box on or off: the procedure composite of its
+    // service line, the state's table whole (a dash: no modifier).
     void rowsMapToProcedureCodes_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("cds");
         QTest::addColumn<QString>("composite");
-        QTest::newRow("1") << 1 << false << "HC:S5125:U3:U3";
-        QTest::newRow("1 CDS") << 1 << true << "HC:S5125:U3:99:99:UC";
-        QTest::newRow("2 CDS keeps U5") << 2 << true << "HC:S5125:U3:U5:99:UC";
-        QTest::newRow("3 CDS, no modifiers") << 3 << true << "HC:D9999";
-        QTest::newRow("8 CDS") << 8 << true << "HC:S9124:U3:99:99:UC";
-        QTest::newRow("11 typed cost") << 11 << false << "HC:S5165";
-        QTest::newRow("13") << 13 << false << "HC:S5151:99:U3";
-        QTest::newRow("13 CDS, same") << 13 << true << "HC:S5151:99:U3";
-        QTest::newRow("14 CDS, same") << 14 << true << "HC:S5151:99:U8:U1:U1";
-        QTest::newRow("17 one modifier") << 17 << false << "HC:S5161:U3";
-        QTest::newRow("24") << 24 << false << "HC:T2031:99:U5:U1:U1";
-        QTest::newRow("28 CDS") << 28 << true << "HC:97532:U3:99:99:UC";
-        QTest::newRow("30") << 30 << false << "HC:H2025:U3:U3";
+        for (const auto& [row, cells] : procedureTable().asKeyValueRange()) {
+            QTest::addRow("%d", row) << row << false << cells.first;
+            QTest::addRow("%d CDS", row) << row << true << cells.second;
+        }
     }
     void rowsMapToProcedureCodes()
     {
@@ -77,6 +75,7 @@ private Q_SLOTS:
         X12PlanView plan = bare();
         plan.row(row) = {true, cds, QStringLiteral("3"), Money::parse(QStringLiteral("2")), Money::parse(QStringLiteral("6"))};
         const QByteArray x12 = build278(plan, settings(), now());
+        QVERIFY2(elementProblems(x12).isEmpty(), qPrintable(elementProblems(x12).join(QLatin1Char('\n'))));
         const QStringList hl = segment(x12, QStringLiteral("HL"), QStringLiteral("5"));
         QCOMPARE(hl, (QStringList {"HL", "5", "4", "SS", "0"}));
         const QStringList sv1 = segment(x12, QStringLiteral("SV1"));
@@ -121,8 +120,9 @@ private Q_SLOTS:
         plan.initial = initial;
         plan.reassessment = reassessment;
         for (int r = 1; r <= rows; ++r)
-            plan.row(r).selected = true;
+            plan.row(r) = {true, false, QStringLiteral("1"), Money::fromDollars(1), Money::fromDollars(1)};
         const QByteArray x12 = build278(plan, settings(), now());
+        QCOMPARE(elementProblems(x12), QStringList());
         const QList<QStringList> all = segments(x12);
         QCOMPARE(segment(x12, QStringLiteral("SE")), (QStringList {"SE", QString::number(count), "0001"}));
         const auto st = std::find_if(all.cbegin(), all.cend(), [](const QStringList& s) { return s.first() == "ST"; });
@@ -185,7 +185,7 @@ private Q_SLOTS:
         plan.county = QStringLiteral("12\r\n3");
         plan.mcoName = QStringLiteral("Acme\tHealth") + QChar(0x7f);
         plan.medicaid = QStringLiteral("0123*5678");
-        plan.row(1) = {true, false, QStringLiteral("1~2"), Money::parse(QStringLiteral("1")), {}};
+        plan.row(1) = {true, false, QStringLiteral("1~2"), Money::parse(QStringLiteral("1")), {}};  // read as 12
         const QByteArray x12 = build278(plan, settings(), now());
         QVERIFY(!x12.contains('\r'));
         QCOMPARE(x12.count('\n'), 1);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(segment(x12, QStringLiteral("REF"), QStringLiteral("3L")).isEmpty());
         QCOMPARE(segment(x12, QStringLiteral("REF"), QStringLiteral("G5")), (QStringList {"REF", "G5", "12  3"}));
         QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("1P")).value(3), QStringLiteral("ACME HEALTH"));
-        QCOMPARE(segment(x12, QStringLiteral("SV1")), (QStringList {"SV1", "HC:S5125:U3:U3", "1.00", "UN", "1 2"}));
+        QCOMPARE(segment(x12, QStringLiteral("SV1")), (QStringList {"SV1", "HC:S5125:U3:U3", "1.00", "UN", "12"}));
         QCOMPARE(segment(x12, QStringLiteral("SE")).value(1), QStringLiteral("19"));
     }
 
@@ -213,35 +213,110 @@ private Q_SLOTS:
         X12PlanView plan = bare();
         plan.row(2) = {true, false, QStringLiteral("1000"), Money::parse(QStringLiteral("10.5")), {}};
         plan.row(10) = {true, false, {}, {}, Money::parse(QStringLiteral("12,345.67"))};
-        plan.row(12) = {true, false, QStringLiteral("4"), {}, {}};  // no rate typed
+        plan.row(12) = {true, false, QStringLiteral("0004"), Money::parse(QStringLiteral("0")), {}};
         QStringList amounts;
         for (const QStringList& s : segments(buildUnder(locale, plan))) {
             if (s.first() == QLatin1String("SV1"))
                 amounts << s.value(2);
         }
         QCOMPARE(amounts, (QStringList {"10.50", "12345.67", "0.00"}));
+        QCOMPARE(segment(buildUnder(locale, plan), QStringLiteral("SV1")).value(4), QStringLiteral("1000"));
     }
 
-    void longSenderIsCutInTheHeaderOnly()
+    void senderOf15IsWrittenWholeInBothPlaces()
     {
         X12Settings s = settings();
-        s.sender = QStringLiteral("SENDER6789012345X");
+        s.sender = QStringLiteral("SENDER678901234");
         s.receiver = QStringLiteral("R2");
         const QByteArray x12 = build278(bare(), s, now());
         const QByteArray isa = x12.left(x12.indexOf('~'));
         QCOMPARE(isa.size(), 105);  // 106 with its terminator
         QCOMPARE(segment(x12, QStringLiteral("ISA")).value(6), QStringLiteral("SENDER678901234"));
         QCOMPARE(segment(x12, QStringLiteral("ISA")).value(8), QStringLiteral("R2             "));
-        QCOMPARE(segment(x12, QStringLiteral("GS")).mid(2, 2), (QStringList {"SENDER6789012345X", "R2"}));
+        QCOMPARE(segment(x12, QStringLiteral("GS")).mid(2, 2), (QStringList {"SENDER678901234", "R2"}));
     }
 
-    void missingDatesGiveEmptyElements()
+    // A value the guide refuses stops the writer with a message naming it; nothing is cut or left out.
+    void missingOrTooLongValuesStopTheWriter_data()
+    {
+        QTest::addColumn<X12PlanView>("plan");
+        QTest::addColumn<QString>("senderSetting");
+        QTest::addColumn<QString>("why");
+        const auto with = [](const std::function<void(X12PlanView&)>& change) {
+            X12PlanView p = bare();
+            change(p);
+            return p;
+        };
+        QTest::newRow("no DOB") << with([](X12PlanView& p) { p.dob = {}; }) << "" << "DOB is missing.";
+        QTest::newRow("no From date") << with([](X12PlanView& p) { p.ispFrom = {}; }) << "" << "ISP From Date is missing.";
+        QTest::newRow("no To date") << with([](X12PlanView& p) { p.ispTo = {}; }) << "" << "ISP To Date is missing.";
+        QTest::newRow("no county") << with([](X12PlanView& p) { p.county = QStringLiteral("  "); }) << "" << "County is missing.";
+        QTest::newRow("no coordinator") << with([](X12PlanView& p) { p.serviceCoordinator.clear(); }) << ""
+                                        << "Service Coordinator is missing.";
+        QTest::newRow("no last name") << with([](X12PlanView& p) { p.lastName.clear(); }) << "" << "Last Name is missing.";
+        QTest::newRow("no Medicaid number") << with([](X12PlanView& p) { p.medicaid.clear(); }) << "" << "Medicaid # is missing.";
+        QTest::newRow("no social security number") << with([](X12PlanView& p) { p.socialSecurity = QStringLiteral("--"); })
+                                                   << "" << "Social Security# is missing.";
+        QTest::newRow("no MCO name") << with([](X12PlanView& p) { p.mcoName.clear(); }) << "" << "MCO Name is missing.";
+        QTest::newRow("MCO name of 61") << with([](X12PlanView& p) { p.mcoName = QString(61, QLatin1Char('A')); }) << ""
+                                        << "MCO Name is longer than 60 characters, the most the element NM103 holds.";
+        QTest::newRow("row without a rate")
+            << with([](X12PlanView& p) { p.row(4) = {true, false, QStringLiteral("2"), {}, {}}; }) << ""
+            << "Rate, row 4 is missing.";
+        QTest::newRow("row without units")
+            << with([](X12PlanView& p) { p.row(4) = {true, false, QString(), Money::parse(QStringLiteral("2")), {}}; }) << ""
+            << "Units, row 4 is missing.";
+        QTest::newRow("typed cost missing") << with([](X12PlanView& p) { p.row(9) = {true, false, {}, {}, {}}; }) << ""
+                                            << "Annual Cost, row 9 is missing.";
+        QTest::newRow("a character outside Windows-1252")
+            << with([](X12PlanView& p) { p.firstName = QString::fromUtf8("Ann\xE2\x98\x83"); }) << ""
+            << "First Name holds a character that the file's character set (Windows-1252) does not have.";
+        QTest::newRow("sender of 16") << bare() << "SENDER6789012345"
+                                      << "the element GS02 is longer than 15 characters, the most the element GS02 holds.";
+    }
+    void missingOrTooLongValuesStopTheWriter()
+    {
+        QFETCH(X12PlanView, plan);
+        QFETCH(QString, senderSetting);
+        QFETCH(QString, why);
+        X12Settings s = settings();
+        if (!senderSetting.isEmpty())
+            s.sender = senderSetting;
+        try {
+            build278(plan, s, now());
+            QFAIL("written");
+        } catch (const X12ValueError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + why);
+        }
+    }
+
+    // Written in the Windows code page: curly quotes and accents are their own bytes, not "?".
+    void textIsWrittenInWindows1252()
     {
         X12PlanView plan = bare();
-        plan.ispFrom = QDate(2021, 4, 1);
+        plan.lastName = QString::fromUtf8("O\xE2\x80\x99" "Brien");  // O’Brien
+        plan.firstName = QString::fromUtf8("Jos\xC3\xA9");           // José
+        plan.middleInitial = QString::fromUtf8("\xC3\xBF");          // ÿ, in upper case Ÿ
+        plan.serviceCoordinator = QString::fromUtf8("Zo\xC3\xAB \xE2\x82\xAC");  // Zoë €
         const QByteArray x12 = build278(plan, settings(), now());
-        QCOMPARE(segment(x12, QStringLiteral("DMG")), (QStringList {"DMG", "D8", ""}));
-        QCOMPARE(segment(x12, QStringLiteral("DTP")), (QStringList {"DTP", "AAH", "RD8", ""}));
+        QVERIFY(x12.contains(QByteArray("NM1*IL*1*O\x92" "BRIEN*JOS\xC9*\x9F***MI*012345678~")));
+        QVERIFY(x12.contains(QByteArray("PER*IC*Zo\xEB \x80~")));
+        QVERIFY(!x12.contains('?'));
+        QCOMPARE(elementProblems(x12), QStringList());
+        QCOMPARE(toWindows1252(QString::fromUtf8("\xE2\x80\x9C\xC3\xA4\xE2\x80\x9D")), std::optional<QByteArray>("\x93\xE4\x94"));
+        QVERIFY(!toWindows1252(QString(QChar(0x0100))));
+    }
+
+    // The writer's own lengths agree with the guide's, element by element.
+    void writerLengthsAreTheGuides()
+    {
+        for (const auto& [reference, length] : guideLengths().asKeyValueRange()) {
+            if (reference.startsWith(QLatin1String("ISA")))
+                continue;  // the header is written at its fixed widths
+            const std::optional<X12ElementLength> own = x12ElementLength(reference);
+            QVERIFY2(own, qPrintable(reference));
+            QCOMPARE(std::make_pair(own->min, own->max), length);
+        }
     }
 
     void providerFollowsThePlanCode_data()
@@ -290,6 +365,11 @@ private Q_SLOTS:
         QTest::newRow("reference with a letter") << "x12/submitterReference" << "12A" << false;
         QTest::newRow("provider of 8 digits") << "x12/providerH8" << "12345678" << false;
         QTest::newRow("other provider missing") << "x12/providerOther" << "" << false;
+        QTest::newRow("organisation name of 50") << "isp/mcoName" << QString(50, QLatin1Char('N')) << true;
+        QTest::newRow("organisation name of 51") << "isp/mcoName" << QString(51, QLatin1Char('N')) << false;
+        QTest::newRow("organisation name with ~") << "isp/mcoName" << "Acme~Health" << false;
+        QTest::newRow("organisation name blank") << "isp/mcoName" << "   " << false;
+        QTest::newRow("organisation name missing") << "isp/mcoName" << "" << false;
     }
     void settingsAreCheckedAtLoad()
     {
@@ -323,19 +403,28 @@ private Q_SLOTS:
         QCOMPARE(x12FileName(QDateTime(QDate(2022, 11, 2), QTime(9, 30))), QStringLiteral("ISP.110220223009.txt"));
     }
 
-    void aSecondFileInTheSameMinuteReplacesTheFirstOwnerOnly()
+    void aSecondFileInTheSameMinuteNeverReplacesTheFirst()
     {
         QTemporaryDir dir;
         const QString path = write278File("first\n", dir.path(), now());
         QCOMPARE(path, QDir(dir.path()).filePath(QStringLiteral("ISP.031520210514.txt")));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        QCOMPARE(write278File("second\n", dir.path(), now().addSecs(10)), path);
         QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("second\n"));
         const QFile::Permissions ownerGroupOther(0x7077);
         QCOMPARE(file.permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+        try {
+            write278File("second\n", dir.path(), now().addSecs(10));
+            QFAIL("replaced");
+        } catch (const X12FileError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The file %1 already exists and was not replaced. Write the request again in a minute, "
+                                    "when the file takes a new name.")
+                         .arg(QDir::toNativeSeparators(path)));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("first\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"ISP.031520210514.txt"});
+        QCOMPARE(write278File("next\n", dir.path(), now().addSecs(60)),
+                 QDir(dir.path()).filePath(QStringLiteral("ISP.031520210614.txt")));
     }
 
     void noFolderMeansTheCurrentFolder()

@@ -17,6 +17,8 @@
 namespace {
 const QString kSsnLength = QStringLiteral("Social Security Number must be 9 digits, and spaces are  not allowed.");
 const QString kMedicaidLength = QStringLiteral("Medicaid number must consist of 9 digits and spaces are not allowed.");
+const QString kRequired =
+    QStringLiteral("First Name, Last Name, and Social Security or Medicaid Number are required to save this Assessment.");
 
 struct AddNew {
     TestDatabase db;
@@ -91,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(a.form->JvDBMaskEdit1->text(), text);
     }
 
-    void passRelaxesTheCheckOfABlankInside()
+    void passRelaxesTheCheckOfABlankInsideButNotTheButton()
     {
         AddNew a;
         a.fillIdentity();
@@ -99,8 +101,8 @@ private Q_SLOTS:
         a.form->JvDBMaskEdit1->setText(QStringLiteral("1234 6789"));
         a.form->JvDBMaskEdit1->setFocus();
         QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_Tab);
-        QVERIFY(a.form->Button2->isEnabled());
         VERIFY_DIALOGS(a.dialogs);
+        QVERIFY(!a.form->Button2->isEnabled());
     }
 
     void socialSecurityFieldTakesDigitsOnly()
@@ -132,7 +134,7 @@ private Q_SLOTS:
         QTest::newRow("letter after digits empties") << "1234a" << "" << false << "" << "";
         QTest::newRow("nine digits") << "123456789" << "123456789" << true << "" << "123456789";
         QTest::newRow("too short") << "12345678" << "12345678" << false << kMedicaidLength << "12345678";
-        QTest::newRow("all zeros") << "000000000" << "000000000" << true << Tformbeforemnloc::kZerosInMedicaid << "000000000";
+        QTest::newRow("all zeros") << "000000000" << "000000000" << false << Tformbeforemnloc::kZerosInMedicaid << "000000000";
     }
     void typingIntoTheMedicaidField()
     {
@@ -306,20 +308,80 @@ private Q_SLOTS:
         QCOMPARE(e->text(), QString(width - 1, QLatin1Char('X')) + emoji);
     }
 
-    void addRefusesAMissingName()
+    // However the click comes (an accessibility action, a click queued behind
+    // an exit rule's box), Add MNLOC checks the whole entry again.
+    void addChecksEveryNumberAgain_data()
     {
+        QTest::addColumn<QString>("ssn");       // typed and left first, when not empty
+        QTest::addColumn<QString>("then");      // "field=text" set afterwards without leaving
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SSN edited back to 8 digits") << "123456789" << "ssn=12345678" << kSsnLength;
+        QTest::newRow("SSN of one digit") << "123456789" << "ssn=1" << kSsnLength;
+        QTest::newRow("SSN of nine zeros") << "123456789" << "ssn=000000000" << "0's are not allowed in Social Security Number field.";
+        QTest::newRow("a blank inside the SSN") << "123456789" << "ssn=1234 6789" << kSsnLength;
+        QTest::newRow("nine zeros in Medicaid") << "123456789" << "medicaid=000000000" << Tformbeforemnloc::kZerosInMedicaid;
+        QTest::newRow("short Medicaid") << "123456789" << "medicaid=987654" << kMedicaidLength;
+        QTest::newRow("last name emptied") << "123456789" << "last=" << kRequired;
+        QTest::newRow("SSN emptied, no Medicaid") << "123456789" << "ssn=" << kRequired;
+    }
+    void addChecksEveryNumberAgain()
+    {
+        QFETCH(QString, ssn);
+        QFETCH(QString, then);
+        QFETCH(QString, message);
         AddNew a;
         a.fillIdentity();
-        a.typeAndLeave(a.form->JvDBMaskEdit1, QStringLiteral("123456789"));
+        a.typeAndLeave(a.form->JvDBMaskEdit1, ssn);
         QVERIFY(a.form->Button2->isEnabled());
-        a.form->DBEdit6->clear();
-        a.dialogs.expect(Dialogs::Kind::Plain,
-                         QStringLiteral("First Name, Last Name, and Social Security or Medicaid Number are required to save this Assessment."));
-        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        const QString field = then.section(QLatin1Char('='), 0, 0);
+        const QString text = then.section(QLatin1Char('='), 1);
+        QLineEdit* edit = field == QLatin1String("ssn") ? a.form->JvDBMaskEdit1
+            : field == QLatin1String("medicaid")        ? static_cast<QLineEdit*>(a.form->JvDBMaskEdit3)
+                                                        : a.form->DBEdit6;
+        edit->setText(text);
+        QVERIFY(!a.form->Button2->isEnabled());
+        a.dialogs.expect(Dialogs::Kind::Plain, message);
+        Q_EMIT a.form->Button2->clicked();
         VERIFY_DIALOGS(a.dialogs);
         QCOMPARE(a.rows(), 0);
         QVERIFY(a.form->isVisible());
         QVERIFY(a.opened.isEmpty());
+    }
+
+    void aClickBehindAnExitRulesBoxStoresNothing()
+    {
+        // The boxes return at once here, as when events do not wait on them:
+        // the button went off with the first digit, so the click does nothing.
+        AddNew a;
+        a.fillIdentity();
+        a.typeAndLeave(a.form->JvDBMaskEdit1, QStringLiteral("123456789"));
+        a.form->JvDBMaskEdit3->setFocus();
+        QTest::keyClicks(a.form->JvDBMaskEdit3, QStringLiteral("1"));
+        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(a.rows(), 0);
+        QVERIFY(a.form->JvDBMaskEdit3->hasFocus());
+    }
+
+    void theButtonFollowsTheEntryOnceEnabled()
+    {
+        AddNew a;
+        a.fillIdentity();
+        // Before it was ever enabled, the enable rules decide as the numbers are left.
+        a.form->JvDBMaskEdit1->setText(QStringLiteral("123456789"));
+        QVERIFY(!a.form->Button2->isEnabled());
+        a.form->JvDBMaskEdit1->setFocus();
+        QTest::keyClick(a.form->JvDBMaskEdit1, Qt::Key_Tab);
+        QVERIFY(a.form->Button2->isEnabled());
+        a.form->DBEdit5->clear();
+        QVERIFY(!a.form->Button2->isEnabled());
+        a.form->DBEdit5->setText(QStringLiteral("Jo"));
+        QVERIFY(a.form->Button2->isEnabled());
+        a.form->JvDBMaskEdit3->setText(QStringLiteral("12"));
+        QVERIFY(!a.form->Button2->isEnabled());
+        a.form->JvDBMaskEdit3->setText(QStringLiteral("n"));
+        QVERIFY(a.form->Button2->isEnabled());
+        VERIFY_DIALOGS(a.dialogs);
     }
 
     void addCreatesTheRowWithItsAuditRowAndOpensIt()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -72,10 +73,15 @@ private Q_SLOTS:
         QTest::newRow("private secrets") << "" << "";
         QTest::newRow("secrets a pipe") << "secrets fifo" << "tendrel.secrets is not a regular file.";
         QTest::newRow("secrets a folder") << "secrets folder" << "tendrel.secrets is not a regular file.";
-        QTest::newRow("secrets malformed") << "secrets malformed" << "tendrel.secrets is not a valid settings file.";
+        QTest::newRow("secrets malformed") << "secrets malformed" << "tendrel.secrets is not a valid settings file: line 1 is neither";
+        QTest::newRow("secrets in Latin-1") << "secrets latin1" << "tendrel.secrets is not a valid settings file: line 2 is not UTF-8 text";
         QTest::newRow("secrets of another user") << "other user" << "belongs to another user.";
         QTest::newRow("ini a pipe") << "ini fifo" << "tendrel.ini is not a regular file.";
-        QTest::newRow("ini malformed") << "ini malformed" << "tendrel.ini is not a valid settings file.";
+        QTest::newRow("ini malformed") << "ini malformed" << "tendrel.ini is not a valid settings file: line 1 is neither a [section]";
+        QTest::newRow("ini of random bytes") << "ini random" << "tendrel.ini is not a valid settings file: line ";
+        QTest::newRow("ini with a NUL") << "ini nul" << "tendrel.ini is not a valid settings file: line 3 holds a NUL character.";
+        QTest::newRow("ini in Latin-1") << "ini latin1" << "tendrel.ini is not a valid settings file: line 2 is not UTF-8 text";
+        QTest::newRow("ini with a mark, comments and CRLF") << "ini windows" << "";
         QTest::newRow("ini writable by others") << "ini 666" << "tendrel.ini can be changed by other users.";
         QTest::newRow("folder writable by others") << "folder 777" << "can be changed by other users.";
         QTest::newRow("ini of another user") << "ini other owner" << "tendrel.ini belongs to another user.";
@@ -119,6 +125,20 @@ private Q_SLOTS:
             system.userId = ::geteuid() + 1;
         } else if (setup == QLatin1String("ini malformed")) {
             write(ini, "[agency\nport=5432\n", owner);
+        } else if (setup == QLatin1String("secrets latin1")) {
+            write(secrets, "[agency]\npassword=s3cret\xE9\n", owner);
+        } else if (setup == QLatin1String("ini random")) {
+            QByteArray noise(4096, Qt::Uninitialized);
+            QRandomGenerator generator(34);
+            for (char& c : noise)
+                c = char(generator.bounded(256));
+            write(ini, noise, owner);
+        } else if (setup == QLatin1String("ini nul")) {
+            write(ini, QByteArray("[agency]\nhost=db.agency.example\nport=54\0" "32\n", 43), owner);
+        } else if (setup == QLatin1String("ini latin1")) {
+            write(ini, "[isp]\nmcoName=Salud Nue\xF1o\n", owner);
+        } else if (setup == QLatin1String("ini windows")) {
+            write(ini, "\xEF\xBB\xBF; Tendrel\r\n[agency] ; the server\r\nport=5432 ; default\r\nhost=a\\\r\n  b\r\n\r\n[isp]\r\nmcoName=Salud Nue\xC3\xB1o\r\n", owner);
         } else if (setup == QLatin1String("ini 666")) {
             QVERIFY(QFile::setPermissions(ini, owner | QFile::ReadOther | QFile::WriteOther));
         } else if (setup == QLatin1String("folder 777")) {

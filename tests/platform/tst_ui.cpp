@@ -4,6 +4,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/StyleManager.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <stdexcept>
@@ -80,6 +82,75 @@ private Q_SLOTS:
         Dialogs::setProvider(nullptr);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
+    }
+
+    void longTextsShowTheirStartAndKeepTheRestUnderDetails_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");    // the start of what the box shows
+        QTest::addColumn<bool>("details");
+        const QString sentence = QStringLiteral("The local database could not be read. ");
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines << QStringLiteral("mismatch in column %1").arg(i);
+        QTest::newRow("a sentence") << sentence << sentence << false;
+        QTest::newRow("25 lines") << lines.mid(0, 25).join(QLatin1Char('\n')) << lines.mid(0, 25).join(QLatin1Char('\n')) << false;
+        QTest::newRow("30 lines") << lines.join(QLatin1Char('\n')) << lines.mid(0, 25).join(QLatin1Char('\n')) + QStringLiteral(" …") << true;
+        QTest::newRow("a fault of a megabyte") << QStringLiteral("Fault: ") + QStringLiteral("server error ").repeated(80000)
+                                               << QStringLiteral("Fault: server error server error") << true;
+        QTest::newRow("3.5 MB of one word") << QString(3500000, QLatin1Char('x')) << QString(100, QLatin1Char('x')) + QLatin1Char('\n') << true;
+    }
+    void longTextsShowTheirStartAndKeepTheRestUnderDetails()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, details);
+        const MessageText::Parts parts = MessageText::split(text);
+        QVERIFY2(parts.shown.startsWith(shown), qPrintable(parts.shown.left(200)));
+        QVERIFY(parts.shown.size() <= MessageText::kShownCharacters + MessageText::kShownCharacters / 100 + 40);
+        QVERIFY(parts.shown.count(QLatin1Char('\n')) <= MessageText::kShownCharacters / 100 + MessageText::kShownLines + 2);
+        QCOMPARE(!parts.details.isEmpty(), details);
+        if (!details) {
+            QCOMPARE(parts.shown, text);
+            return;
+        }
+        QVERIFY(parts.shown.endsWith(QStringLiteral(" …\n\n(More is under Show Details.)")));
+        // The details read as the text, broken into lines a box lays out quickly.
+        const auto squeezed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        QString read = parts.details;
+        if (text.size() > MessageText::kDetailCharacters) {
+            QVERIFY2(read.endsWith(QStringLiteral(" more characters are not shown.)")), qPrintable(read.right(80)));
+            read.truncate(read.lastIndexOf(QStringLiteral("\n\n(… ")));
+            QVERIFY(read.size() >= MessageText::kDetailCharacters * 9 / 10);
+            QVERIFY(squeezed(text).startsWith(squeezed(read)));
+        } else {
+            QCOMPARE(squeezed(read), squeezed(text));
+        }
+        QVERIFY(parts.details.size() <= MessageText::kDetailCharacters + MessageText::kDetailCharacters / 500 + 80);
+        for (const QStringView line : QStringView(parts.details).split(QLatin1Char('\n')))
+            QVERIFY(line.size() <= 1000);
+    }
+
+    void aRealBoxShowsALongTextsStartWithTheRestUnderDetails()
+    {
+        const QString text = QStringLiteral("The web service refused the request: ") + QStringLiteral("stack frame ").repeated(90000);
+        QString shown;
+        QString details;
+        QObject scope;  // the timer dies with the test
+        QTimer::singleShot(0, &scope, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                details = box->detailedText();
+                box->accept();
+            }
+        });
+        MessageBoxes::install();
+        Dialogs::error(text);
+        Dialogs::setProvider(nullptr);
+        QVERIFY(shown.startsWith(QStringLiteral("The web service refused the request: stack frame")));
+        QVERIFY(shown.size() < 1300);
+        QVERIFY(details.startsWith(QStringLiteral("The web service refused the request: stack frame")));
+        QVERIFY(details.size() <= MessageText::kDetailCharacters + 1000);
     }
 
     void busyCursorIsRestoredWhenAnErrorLeavesTheScope()

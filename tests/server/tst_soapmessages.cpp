@@ -69,6 +69,12 @@ private Q_SLOTS:
                                                         + "</RequestClientNumberResult></RequestClientNumberResponse>")
                                            << "" << "not the expected message";
         QTest::newRow("nested deep in a fault") << envelope("<s:Fault>" + QByteArray("<s:x>").repeated(20000)) << "" << "not the expected message";
+        const QByteArray result = "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><RequestClientNumberResponse xmlns=\""
+            + ns + "\"><RequestClientNumberResult>&e;</RequestClientNumberResult></RequestClientNumberResponse></s:Body></s:Envelope>";
+        QTest::newRow("internal entity") << "<?xml version=\"1.0\"?><!DOCTYPE s:Envelope [<!ENTITY e \"C-ENT\">]>" + result << "" << "not the expected message";
+        QTest::newRow("external entity") << "<?xml version=\"1.0\"?><!DOCTYPE s:Envelope [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + result << "" << "not the expected message";
+        QTest::newRow("nested entities") << "<!DOCTYPE s:Envelope [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY e \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>" + result << "" << "not the expected message";
+        QTest::newRow("a DTD without entities") << "<!DOCTYPE s:Envelope>" + QByteArray(result).replace("&e;", "4711") << "" << "not the expected message";
         QTest::newRow("another namespace") << envelope("<RequestClientNumberResponse xmlns=\"urn:other\"/>") << "" << "not the expected message";
     }
     void answersAreRead()

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/data/ReferenceSchema.h"
 #include "tools/refdb/ReferenceImport.h"
 
 #include <QFile>
@@ -21,6 +22,12 @@ const char* const kOrderFile =
     "\r\n"
     "00030 G309    1 Alzheimer's disease, unspecified                             Alzheimer's disease, unspecified\r\n";
 
+const char* const kMedicationFile = "C\tTest data\n"
+                                    "N\tzinc\n"
+                                    "R\t1\tzinc oral\n"
+                                    "D\t2\tzinc oral capsule\n"
+                                    "M\t50\tmg\tzinc sulfate 50 mg capsule\n";
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
 {
     const QString path = dir.filePath(name);
@@ -29,6 +36,35 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
         qFatal("cannot write %s", qPrintable(path));
     file.write(text);
     return path;
+}
+
+// Every row of every table, to tell a database that did not change.
+QStringList contents(const QString& path)
+{
+    const Connection db(path, Connection::Mode::ReadOnly);
+    QStringList all;
+    Query tables(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ICD10_SEARCH%' ORDER BY name"));
+    tables.exec();
+    QStringList names;
+    while (tables.next())
+        names.append(tables.value(0).toString());
+    for (const QString& table : names) {
+        Query rows(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        rows.exec();
+        while (rows.next()) {
+            QStringList columns {table};
+            for (int i = 0; i < rows.record().count(); ++i)
+                columns.append(rows.value(i).toString());
+            all.append(columns.join(QLatin1Char('|')));
+        }
+    }
+    return all;
+}
+
+QString fileJournalMode(const QString& path)
+{
+    const Connection db(path, Connection::Mode::ReadOnly);
+    return Query::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString();
 }
 
 struct ReferenceFile {
@@ -70,8 +106,6 @@ private Q_SLOTS:
         QTest::newRow("seven characters, long text wins")
             << "00003 W19XXXA 1 Unspecified fall, initial encounter                          Unspecified fall, initial encounter"
             << "W19.XXXA" << 1 << "Unspecified fall, initial encounter";
-        QTest::newRow("short text when there is no long one") << "00004 I10     1 Essential (primary) hypertension" << "I10" << 1
-                                                              << "Essential (primary) hypertension";
     }
     void orderLinesAreRead()
     {
@@ -94,6 +128,9 @@ private Q_SLOTS:
         QTest::newRow("lower-case code") << "00001 a00     0 Cholera                                                      Cholera";
         QTest::newRow("tab separated") << "00001\tA00\t0\tCholera";
         QTest::newRow("no description") << "00001 A00     0 ";
+        QTest::newRow("short text, no long one") << "00004 I10     1 Essential (primary) hypertension";
+        QTest::newRow("cut in the long text's column")
+            << "00004 I10     1 Essential (primary) hypertension                             ";
     }
     void otherLinesAreRefused()
     {
@@ -109,12 +146,13 @@ private Q_SLOTS:
 
         QCOMPARE(ReferenceImport::importIcd10OrderFile(ref.db, writeFile(files, QStringLiteral("order.txt"), kOrderFile)), 5);
 
+        // Stored in code order, whatever the file's order.
         QCOMPARE(ref.rows(QStringLiteral("SELECT * FROM ICD10CM_CODES_2015 ORDER BY rowid")),
                  QStringList({QStringLiteral("E11|0|Type 2 diabetes mellitus"),
-                              QStringLiteral("E11.9|1|Type 2 diabetes mellitus without complications"),
                               QStringLiteral("E11.65|1|Type 2 diabetes mellitus with hyperglycemia"),
-                              QStringLiteral("S72.001A|1|Fracture of unspecified part of neck of right femur, initial encounter for closed fracture"),
-                              QStringLiteral("G30.9|1|Alzheimer's disease, unspecified")}));
+                              QStringLiteral("E11.9|1|Type 2 diabetes mellitus without complications"),
+                              QStringLiteral("G30.9|1|Alzheimer's disease, unspecified"),
+                              QStringLiteral("S72.001A|1|Fracture of unspecified part of neck of right femur, initial encounter for closed fracture")}));
     }
 
     void badLineLoadsNothing()
@@ -138,6 +176,10 @@ private Q_SLOTS:
                                                 "chronic kidney disease, or unspecified chronic kidney disease");
         const QString line = QStringLiteral("00001 I130    1 %1 %2").arg(longText.left(60), -60).arg(longText);
         QCOMPARE(ReferenceImport::parseOrderLine(line, 1).text, longText.left(150));
+        // Characters, not UTF-16 units: none is cut in half.
+        const QString wide = QString(QStringLiteral("\U0001D4D0")).repeated(160);
+        const QString wideLine = QStringLiteral("00001 I130    1 %1 %2").arg(QStringLiteral("x"), -60).arg(wide);
+        QCOMPARE(ReferenceImport::parseOrderLine(wideLine, 1).text, wide.left(300));
     }
 
     void medicationSampleLinksEachStepToTheOneAbove()
@@ -145,6 +187,7 @@ private Q_SLOTS:
         ReferenceFile ref;
         QTemporaryDir files;
         const QByteArray sample = "# comment\n"
+                                  "C\tTest data\n"
                                   "N\tzinc\n"
                                   "R\t1\tzinc oral\n"
                                   "D\t2\tzinc oral capsule\n"
@@ -165,24 +208,161 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("1|1|2|zinc oral capsule"), QStringLiteral("2|3|1|bisacodyl oral tablet")}));
         QCOMPARE(ref.rows(QStringLiteral("SELECT medid, routed_DF_med_id, med_strength, med_strength_uom, med_medid_desc FROM RMIID1_MED")),
                  QStringList({QStringLiteral("1|1|50|mg|zinc sulfate 50 mg capsule")}));
+        QCOMPARE(ref.rows(QStringLiteral("SELECT name, value FROM REFERENCE_INFO")), QStringList {QStringLiteral("medication_credit|Test data")});
     }
 
-    void medicationSampleMistakesAreRefused_data()
+    // Each bad file is refused with its line and the reason, before the
+    // database is touched: both sets in it stay as they were.
+    void badFilesAreRefused_data()
     {
-        QTest::addColumn<QByteArray>("sample");
-        QTest::newRow("dose form of a name without routed forms") << QByteArray("N\tzinc\nR\t1\tzinc oral\nN\taloe\nD\t1\taloe gel\n");
-        QTest::newRow("unknown kind") << QByteArray("X\tzinc\n");
-        QTest::newRow("missing field") << QByteArray("N\tzinc\nR\tzinc oral\n");
-        QTest::newRow("name wider than 45") << QByteArray("N\t") + QByteArray(46, 'a') + "\n";
+        QTest::addColumn<bool>("orderFile");  // else a medication file
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        const QByteArray order(kOrderFile);
+        const QByteArray meds = "C\tTest data\nN\tzinc\nR\t1\tzinc oral\nD\t2\tzinc oral capsule\n";
+        const QByteArray longLine = "00040 I10     1 " + QByteArray(60, 'x') + " " + QByteArray(ReferenceImport::kMaxLineBytes, 'y') + "\n";
+        QTest::newRow("Latin-1 text") << true << order + "00040 I10     1 Hypertension, caf\xe9                                          Hypertension, caf\xe9\n"
+                                      << 7 << "not UTF-8";
+        QTest::newRow("cut in a description") << true << order + "00040 F1120   1 Opioid dependence, uncomplicated                             Dependence on" << 7
+                                              << "cut short";
+        QTest::newRow("NUL") << true << order.left(order.indexOf("Type 2 diabetes mellitus\r\n")) + QByteArray("Type 2\0 diabetes\r\n", 18) << 1
+                             << "U+0000";
+        QTest::newRow("ESC") << false << meds + "M\t5\tmg\tzinc \x1b[31m\n" << 5 << "U+001B";
+        QTest::newRow("BEL") << false << meds + "M\t5\tmg\tzinc \a\n" << 5 << "U+0007";
+        QTest::newRow("code twice") << true << order + "00031 E119    1 Type 2 diabetes mellitus without complications               Type 2 diabetes mellitus without complications\r\n"
+                                    << 7 << "E11.9 is already on line 2";
+        QTest::newRow("line longer than the limit") << true << order + longLine + order << 7 << "longer than";
+        QTest::newRow("route id not a number") << false << meds + "R\tabc\tzinc rectal\n" << 5 << "route id";
+        QTest::newRow("route id beyond 32 bits") << false << meds + "R\t99999999999999\tzinc rectal\n" << 5 << "route id";
+        QTest::newRow("dosage form id negative") << false << meds + "D\t-1\tzinc oral tablet\n" << 5 << "dosage form id";
+        QTest::newRow("strength wider than 10") << false << meds + "M\t" + QByteArray(11, '5') + "\tmg\tzinc 5 mg capsule\n" << 5 << "strength";
+        QTest::newRow("width counts characters, not UTF-16 units")
+            << false << meds + "M\t5\t" + QByteArray("\xf0\x9d\x9b\x8d").repeated(11) + "\tzinc capsule\n" << 5 << "strength";
+        QTest::newRow("dose form of a name without routed forms") << false << QByteArray("C\tx\nN\tzinc\nR\t1\tzinc oral\nN\taloe\nD\t1\taloe gel\n")
+                                                                  << 5 << "level above";
+        QTest::newRow("unknown kind") << false << QByteArray("C\tx\nX\tzinc\n") << 2 << "no known kind";
+        QTest::newRow("missing field") << false << QByteArray("C\tx\nN\tzinc\nR\tzinc oral\n") << 3 << "2 fields expected";
+        QTest::newRow("name wider than 45") << false << QByteArray("C\tx\nN\t") + QByteArray(46, 'a') + "\n" << 2 << "1 to 45";
+        QTest::newRow("credit twice") << false << meds + "C\tother\n" << 5 << "already given on line 1";
     }
-    void medicationSampleMistakesAreRefused()
+    void badFilesAreRefused()
     {
-        QFETCH(QByteArray, sample);
-        ReferenceFile ref;
+        QFETCH(bool, orderFile);
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
         QTemporaryDir files;
-        QVERIFY_THROWS_EXCEPTION(ReferenceImportError,
-                                 ReferenceImport::importMedicationSample(ref.db, writeFile(files, QStringLiteral("meds.txt"), sample)));
-        QCOMPARE(ref.rows(QStringLiteral("SELECT count(*) FROM RMINMID1_MED_NAME")), QStringList {QStringLiteral("0")});
+        const QString database = files.filePath(QStringLiteral("mref.sqlite"));
+        ReferenceImport::importIntoDatabase(database, {writeFile(files, QStringLiteral("order.txt"), kOrderFile),
+                                                       writeFile(files, QStringLiteral("meds.txt"), kMedicationFile)});
+        const QStringList before = contents(database);
+
+        const QString bad = writeFile(files, QStringLiteral("bad.txt"), text);
+        ReferenceImport::Files given;
+        (orderFile ? given.orderFile : given.medicationFile) = bad;
+        try {
+            ReferenceImport::importIntoDatabase(database, given);
+            QFAIL("the bad file was loaded");
+        } catch (const ReferenceImportError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.startsWith(QStringLiteral("%1, line %2: ").arg(bad).arg(line)), error.what());
+            QVERIFY2(message.contains(reason), error.what());
+        }
+        QCOMPARE(contents(database), before);
+    }
+
+    void setsAreMissingOrIncomplete()
+    {
+        QTemporaryDir files;
+        const QString database = files.filePath(QStringLiteral("mref.sqlite"));
+        const QString noCredit = writeFile(files, QStringLiteral("meds.txt"), "N\tzinc\n");
+        QVERIFY_THROWS_EXCEPTION(ReferenceImportError, ReferenceImport::importIntoDatabase(database, {QString(), noCredit}));
+        const QString empty = writeFile(files, QStringLiteral("order.txt"), "\r\n");
+        QVERIFY_THROWS_EXCEPTION(ReferenceImportError, ReferenceImport::importIntoDatabase(database, {empty, QString()}));
+        QVERIFY(!QFile::exists(database));
+    }
+
+    // Either set goes into a database that holds the other, replacing an
+    // older set of its own kind whole; a run whose second set fails keeps
+    // nothing of the first.
+    void setsGoIntoADatabaseHoldingTheOther()
+    {
+        QTemporaryDir files;
+        const QString database = files.filePath(QStringLiteral("mref.sqlite"));
+        const QString meds = writeFile(files, QStringLiteral("meds.txt"), kMedicationFile);
+        const QString order = writeFile(files, QStringLiteral("order.txt"), kOrderFile);
+        QCOMPARE(ReferenceImport::importIntoDatabase(database, {QString(), meds}).medicationEntries, 4);
+        QCOMPARE(ReferenceImport::importIntoDatabase(database, {order, QString()}).codes, 5);
+        const QString fewer = writeFile(files, QStringLiteral("fewer.txt"), QByteArray(kOrderFile).left(QByteArray(kOrderFile).indexOf("00013")));
+        QCOMPARE(ReferenceImport::importIntoDatabase(database, {fewer, QString()}).codes, 2);
+        const QString otherMeds = writeFile(files, QStringLiteral("other.txt"), "C\tAgency drug list\nN\taloe\n");
+        ReferenceImport::importIntoDatabase(database, {QString(), otherMeds});
+        {
+            const Connection db(database, Connection::Mode::ReadOnly);
+            QCOMPARE(Query::scalar(db, QStringLiteral("SELECT group_concat(ICD10_FORM_CODE) FROM ICD10CM_CODES_2015")).toString(),
+                     QStringLiteral("E11,E11.9"));
+            QCOMPARE(Query::scalar(db, QStringLiteral("SELECT group_concat(medname) FROM RMINMID1_MED_NAME")).toString(), QStringLiteral("aloe"));
+            QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM RMIRMID1_ROUTED_MED")).toInt(), 0);
+            QCOMPARE(ReferenceSchema::info(db, QLatin1String(ReferenceSchema::kMedicationCredit)), QStringLiteral("Agency drug list"));
+        }
+
+        const QStringList before = contents(database);
+        const QString badMeds = writeFile(files, QStringLiteral("bad.txt"), "C\tx\nN\tzinc\nR\tabc\tzinc oral\n");
+        QVERIFY_THROWS_EXCEPTION(ReferenceImportError, ReferenceImport::importIntoDatabase(database, {order, badMeds}));
+        QCOMPARE(contents(database), before);
+    }
+
+    // A database whose own tables came another way gets only what it lacks.
+    void existingTablesAreKept()
+    {
+        QTemporaryDir files;
+        const QString database = files.filePath(QStringLiteral("mref.sqlite"));
+        {
+            const Connection db(database);
+            Query::run(db, QStringLiteral("CREATE TABLE RMINMID1_MED_NAME (mednameid INTEGER NOT NULL, medname VARCHAR(45), nmtypecd INTEGER, status INTEGER)"));
+            Query::run(db, QStringLiteral("INSERT INTO RMINMID1_MED_NAME VALUES (7, 'kept', 1, 0)"));
+        }
+        ReferenceImport::importIntoDatabase(database, {writeFile(files, QStringLiteral("order.txt"), kOrderFile), QString()});
+        const Connection db(database, Connection::Mode::ReadOnly);
+        QCOMPARE(Query::scalar(db, QStringLiteral("SELECT medname FROM RMINMID1_MED_NAME WHERE mednameid = 7")).toString(), QStringLiteral("kept"));
+        QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM ICD10CM_CODES_2015")).toInt(), 5);
+    }
+
+    // Whatever the end of a run, the program can read the file without
+    // writing beside it: no WAL, no journal left, a new file gone after a failure.
+    void journalModeIsRestoredOnEveryPath()
+    {
+        QTemporaryDir files;
+        const QString database = files.filePath(QStringLiteral("mref.sqlite"));
+        const QString order = writeFile(files, QStringLiteral("order.txt"), kOrderFile);
+        const QString bad = writeFile(files, QStringLiteral("bad.txt"), "C\tx\nN\tzinc\nR\tabc\tzinc oral\n");
+        QVERIFY_THROWS_EXCEPTION(ReferenceImportError, ReferenceImport::importIntoDatabase(database, {order, bad}));
+        QVERIFY(!QFile::exists(database));
+
+        ReferenceImport::importIntoDatabase(database, {order, QString()});
+        {
+            // A database an older run left in WAL mode.
+            const Connection db(database);
+            QCOMPARE(Query::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        }
+        {
+            // The detailed forms refuse a strength the file holds: the run fails in
+            // the database, after the codes were replaced.
+            const Connection db(database);
+            Query::run(db, QStringLiteral("DROP TABLE RMIID1_MED"));
+            Query::run(db, QStringLiteral("CREATE TABLE RMIID1_MED (medid INTEGER, routed_DF_med_id INTEGER, med_strength VARCHAR(10) "
+                                          "CHECK (med_strength <> '50'), med_strength_uom VARCHAR(10), med_medid_desc VARCHAR(72))"));
+        }
+        const QStringList before = contents(database);
+        const QString fewer = writeFile(files, QStringLiteral("fewer.txt"), QByteArray(kOrderFile).left(QByteArray(kOrderFile).indexOf("00013")));
+        const QString meds = writeFile(files, QStringLiteral("meds.txt"), kMedicationFile);
+        QVERIFY_THROWS_EXCEPTION(DbError, ReferenceImport::importIntoDatabase(database, {fewer, meds}));
+        QCOMPARE(contents(database), before);
+        QVERIFY(QFile::exists(database));
+        QVERIFY(!QFile::exists(database + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
+        QCOMPARE(fileJournalMode(database), QStringLiteral("delete"));
     }
 
     // The tool as an agency runs it: a new file gets the tables, and the

@@ -1,5 +1,6 @@
 #include "tools/refdb/ReferenceImport.h"
 
+#include "platform/data/CodePoints.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/ReferenceSchema.h"
@@ -7,8 +8,15 @@
 #include "platform/data/Transaction.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -19,25 +27,72 @@ constexpr int kIcd10TextWidth = 150;
     throw ReferenceImportError(QStringLiteral("%1, line %2: %3").arg(path).arg(lineNumber).arg(what).toStdString());
 }
 
-QStringList readLines(const QString& path)
+[[noreturn]] void failLine(int lineNumber, const QString& what)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw ReferenceImportError(QStringLiteral("%1 could not be read.").arg(path).toStdString());
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
+    throw ReferenceImportError(QStringLiteral("line %1: %2").arg(lineNumber).arg(what).toStdString());
 }
+
+// A text file read one line at a time, each line checked before it is used:
+// UTF-8, ended by a line break, no longer than kMaxLineBytes, no control
+// characters (the tab only where the file separates fields with it).
+class LineReader {
+public:
+    LineReader(const QString& path, bool tabSeparated)
+        : m_path(path)
+        , m_file(path)
+        , m_tabSeparated(tabSeparated)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw ReferenceImportError(QStringLiteral("%1 could not be read.").arg(path).toStdString());
+    }
+
+    // The next line without its line break; false at the end of the file.
+    bool next(QString& line)
+    {
+        if (m_file.atEnd())
+            return false;
+        QByteArray bytes = m_file.readLine(ReferenceImport::kMaxLineBytes + 3);
+        ++m_number;
+        if (!bytes.endsWith('\n')) {
+            if (!m_file.atEnd())
+                fail(m_path, m_number, QStringLiteral("the line is longer than %1 bytes").arg(ReferenceImport::kMaxLineBytes));
+            fail(m_path, m_number, QStringLiteral("the last line has no line break: the file was cut short"));
+        }
+        bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (m_number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        if (bytes.size() > ReferenceImport::kMaxLineBytes)
+            fail(m_path, m_number, QStringLiteral("the line is longer than %1 bytes").arg(ReferenceImport::kMaxLineBytes));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        line = utf8.decode(bytes);
+        if (utf8.hasError())
+            fail(m_path, m_number, QStringLiteral("the line is not UTF-8 text (the file must be UTF-8 or ASCII)"));
+        for (const QChar c : std::as_const(line)) {
+            const char16_t u = c.unicode();
+            const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+            if (control && !(m_tabSeparated && u == u'\t'))
+                fail(m_path, m_number, QStringLiteral("the line holds the control character U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper());
+        }
+        return true;
+    }
+
+    int lineNumber() const { return m_number; }
+
+private:
+    QString m_path;
+    QFile m_file;
+    bool m_tabSeparated;
+    int m_number = 0;
+};
 
 QString formCode(const QString& code)
 {
     return code.size() > 3 ? code.left(3) + QLatin1Char('.') + code.mid(3) : code;
 }
 
-// The medication sample: which table a line kind fills and how wide its text may be.
+// The medication file: which table a line kind fills and how wide its text may be.
 struct MedicationLevel {
     QChar kind;
     int fields;  // after the kind
@@ -50,8 +105,51 @@ constexpr MedicationLevel kLevels[] = {
     {QLatin1Char('D'), 2, 48},
     {QLatin1Char('M'), 3, 72},
 };
+constexpr int kStrengthWidth = 10;
+constexpr int kCreditWidth = 60;
+
+// An integer column's value: digits only, within the column's 32 bits.
+bool isColumnInteger(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    return digits.match(text).hasMatch() && text.toLongLong() <= 2147483647LL;
+}
+
+struct TableColumns {
+    const char* table;
+    QStringList columns;
+};
+
+// The columns the import writes, which a table already there must have.
+const QList<TableColumns>& writtenColumns()
+{
+    static const QList<TableColumns> tables {
+        {"RMINMID1_MED_NAME", {"mednameid", "medname"}},
+        {"RMIRMID1_ROUTED_MED", {"routed_med_id", "med_name_id", "med_route_id", "med_routed_med_id_desc"}},
+        {"RMIDFID1_ROUTED_DOSE_FORM_MED", {"routed_dosage_form_med_id", "routed_med_id", "med_dosage_form_id", "med_route_df_med_id_desc"}},
+        {"RMIID1_MED", {"medid", "routed_DF_med_id", "med_strength", "med_strength_uom", "med_medid_desc"}},
+        {"ICD10CM_CODES_2015", {"ICD10_FORM_CODE", "ICD10CODE_FLAG", "ICD10_TEXT"}},
+        {"REFERENCE_INFO", {"name", "value"}},
+    };
+    return tables;
+}
+
+// The journal the program can read without writing: a database left in WAL
+// mode needs its folder writable even to be read.
+void useRollbackJournal(const Connection& connection)
+{
+    Query::run(connection, QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
 
 }  // namespace
+
+int MedicationSet::entries() const
+{
+    int n = 0;
+    for (const QList<Row>& level : levels)
+        n += int(level.size());
+    return n;
+}
 
 namespace ReferenceImport {
 
@@ -59,106 +157,226 @@ Icd10Code parseOrderLine(const QString& line, int lineNumber)
 {
     static const QRegularExpression orderNumber(QStringLiteral("^\\d{5}$"));
     static const QRegularExpression codeShape(QStringLiteral("^[A-Z][0-9A-Z]{2,6}$"));
+    const auto blank = [&line](int index) { return line.at(index) == QLatin1Char(' '); };
+    if (line.size() < 78)
+        failLine(lineNumber, QStringLiteral("the line is shorter than the order file's layout (a long description from column 78)"));
+    if (!orderNumber.match(line.left(5)).hasMatch())
+        failLine(lineNumber, QStringLiteral("columns 1-5 must hold the order number, five digits"));
     const QString codeField = line.mid(6, 7);
     const QString code = codeField.trimmed();
-    const bool wellFormed = line.size() >= 17 && orderNumber.match(line.left(5)).hasMatch() && line.at(5) == QLatin1Char(' ')
-        && codeShape.match(code).hasMatch() && codeField.startsWith(code) && line.at(13) == QLatin1Char(' ')
-        && (line.at(14) == QLatin1Char('0') || line.at(14) == QLatin1Char('1')) && line.at(15) == QLatin1Char(' ');
-    if (!wellFormed)
-        throw ReferenceImportError(
-            QStringLiteral("line %1 is not a line of the ICD-10-CM order file: %2").arg(lineNumber).arg(line.left(40)).toStdString());
+    if (!codeShape.match(code).hasMatch() || !codeField.startsWith(code))
+        failLine(lineNumber, QStringLiteral("columns 7-13 must hold the code without its dot, left-aligned: a capital letter and 2 to 6 capital letters or digits"));
+    if (line.at(14) != QLatin1Char('0') && line.at(14) != QLatin1Char('1'))
+        failLine(lineNumber, QStringLiteral("column 15 must hold the billable flag, 0 or 1"));
+    if (!blank(5) || !blank(13) || !blank(15) || !blank(76))
+        failLine(lineNumber, QStringLiteral("columns 6, 14, 16 and 77 must be blanks"));
+    const QString longText = line.mid(77).trimmed();
+    if (longText.isEmpty() || line.mid(16, 60).trimmed().isEmpty())
+        failLine(lineNumber, QStringLiteral("the short description (columns 17-76) and the long one (from column 78) must not be empty"));
     Icd10Code result;
     result.formCode = formCode(code);
     result.billable = line.at(14) == QLatin1Char('1') ? 1 : 0;
-    const QString longText = line.mid(77).trimmed();
-    result.text = (longText.isEmpty() ? line.mid(16, 60).trimmed() : longText).left(kIcd10TextWidth);
+    result.text = CodePoints::left(longText, kIcd10TextWidth);
     return result;
 }
 
-void prepare(const Connection& connection)
+QList<Icd10Code> readOrderFile(const QString& path)
 {
-    const bool present = Query::scalar(connection,
-                                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                       {QStringLiteral("ICD10CM_CODES_2015")})
-                             .toInt()
-        > 0;
-    if (!present)
-        ReferenceSchema::create(connection);
-}
-
-int importIcd10OrderFile(const Connection& connection, const QString& path)
-{
-    const QStringList lines = readLines(path);
+    LineReader lines(path, false);
     QList<Icd10Code> codes;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed().isEmpty())
+    QHash<QString, int> lineOfCode;
+    QString line;
+    while (lines.next(line)) {
+        if (line.trimmed().isEmpty())
             continue;
+        Icd10Code code;
         try {
-            codes.append(parseOrderLine(lines.at(i), i + 1));
+            code = parseOrderLine(line, lines.lineNumber());
         } catch (const ReferenceImportError& error) {
-            throw ReferenceImportError(path.toStdString() + ": " + error.what());
+            throw ReferenceImportError(path.toStdString() + ", " + error.what());
         }
+        const int seen = lineOfCode.value(code.formCode);
+        if (seen > 0)
+            fail(path, lines.lineNumber(), QStringLiteral("the code %1 is already on line %2").arg(code.formCode).arg(seen));
+        lineOfCode.insert(code.formCode, lines.lineNumber());
+        codes.append(std::move(code));
     }
     if (codes.isEmpty())
         throw ReferenceImportError(QStringLiteral("%1 holds no ICD-10-CM code.").arg(path).toStdString());
-    Transaction transaction(connection);
-    Query::run(connection, QStringLiteral("DELETE FROM ICD10CM_CODES_2015"));
-    Query insert(connection, QStringLiteral("INSERT INTO ICD10CM_CODES_2015 (ICD10_FORM_CODE, ICD10CODE_FLAG, ICD10_TEXT) VALUES (?, ?, ?)"));
-    for (const Icd10Code& code : codes) {
-        insert.bind(code.formCode).bind(code.billable).bind(code.text);
-        insert.exec();
-    }
-    transaction.commit();
-    return int(codes.size());
+    // Stored in code order, the rows of a search come in code order by rowid.
+    std::sort(codes.begin(), codes.end(), [](const Icd10Code& a, const Icd10Code& b) { return a.formCode < b.formCode; });
+    return codes;
 }
 
-int importMedicationSample(const Connection& connection, const QString& path)
+MedicationSet readMedicationFile(const QString& path)
 {
-    const QStringList lines = readLines(path);
-    Transaction transaction(connection);
-    for (const char* table : {"RMIID1_MED", "RMIDFID1_ROUTED_DOSE_FORM_MED", "RMIRMID1_ROUTED_MED", "RMINMID1_MED_NAME"})
-        Query::run(connection, statementWithNames(QStringLiteral("DELETE FROM %1"), {quoteIdentifier(QLatin1String(table))}));
-    Query name(connection, QStringLiteral("INSERT INTO RMINMID1_MED_NAME (mednameid, medname) VALUES (?, ?)"));
-    Query routed(connection, QStringLiteral("INSERT INTO RMIRMID1_ROUTED_MED (routed_med_id, med_name_id, med_route_id, med_routed_med_id_desc) VALUES (?, ?, ?, ?)"));
-    Query doseForm(connection, QStringLiteral("INSERT INTO RMIDFID1_ROUTED_DOSE_FORM_MED (routed_dosage_form_med_id, routed_med_id, med_dosage_form_id, med_route_df_med_id_desc) VALUES (?, ?, ?, ?)"));
-    Query detailed(connection, QStringLiteral("INSERT INTO RMIID1_MED (medid, routed_DF_med_id, med_strength, med_strength_uom, med_medid_desc) VALUES (?, ?, ?, ?, ?)"));
-
-    int nextId[4] = {0, 0, 0, 0};
+    LineReader lines(path, true);
+    MedicationSet set;
+    int creditLine = 0;
     int current[4] = {0, 0, 0, 0};  // the entry each level's next lines belong to; 0 after a new parent
-    int entries = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+    QString line;
+    while (lines.next(line)) {
+        const int n = lines.lineNumber();
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.first() == QLatin1String("C")) {
+            if (creditLine)
+                fail(path, n, QStringLiteral("the credit is already given on line %1").arg(creditLine));
+            if (fields.size() != 2 || fields.last().trimmed().isEmpty() || CodePoints::length(fields.last()) > kCreditWidth)
+                fail(path, n, QStringLiteral("C must be followed by one field, the credit of 1 to %1 characters").arg(kCreditWidth));
+            set.credit = fields.last();
+            creditLine = n;
+            continue;
+        }
         int level = -1;
         for (int l = 0; l < 4; ++l) {
             if (fields.first() == QString(kLevels[l].kind))
                 level = l;
         }
         if (level < 0)
-            fail(path, i + 1, QStringLiteral("the line starts with no known kind (N, R, D or M)"));
+            fail(path, n, QStringLiteral("the line starts with no known kind (C, N, R, D or M)"));
         const MedicationLevel& kind = kLevels[level];
         if (fields.size() != kind.fields + 1)
-            fail(path, i + 1, QStringLiteral("%1 fields expected after %2").arg(kind.fields).arg(kind.kind));
+            fail(path, n, QStringLiteral("%1 fields expected after %2").arg(kind.fields).arg(kind.kind));
         const QString text = fields.last();
-        if (text.isEmpty() || text.size() > kind.textWidth)
-            fail(path, i + 1, QStringLiteral("the text must have 1 to %1 characters").arg(kind.textWidth));
+        if (text.trimmed().isEmpty() || CodePoints::length(text) > kind.textWidth)
+            fail(path, n, QStringLiteral("the text must have 1 to %1 characters").arg(kind.textWidth));
         if (level > 0 && current[level - 1] == 0)
-            fail(path, i + 1, QStringLiteral("the entry has no entry of the level above before it"));
-        const int id = current[level] = ++nextId[level];
+            fail(path, n, QStringLiteral("the entry has no entry of the level above before it"));
+        MedicationSet::Row row;
+        row.id = current[level] = int(set.levels[level].size()) + 1;
+        row.parent = level > 0 ? current[level - 1] : 0;
+        row.text = text;
+        if (level == 1 || level == 2) {
+            row.code = fields.at(1);
+            if (!isColumnInteger(row.code))
+                fail(path, n, QStringLiteral("the %1 must be a whole number from 0 to 2147483647").arg(level == 1 ? QStringLiteral("route id") : QStringLiteral("dosage form id")));
+        } else if (level == 3) {
+            row.code = fields.at(1);
+            row.unit = fields.at(2);
+            if (CodePoints::length(row.code) > kStrengthWidth || CodePoints::length(row.unit) > kStrengthWidth)
+                fail(path, n, QStringLiteral("the strength and its unit may have at most %1 characters each").arg(kStrengthWidth));
+        }
         for (int below = level + 1; below < 4; ++below)
             current[below] = 0;
-        switch (level) {
-        case 0: name.bind(id).bind(text).exec(); break;
-        case 1: routed.bind(id).bind(current[0]).bind(fields.at(1).toInt()).bind(text).exec(); break;
-        case 2: doseForm.bind(id).bind(current[1]).bind(fields.at(1).toInt()).bind(text).exec(); break;
-        default: detailed.bind(id).bind(current[2]).bind(fields.at(1)).bind(fields.at(2)).bind(text).exec(); break;
-        }
-        ++entries;
+        set.levels[level].append(row);
     }
+    if (set.entries() == 0)
+        throw ReferenceImportError(QStringLiteral("%1 holds no medication.").arg(path).toStdString());
+    if (set.credit.isEmpty())
+        throw ReferenceImportError(QStringLiteral("%1 names no source to credit: add a line with C, a tab and the credit the medication dialog shows.")
+                                       .arg(path)
+                                       .toStdString());
+    return set;
+}
+
+void prepare(const Connection& connection)
+{
+    ReferenceSchema::createMissing(connection);
+    for (const TableColumns& table : writtenColumns()) {
+        const QString name = QLatin1String(table.table);
+        QStringList have = connection.columnNames(name);
+        for (QString& column : have)
+            column = column.toLower();
+        for (const QString& column : table.columns) {
+            if (!have.contains(column.toLower()))
+                throw ReferenceImportError(
+                    QStringLiteral("The table %1 of %2 has no column %3.").arg(name, connection.filePath(), column).toStdString());
+        }
+    }
+}
+
+void loadCodes(const Connection& connection, const QList<Icd10Code>& codes)
+{
+    ReferenceSchema::dropSearchIndex(connection);
+    Query::run(connection, QStringLiteral("DELETE FROM ICD10CM_CODES_2015"));
+    Query insert(connection, QStringLiteral("INSERT INTO ICD10CM_CODES_2015 (ICD10_FORM_CODE, ICD10CODE_FLAG, ICD10_TEXT) VALUES (?, ?, ?)"));
+    for (const Icd10Code& code : codes) {
+        insert.bind(code.formCode).bind(code.billable).bind(code.text);
+        insert.exec();
+    }
+    ReferenceSchema::buildSearchIndex(connection);
+}
+
+void loadMedications(const Connection& connection, const MedicationSet& medications)
+{
+    for (const char* table : {"RMIID1_MED", "RMIDFID1_ROUTED_DOSE_FORM_MED", "RMIRMID1_ROUTED_MED", "RMINMID1_MED_NAME"})
+        Query::run(connection, statementWithNames(QStringLiteral("DELETE FROM %1"), {quoteIdentifier(QLatin1String(table))}));
+    Query name(connection, QStringLiteral("INSERT INTO RMINMID1_MED_NAME (mednameid, medname) VALUES (?, ?)"));
+    Query routed(connection, QStringLiteral("INSERT INTO RMIRMID1_ROUTED_MED (routed_med_id, med_name_id, med_route_id, med_routed_med_id_desc) VALUES (?, ?, ?, ?)"));
+    Query doseForm(connection, QStringLiteral("INSERT INTO RMIDFID1_ROUTED_DOSE_FORM_MED (routed_dosage_form_med_id, routed_med_id, med_dosage_form_id, med_route_df_med_id_desc) VALUES (?, ?, ?, ?)"));
+    Query detailed(connection, QStringLiteral("INSERT INTO RMIID1_MED (medid, routed_DF_med_id, med_strength, med_strength_uom, med_medid_desc) VALUES (?, ?, ?, ?, ?)"));
+    for (const MedicationSet::Row& row : medications.levels[0])
+        name.bind(row.id).bind(row.text).exec();
+    for (const MedicationSet::Row& row : medications.levels[1])
+        routed.bind(row.id).bind(row.parent).bind(row.code.toInt()).bind(row.text).exec();
+    for (const MedicationSet::Row& row : medications.levels[2])
+        doseForm.bind(row.id).bind(row.parent).bind(row.code.toInt()).bind(row.text).exec();
+    for (const MedicationSet::Row& row : medications.levels[3])
+        detailed.bind(row.id).bind(row.parent).bind(row.code).bind(row.unit).bind(row.text).exec();
+    ReferenceSchema::setInfo(connection, QLatin1String(ReferenceSchema::kMedicationCredit), medications.credit);
+}
+
+int importIcd10OrderFile(const Connection& connection, const QString& path)
+{
+    const QList<Icd10Code> codes = readOrderFile(path);
+    Transaction transaction(connection);
+    loadCodes(connection, codes);
     transaction.commit();
-    return entries;
+    return int(codes.size());
+}
+
+int importMedicationSample(const Connection& connection, const QString& path)
+{
+    const MedicationSet medications = readMedicationFile(path);
+    Transaction transaction(connection);
+    loadMedications(connection, medications);
+    transaction.commit();
+    return medications.entries();
+}
+
+Loaded importIntoDatabase(const QString& databasePath, const Files& files)
+{
+    if (files.orderFile.isEmpty() && files.medicationFile.isEmpty())
+        throw ReferenceImportError("Nothing to load: give the ICD-10-CM order file, the medication file, or both.");
+    // Every file is read and checked before the database is touched.
+    const QList<Icd10Code> codes = files.orderFile.isEmpty() ? QList<Icd10Code>() : readOrderFile(files.orderFile);
+    const MedicationSet medications = files.medicationFile.isEmpty() ? MedicationSet() : readMedicationFile(files.medicationFile);
+
+    const bool created = !QFileInfo::exists(databasePath);
+    bool done = false;
+    const auto removeCreated = qScopeGuard([&] {
+        if (created && !done) {
+            QFile::remove(databasePath);
+            QFile::remove(databasePath + QStringLiteral("-journal"));
+        }
+    });
+    Loaded loaded;
+    {
+        const Connection database(databasePath);
+        // Its own connection switched the file to WAL; the import runs with the rollback journal.
+        useRollbackJournal(database);
+        const auto restoreJournal = qScopeGuard([&database] {
+            try {
+                useRollbackJournal(database);
+            } catch (const std::exception&) {  // the run's own error is the one to report
+            }
+        });
+        Transaction transaction(database);
+        prepare(database);
+        if (!files.orderFile.isEmpty()) {
+            loadCodes(database, codes);
+            loaded.codes = int(codes.size());
+        }
+        if (!files.medicationFile.isEmpty()) {
+            loadMedications(database, medications);
+            loaded.medicationEntries = medications.entries();
+        }
+        transaction.commit();
+    }
+    done = true;
+    return loaded;
 }
 
 }  // namespace ReferenceImport

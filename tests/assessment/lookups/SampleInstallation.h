@@ -24,11 +24,12 @@ struct SampleInstallation {
 };
 
 // Runs the action once the modal dialog that `open` points to is up. A
-// dialog the action leaves open ends with a result no caller expects.
+// dialog the action leaves open ends with a result no caller expects. The
+// timer dies with `scope`, which the test keeps until the dialog has run.
 template <typename Dialog, typename Action>
-void whenModalOpens(const QPointer<Dialog>& open, Action action)
+void whenModalOpens(QObject* scope, const QPointer<Dialog>& open, Action action)
 {
-    QTimer::singleShot(0, [&open, action] {
+    QTimer::singleShot(0, scope, [&open, action] {
         Dialog* dialog = open.data();
         QVERIFY(dialog && dialog->isVisible());
         action(dialog);

@@ -2,15 +2,19 @@
 
 #include "SampleInstallation.h"
 #include "ScriptedLookups.h"
+#include "assessment/DialogLookups.h"
 #include "assessment/formICD10Lookup.h"
 #include "assessment/lookups/ReferenceLookups.h"
-#include "platform/controls/DBGrid.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/data/ReferenceSchema.h"
+#include "tools/refdb/ReferenceImport.h"
+#include "Icd10OrderFile.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,12 +22,43 @@ namespace {
 
 QStringList listedCodes(Icd10Search& search)
 {
+    search.readAll();
     QStringList codes;
-    QueryDataSet& rows = search.rows();
-    const int code = rows.field(QStringLiteral("ICD10_FORM_CODE"))->index();
-    for (int row = 0; row < rows.recordCount(); ++row)
-        codes.append(rows.rowText(row, code));
+    for (int row = 0; row < search.rowCount(); ++row)
+        codes.append(search.code(row));
     return codes;
+}
+
+// The rows the grid lists once scrolled to the end.
+int listedRows(const TfrmICD10Lookup& lookup)
+{
+    QAbstractItemModel* rows = lookup.grICD10->model();
+    while (rows->canFetchMore({}))
+        rows->fetchMore({});
+    return rows->rowCount();
+}
+
+// The lookup's statement as written, run whole: what the paged and indexed reads must list.
+QStringList plainScan(const Connection& db, Icd10Search::SearchBy by, const QString& text)
+{
+    const QString column = by == Icd10Search::SearchBy::Code ? QStringLiteral("ICD10_FORM_CODE") : QStringLiteral("ICD10_TEXT");
+    Query scan(db, QStringLiteral("SELECT ICD10_FORM_CODE, ICD10CODE_FLAG, ICD10_TEXT FROM ICD10CM_CODES_2015 WHERE %1 LIKE ? ESCAPE '\\' "
+                                  "ORDER BY ICD10_FORM_CODE").arg(column));
+    scan.bind(Icd10Search::containsPattern(text));
+    scan.exec();
+    QStringList rows;
+    while (scan.next())
+        rows.append(scan.value(0).toString() + QLatin1Char('|') + scan.value(1).toString() + QLatin1Char('|') + scan.value(2).toString());
+    return rows;
+}
+
+QStringList listedRows(Icd10Search& search)
+{
+    search.readAll();
+    QStringList rows;
+    for (int row = 0; row < search.rowCount(); ++row)
+        rows.append(search.code(row) + (search.billable(row) ? QStringLiteral("|1|") : QStringLiteral("|0|")) + search.description(row));
+    return rows;
 }
 
 // A few codes stored out of code order, beside the sample.
@@ -51,6 +86,8 @@ class TestIcd10Lookup : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { installDialogLookups(); }
+
     void searchTable_data()
     {
         QTest::addColumn<int>("searchBy");
@@ -83,7 +120,7 @@ private Q_SLOTS:
         search.search(text);
         QCOMPARE(listedCodes(search), codes);
         search.search(QString());
-        QCOMPARE(search.rows().recordCount(), 354);
+        QCOMPARE(listedCodes(search).size(), 354);
     }
 
     void rowsComeInCodeOrderAndWildcardsMatchLiterally()
@@ -103,12 +140,48 @@ private Q_SLOTS:
         QCOMPARE(listedCodes(search), QStringList {"R50.9"});
     }
 
+    // A few thousand codes loaded as an agency loads them (with the trigram
+    // index): every search lists what the lookup's statement run whole lists,
+    // page after page, in the same order.
+    void searchesListWhatAPlainScanLists()
+    {
+        QTemporaryDir dir;
+        const QString order = dir.filePath(QStringLiteral("order.txt"));
+        {
+            QFile file(order);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Icd10OrderFile::generate(4000));
+        }
+        const QString path = dir.filePath(QStringLiteral("mref.sqlite"));
+        ReferenceImport::importIntoDatabase(path, {order, QString()});
+        const Connection db(path, Connection::Mode::ReadOnly);
+        QVERIFY(ReferenceSchema::hasSearchIndex(db));
+        QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM ICD10CM_CODES_2015")).toInt(), 4000);
+        Icd10Search search(db);
+        using By = Icd10Search::SearchBy;
+        const QList<std::pair<By, QString>> searches {
+            {By::Code, QStringLiteral("A0")},     {By::Code, QStringLiteral("c1")},        {By::Code, QStringLiteral(".5")},
+            {By::Code, QStringLiteral("B999")},   {By::Code, QStringLiteral("a05")},      {By::Code, QStringLiteral("0.1")},   {By::Name, QStringLiteral("e")},         {By::Name, QStringLiteral("fr")},
+            {By::Name, QStringLiteral("fra")},    {By::Name, QStringLiteral("FRACTURE of")}, {By::Name, QStringLiteral("r's")},
+            {By::Name, QStringLiteral("(acute)")}, {By::Name, QStringLiteral("[nst")},      {By::Name, QStringLiteral("us, in r")},
+            {By::Name, QStringLiteral("zzz")},    {By::Name, QStringLiteral("%")},         {By::Name, QStringLiteral("\"x\"")},
+            {By::Name, QStringLiteral("e_s")},    {By::Name, QStringLiteral("femur tibia")},
+        };
+        for (const auto& [by, text] : searches) {
+            search.setSearchBy(by);
+            search.search(text);
+            QCOMPARE(listedRows(search), plainScan(db, by, text));
+        }
+        search.search(QString());
+        QCOMPARE(listedRows(search).size(), 4000);
+    }
+
     void dialogFiltersAsTheUserTypes()
     {
         SampleInstallation install;
         TfrmICD10Lookup lookup(install.db.settings());
         lookup.show();
-        QCOMPARE(lookup.grICD10->model()->rowCount(), 354);
+        QCOMPARE(listedRows(lookup), 354);
         QCOMPARE(lookup.cmbSearchBy->currentText(), QStringLiteral("Code"));
         QCOMPARE(lookup.grICD10->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Billable"));
 
@@ -122,7 +195,7 @@ private Q_SLOTS:
         lookup.txtSearch->setText(QStringLiteral("dementia"));
         QCOMPARE(lookup.grICD10->model()->rowCount(), 8);
         lookup.txtSearch->clear();
-        QCOMPARE(lookup.grICD10->model()->rowCount(), 354);
+        QCOMPARE(listedRows(lookup), 354);
         VERIFY_DIALOGS(install.dialogs);
     }
 
@@ -132,10 +205,11 @@ private Q_SLOTS:
     void dialogResults()
     {
         SampleInstallation install;
+        QObject scope;  // the timers die with the test
         QWidget window;
         window.setWindowTitle(QStringLiteral("MN/LOC 3.0"));
 
-        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             QCOMPARE(lookup->windowTitle(), QStringLiteral("Diagnosis Lookup"));
             lookup->cmbSearchBy->setCurrentIndex(1);
             lookup->txtSearch->setText(QStringLiteral("alzheimer's"));
@@ -144,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(ReferenceLookups::current().diagnosis(&window),
                  (Icd10Choice {QStringLiteral("G30"), QStringLiteral("Alzheimer's disease")}));
 
-        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             lookup->txtSearch->setText(QStringLiteral("E11.6"));
             const QModelIndex third = lookup->grICD10->model()->index(2, 0);
             const QPoint where = lookup->grICD10->visualRect(third).center();
@@ -154,15 +228,15 @@ private Q_SLOTS:
         QCOMPARE(ReferenceLookups::current().diagnosis(&window),
                  (Icd10Choice {QStringLiteral("E11.621"), QStringLiteral("Type 2 diabetes mellitus with foot ulcer")}));
 
-        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             lookup->txtSearch->setText(QStringLiteral("no such code"));
             lookup->okBitBtn->click();
         });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), Icd10Choice {});
 
-        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
-        whenModalOpens(frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->close(); });
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->close(); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
 
         QCOMPARE(window.windowTitle(), QStringLiteral("MN/LOC 3.0"));

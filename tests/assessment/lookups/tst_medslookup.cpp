@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "SampleInstallation.h"
+#include "assessment/DialogLookups.h"
 #include "assessment/formMeds.h"
 #include "assessment/lookups/ReferenceLookups.h"
 #include "platform/data/Connection.h"
@@ -42,6 +43,8 @@ class TestMedsLookup : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { installDialogLookups(); }
+
     // Before any choice the lower steps list what belongs to the first name;
     // names come in alphabetical order with case ignored.
     void openingFollowsTheFirstRows()
@@ -110,7 +113,8 @@ private Q_SLOTS:
         QFETCH(int, select);
         QFETCH(QString, picked);
         SampleInstallation install;
-        whenModalOpens(frmMeds, [&](TfrmMeds* meds) {
+        QObject scope;  // the timer dies with the test
+        whenModalOpens(&scope, frmMeds, [&](TfrmMeds* meds) {
             QCOMPARE(meds->FormSender, QStringLiteral("frmmnloc30"));
             for (int i = 0; i < path.size(); ++i)
                 chooseInList(meds, Step(i), path.at(i));
@@ -119,6 +123,17 @@ private Q_SLOTS:
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::optional<QString>(picked));
         QVERIFY(frmMeds.isNull());
         VERIFY_DIALOGS(install.dialogs);
+    }
+
+    // The credit along the left edge is the one the importer stored with the data.
+    void creditComesWithTheData()
+    {
+        SampleInstallation install;
+        TfrmMeds meds(install.db.settings());
+        meds.show();
+        const auto* credit = meds.findChild<QWidget*>(QStringLiteral("lblCredit"));
+        QVERIFY(credit);
+        QCOMPARE(credit->toolTip(), QStringLiteral("Medication data: synthetic sample"));
     }
 
     void anotherNameClearsTheLowerLookups()
@@ -144,9 +159,10 @@ private Q_SLOTS:
     void exitAndOtherSenders()
     {
         SampleInstallation install;
-        whenModalOpens(frmMeds, [](TfrmMeds* meds) { meds->BtnExit->click(); });
+        QObject scope;  // the timers die with the test
+        whenModalOpens(&scope, frmMeds, [](TfrmMeds* meds) { meds->BtnExit->click(); });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::nullopt);
-        whenModalOpens(frmMeds, [](TfrmMeds* meds) { meds->close(); });
+        whenModalOpens(&scope, frmMeds, [](TfrmMeds* meds) { meds->close(); });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::nullopt);
 
         TfrmMeds meds(install.db.settings());

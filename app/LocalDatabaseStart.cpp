@@ -1,0 +1,30 @@
+#include "app/LocalDatabaseStart.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/LocalDatabase.h"
+#include "platform/session/Session.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
+{
+    try {
+        return &session.localConnection();
+    } catch (const LocalDatabase::DamagedDatabase& damaged) {
+        const QDate today = session.clock().now().date();
+        const QString asideName = QFileInfo(LocalDatabase::setAsideName(damaged.path(), today)).fileName();
+        const QString question =
+            QStringLiteral("The local database %1 %2.\n\n"
+                           "Set it aside and begin with an empty database? The file is kept in its folder, renamed to %3, "
+                           "so that it can be restored or examined later.\n\n"
+                           "No leaves the file as it is; Tendrel cannot work until it is restored from a backup.")
+                .arg(QDir::toNativeSeparators(damaged.path()), damaged.finding(), asideName);
+        if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, parent) != Dialogs::Button::Yes)
+            return nullptr;
+        LocalDatabase::setAside(damaged.path(), today);
+    }
+    return &session.localConnection();
+}

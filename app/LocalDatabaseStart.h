@@ -1,0 +1,11 @@
+#pragma once
+
+class Connection;
+class QWidget;
+class Session;
+
+// Opens the local database as the program starts. A damaged file is offered
+// to be set aside (kept, renamed with the date) so that work can go on with
+// an empty database; returns nullptr when the nurse keeps it as it is.
+// Every other problem is thrown, with its message.
+Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent);

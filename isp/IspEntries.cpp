@@ -1,0 +1,119 @@
+#include "isp/IspEntries.h"
+
+#include "isp/IspText.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace IspEntries {
+
+bool mayBeTypedAsAmount(const QString& text)
+{
+    static const QRegularExpression typed(QStringLiteral(R"(^([0-9,]*)(\.[0-9]{0,2})?$)"));
+    const QRegularExpressionMatch m = typed.match(text);
+    if (!m.hasMatch())
+        return false;
+    QString whole = m.captured(1);
+    whole.remove(QLatin1Char(','));
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    return whole.size() <= kLargestAmountDigits;
+}
+
+QString amountRefusal(const QString& box, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<Money> amount = Money::parse(text);
+    if (amount && *amount <= kLargestAmount)
+        return {};
+    if (amount)
+        return QStringLiteral("%1: %2 is more than the largest amount, %3.").arg(box, text.trimmed(), kLargestAmount.toString());
+    return QStringLiteral("%1: \"%2\" is not an amount. Type the dollars with at most two decimals after a point, "
+                          "such as 1234.50 or 1,234.50.")
+        .arg(box, text.trimmed());
+}
+
+QDate readDate(const QString& text)
+{
+    static const QRegularExpression date(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));
+    const QRegularExpressionMatch m = date.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QString dateRefusal(const QString& box, const QString& text)
+{
+    if (text.trimmed().isEmpty() || readDate(text).isValid())
+        return {};
+    return QStringLiteral("%1: \"%2\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.")
+        .arg(box, text.trimmed());
+}
+
+QString wholeNumberRefusal(const QString& box, const QString& text, int digits)
+{
+    const qsizetype typed = keepNums(text).size();
+    if (typed == 0 || typed == digits)
+        return {};
+    return QStringLiteral("%1: type all %2 digits, or leave the box empty.").arg(box).arg(digits);
+}
+
+std::optional<qint64> readNumber(const QString& text)
+{
+    QString digits = keepNums(text);
+    if (digits.isEmpty())
+        return std::nullopt;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 10)
+        return std::nullopt;
+    const qint64 value = digits.toLongLong();
+    return value <= kLargestNumber ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString numberRefusal(const QString& box, const QString& text)
+{
+    if (keepNums(text).isEmpty() || readNumber(text))
+        return {};
+    return QStringLiteral("%1: the number %2 is too large. The largest number allowed is %3.")
+        .arg(box, text.trimmed())
+        .arg(kLargestNumber);
+}
+
+std::optional<Money> rowCost(qint64 units, Money rate)
+{
+    try {
+        const Money cost = rate.times(units);
+        return cost <= kLargestAmount ? std::optional<Money>(cost) : std::nullopt;
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
+}
+
+QString rowCostRefusal(const QString& box)
+{
+    return QStringLiteral("%1: units times rate come to more than the largest amount, %2.")
+        .arg(box, kLargestAmount.toString());
+}
+
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+QString firstCharacters(const QString& text, qsizetype n)
+{
+    qsizetype units = 0;
+    for (qsizetype seen = 0; units < text.size() && seen < n; ++seen)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate()) ? 2 : 1;
+    return text.left(units);
+}
+
+}  // namespace IspEntries

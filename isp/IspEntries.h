@@ -1,0 +1,47 @@
+#pragma once
+
+#include "isp/Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// What the ISP form's boxes may hold, so that what a box shows is what is
+// saved, sent and written: each refusal names the box and is empty when the
+// box's text reads as it should.
+namespace IspEntries {
+
+// The largest amount a box holds; a sum of thirty of them still reads back.
+inline constexpr Money kLargestAmount = Money::fromTenThousandths(9999999999999LL * Money::kScale + 9900);
+inline constexpr int kLargestAmountDigits = 13;  // whole dollars
+inline constexpr qint64 kLargestNumber = 2147483647;  // the integer columns
+
+// Typing an amount: digits, grouping commas and at most two decimals after a
+// point, at most kLargestAmountDigits whole digits.
+bool mayBeTypedAsAmount(const QString& text);
+QString amountRefusal(const QString& box, const QString& text);
+
+// A date typed as MM/DD/YYYY, or with one-digit month or day (4/1/2021);
+// invalid when the text is no such date.
+QDate readDate(const QString& text);
+QString dateRefusal(const QString& box, const QString& text);
+
+// A number of exactly this many digits (a Medicaid or social security
+// number), or none.
+QString wholeNumberRefusal(const QString& box, const QString& text, int digits);
+
+// A number that fits its integer column; leading zeros do not count.
+std::optional<qint64> readNumber(const QString& text);
+QString numberRefusal(const QString& box, const QString& text);
+
+// The annual cost of a row with units; nothing when it is above the largest amount.
+std::optional<Money> rowCost(qint64 units, Money rate);
+QString rowCostRefusal(const QString& box);
+
+// Whole characters (code points), not UTF-16 units.
+qsizetype characterCount(const QString& text);
+// The first n whole characters.
+QString firstCharacters(const QString& text, qsizetype n);
+
+}  // namespace IspEntries

@@ -1,0 +1,100 @@
+#include "platform/ui/MessageText.h"
+
+#include <QStringList>
+
+namespace MessageText {
+namespace {
+
+// A word longer than this would widen the box past the screen.
+constexpr qsizetype kLongestShownWord = 100;
+// A paragraph longer than this is slow to lay out in the details.
+constexpr qsizetype kLongestDetailLine = 1000;
+
+// Where to cut text at most `limit` long: after the last blank in its final
+// fifth, or at the limit.
+qsizetype cutAt(QStringView text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    for (qsizetype i = limit; i > limit - limit / 5; --i) {
+        if (text.at(i - 1).isSpace())
+            return i;
+    }
+    return limit;
+}
+
+// Breaks every line longer than `longest` into lines no longer than it.
+QString breakLongLines(QStringView text, qsizetype longest)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / longest + 1);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.mid(start, end - start);
+        while (line.size() > longest) {
+            const qsizetype cut = cutAt(line, longest);
+            out += line.left(cut).trimmed();
+            out += QLatin1Char('\n');
+            line = line.mid(cut);
+        }
+        out += line;
+        if (end < text.size())
+            out += QLatin1Char('\n');
+        start = end + 1;
+    }
+    return out;
+}
+
+// Long words only: an ordinary sentence is left for the box to wrap.
+QString breakLongWords(const QString& text)
+{
+    QString out;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kLongestShownWord) {
+            out += QLatin1Char('\n');
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+Parts split(const QString& text)
+{
+    // The end of the last line shown, when there are more.
+    qsizetype lineLimit = text.size();
+    qsizetype from = 0;
+    for (qsizetype line = 1; line <= kShownLines; ++line) {
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), from);
+        if (newline < 0)
+            break;
+        if (line == kShownLines && !QStringView(text).mid(newline).trimmed().isEmpty())
+            lineLimit = newline;
+        from = newline + 1;
+    }
+    if (lineLimit >= text.size() && text.size() <= kShownCharacters)
+        return {breakLongWords(text), {}};
+
+    const QStringView start = QStringView(text).left(qMin(lineLimit, kShownCharacters));
+    const qsizetype cut = start.size() < kShownCharacters ? start.size() : cutAt(start, kShownCharacters);
+    Parts parts;
+    parts.shown = breakLongWords(start.left(cut).trimmed().toString()) + QStringLiteral(" …\n\n(More is under Show Details.)");
+    if (text.size() <= kDetailCharacters) {
+        parts.details = breakLongLines(text, kLongestDetailLine);
+    } else {
+        const qsizetype kept = cutAt(text, kDetailCharacters);
+        parts.details = breakLongLines(QStringView(text).left(kept), kLongestDetailLine)
+            + QStringLiteral("\n\n(… %1 more characters are not shown.)").arg(text.size() - kept);
+    }
+    return parts;
+}
+
+}  // namespace MessageText

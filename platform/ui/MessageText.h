@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// A message box lays out all of its text at once: a server's fault text of a
+// megabyte froze the window for many seconds. A long text is shown by its
+// readable start, and the rest goes under the box's details, bounded.
+namespace MessageText {
+
+// The most a box shows itself.
+inline constexpr qsizetype kShownCharacters = 1200;
+inline constexpr qsizetype kShownLines = 25;
+// The most the details hold; a longer text ends there with a note.
+inline constexpr qsizetype kDetailCharacters = 200000;
+
+struct Parts {
+    QString shown;
+    QString details;  // empty when the text is shown whole
+};
+
+Parts split(const QString& text);
+
+}  // namespace MessageText
