@@ -46,10 +46,10 @@ function(tendrel_publish_headers dir)
     endforeach()
 endfunction()
 
-# tendrel_require_widget_free(<target>...): stops the configure step when one
-# of the targets reaches Qt6::Widgets through anything it links.
-function(_tendrel_reaches_widgets target visited result)
-    if(target STREQUAL "Qt6::Widgets")
+# _tendrel_reaches_target(<target> <wanted> <visited var> <result var>): whether
+# <target> links <wanted>, directly or through anything it links.
+function(_tendrel_reaches_target target wanted visited result)
+    if(target STREQUAL wanted)
         set(${result} TRUE PARENT_SCOPE)
         return()
     endif()
@@ -66,7 +66,7 @@ function(_tendrel_reaches_widgets target visited result)
         get_target_property(links ${target} LINK_LIBRARIES)
     endif()
     foreach(link IN LISTS links)
-        _tendrel_reaches_widgets("${link}" ${visited} found)
+        _tendrel_reaches_target("${link}" ${wanted} ${visited} found)
         if(found)
             set(${result} TRUE PARENT_SCOPE)
             return()
@@ -76,6 +76,14 @@ function(_tendrel_reaches_widgets target visited result)
     set(${result} FALSE PARENT_SCOPE)
 endfunction()
 
+function(_tendrel_reaches_widgets target visited result)
+    _tendrel_reaches_target(${target} Qt6::Widgets ${visited} found)
+    set(${visited} ${${visited}} PARENT_SCOPE)
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# tendrel_require_widget_free(<target>...): stops the configure step when one
+# of the targets reaches Qt6::Widgets through anything it links.
 function(tendrel_require_widget_free)
     foreach(target IN LISTS ARGN)
         set(seen "")

@@ -24,10 +24,19 @@ function(tendrel_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
     if(T_COMMAND)
         add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+        list(GET T_COMMAND 0 program)
+        if(TARGET ${program})
+            tendrel_test_needs(${program})
+        endif()
     else()
         add_executable(${T_NAME} ${T_SOURCES})
         target_link_libraries(${T_NAME} PRIVATE tendrel_test_support ${T_LIBS} Qt6::Test)
         add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        tendrel_test_needs(${T_NAME})
+        # CTest runs a test in its build folder, so QtTest may know that folder as ".":
+        # the object is then the same in every clone of the tree, and the compiler cache
+        # can share it between them.
+        set_target_properties(${T_NAME} PROPERTIES QT_TESTCASE_BUILDDIR ".")
     endif()
     set(home "${CMAKE_BINARY_DIR}/testhome/${T_NAME}")
     file(MAKE_DIRECTORY "${home}/runtime")
@@ -38,4 +47,18 @@ function(tendrel_add_test)
     if(T_FIXTURES)
         set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()
+endfunction()
+
+# tendrel_test_needs(<target>...): the tests run these programs. The target
+# tendrel_tests (made by tendrel_add_tests_target at the end of the top-level
+# CMakeLists) builds them and what they depend on, and nothing else: the
+# sanitizer run builds only that.
+function(tendrel_test_needs)
+    set_property(GLOBAL APPEND PROPERTY TENDREL_TEST_PROGRAMS ${ARGN})
+endfunction()
+
+function(tendrel_add_tests_target)
+    get_property(programs GLOBAL PROPERTY TENDREL_TEST_PROGRAMS)
+    add_custom_target(tendrel_tests)
+    add_dependencies(tendrel_tests ${programs})
 endfunction()

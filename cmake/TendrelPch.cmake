@@ -1,0 +1,67 @@
+# Precompiled Qt headers. Parsing Qt's headers is a large part of compiling
+# each unit, so the common ones are compiled twice per build, once for the
+# layers below the windows and once for the windows, and every target reuses
+# one of the two. A layer without widgets never sees a widget header this way.
+#
+# GCC uses a precompiled header only when the macros it depends on are defined
+# as they were when it was made; the Qt module macros (QT_GUI_LIB, ...) are
+# such macros, so each set is made by a target that links exactly the modules
+# all its users link. CMake adds -Winvalid-pch: with warnings as errors, a
+# header that a target cannot use stops the build instead of slowing it.
+#
+# tendrel_precompile_qt_headers(<dir>) gives every library and program defined
+# in <dir> and its subdirectories its set; the top-level CMakeLists calls it
+# once at its end.
+
+option(TENDREL_PCH "Precompile the common Qt headers" ON)
+
+set(_tendrel_pch_core
+    <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
+    <QLocale> <QObject> <QPointer> <QRegularExpression> <QScopeGuard> <QSet> <QString> <QStringList>
+    <QTimer> <QVariant>)
+set(_tendrel_pch_widgets ${_tendrel_pch_core}
+    <QAction> <QApplication> <QCheckBox> <QCloseEvent> <QColor> <QComboBox> <QDialog> <QFont>
+    <QHeaderView> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPushButton> <QScrollArea>
+    <QStyle> <QTableView> <QToolButton> <QVBoxLayout> <QWidget>)
+
+function(_tendrel_pch_donor name qt_module)
+    set(source "${CMAKE_BINARY_DIR}/pch/${name}.cpp")
+    if(NOT EXISTS "${source}")
+        file(WRITE "${source}" "// Only here to make the precompiled headers.\n")
+    endif()
+    add_library(${name} OBJECT "${source}")
+    target_link_libraries(${name} PRIVATE ${qt_module})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+if(TENDREL_PCH)
+    _tendrel_pch_donor(tendrel_pch_core Qt6::Core ${_tendrel_pch_core})
+    _tendrel_pch_donor(tendrel_pch_widgets Qt6::Widgets ${_tendrel_pch_widgets})
+endif()
+
+function(tendrel_precompile_qt_headers dir)
+    if(NOT TENDREL_PCH)
+        return()
+    endif()
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        set(seen "")
+        _tendrel_reaches_widgets(${target} seen widgets)
+        set(seen "")
+        _tendrel_reaches_target(${target} Qt6::Core seen core)
+        if(widgets)
+            target_precompile_headers(${target} REUSE_FROM tendrel_pch_widgets)
+        elseif(core)
+            target_precompile_headers(${target} REUSE_FROM tendrel_pch_core)
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        tendrel_precompile_qt_headers("${subdir}")
+    endforeach()
+endfunction()
