@@ -235,16 +235,19 @@ private Q_SLOTS:
         soap::CallWaiter* previous = soap::setCallWaiter(&waiter);
         agency->setServiceMode(QStringLiteral("hang"));
         bool windowWasModal = false;
-        QObject scope;
-        QTimer::singleShot(300, &scope, [&] {
+        // Looks until the wait's window shows: on a loaded machine the call may start late.
+        QTimer poll;
+        poll.setInterval(100);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
             QProgressDialog* window = waiter.window();
-            if (!window)
+            if (!window || !window->isVisible())
                 return;
-            windowWasModal = window->isVisible() && window->windowModality() == Qt::ApplicationModal;
-            auto* cancel = window->findChild<QPushButton*>();
-            if (cancel)
+            poll.stop();
+            windowWasModal = window->windowModality() == Qt::ApplicationModal;
+            if (auto* cancel = window->findChild<QPushButton*>())
                 QTest::mouseClick(cancel, Qt::LeftButton);
         });
+        poll.start();
         QElapsedTimer took;
         took.start();
         expectFailure([&] { GetMNLOCSoap(webService())->RequestClientNumber(login().id, login().password, QStringLiteral("1")); },
