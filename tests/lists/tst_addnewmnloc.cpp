@@ -341,6 +341,8 @@ private Q_SLOTS:
         edit->setText(text);
         QVERIFY(!a.form->Button2->isEnabled());
         a.dialogs.expect(Dialogs::Kind::Plain, message);
+        // A click that reaches a disabled button (an accessibility action, or input queued before the
+        // button was disabled): no mouse click can reach it, so the signal stands in for it.
         Q_EMIT a.form->Button2->clicked();
         VERIFY_DIALOGS(a.dialogs);
         QCOMPARE(a.rows(), 0);
