@@ -40,6 +40,24 @@ if(TENDREL_PCH)
     _tendrel_pch_donor(tendrel_pch_widgets Qt6::Widgets ${_tendrel_pch_widgets})
 endif()
 
+# AUTOMOC compiles one file per target that collects the moc output of its
+# headers. Most targets have none (their classes include their own .moc), and
+# loading the precompiled headers costs far more than compiling that file,
+# which holds everything its moc output needs.
+function(_tendrel_moc_collection_without_pch target)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+        return()
+    endif()
+    get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+    if(NOT autogen_dir)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set(autogen_dir "${binary_dir}/${target}_autogen")
+    endif()
+    set_source_files_properties("${autogen_dir}/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(tendrel_precompile_qt_headers dir)
     if(NOT TENDREL_PCH)
         return()
@@ -59,6 +77,7 @@ function(tendrel_precompile_qt_headers dir)
         elseif(core)
             target_precompile_headers(${target} REUSE_FROM tendrel_pch_core)
         endif()
+        _tendrel_moc_collection_without_pch(${target})
     endforeach()
     get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
     foreach(subdir IN LISTS subdirs)
