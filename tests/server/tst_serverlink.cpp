@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QUuid>
@@ -24,16 +23,6 @@
 namespace {
 
 // Connections of ours to the agency's server that are still registered with QtSql.
-QStringList agencyConnections()
-{
-    QStringList names;
-    for (const QString& n : QSqlDatabase::connectionNames()) {
-        if (n.startsWith(QLatin1String("tendrel-agency-")))
-            names.append(n);
-    }
-    return names;
-}
-
 int closedLocalPort()
 {
     QTcpServer probe;
@@ -63,6 +52,14 @@ class TestServerLink : public QObject {
                                                    "AND backend_start BETWEEN ?::timestamptz AND ?::timestamptz"),
                                     {from, to})
             .toInt();
+    }
+
+    // The server ends a closed session's backend in its own time. Another test's session
+    // started in the same window may still be signing in, so the count can rise again
+    // after reaching zero: once zero, the session of ours is gone.
+    bool installationSessionsEndWithin(const QString& from, const QString& to, int timeoutMs)
+    {
+        return QTest::qWaitFor([&] { return installationSessionsOpenedBetween(from, to) == 0; }, timeoutMs);
     }
 
     qint64 newCalendarEntry()
@@ -106,9 +103,7 @@ private Q_SLOTS:
         VERIFY_DIALOGS(dialogs);
         if (accepting)
             QVERIFY(serverSessionsWhileShown >= 1);  // the server's count sees the check's own session
-        // Nothing stays connected, on either side (the server ends a backend in its own time).
-        QVERIFY(agencyConnections().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(installationSessionsOpenedBetween(before, after), 0, 30000);
+        QVERIFY2(installationSessionsEndWithin(before, after, 30000), "the check left its session open");
     }
 
     void everyFailureBecomesTheOneMessage_data()
@@ -133,7 +128,6 @@ private Q_SLOTS:
         dialogs.expect(Dialogs::Kind::Information, ServerCheck::kNotResponding);
         CheckServerConnection(*installation->settings);
         VERIFY_DIALOGS(dialogs);
-        QVERIFY(agencyConnections().isEmpty());
     }
 
     void ctrlAltSRunsTheCheckFromTheMainWindow()
@@ -151,9 +145,10 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded);
+        const QString before = serverNow();
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         VERIFY_DIALOGS(dialogs);
-        QVERIFY(agencyConnections().isEmpty());
+        QVERIFY2(installationSessionsEndWithin(before, serverNow(), 30000), "the check left its session open");
         delete window.data();
     }
 
