@@ -33,10 +33,6 @@ function(tendrel_add_test)
         target_link_libraries(${T_NAME} PRIVATE tendrel_test_support ${T_LIBS} Qt6::Test)
         add_test(NAME ${T_NAME} COMMAND ${T_NAME})
         tendrel_test_needs(${T_NAME})
-        # CTest runs a test in its build folder, so QtTest may know that folder as ".":
-        # the object is then the same in every clone of the tree, and the compiler cache
-        # can share it between them.
-        set_target_properties(${T_NAME} PROPERTIES QT_TESTCASE_BUILDDIR ".")
     endif()
     set(home "${CMAKE_BINARY_DIR}/testhome/${T_NAME}")
     file(MAKE_DIRECTORY "${home}/runtime")
@@ -61,4 +57,27 @@ function(tendrel_add_tests_target)
     get_property(programs GLOBAL PROPERTY TENDREL_TEST_PROGRAMS)
     add_custom_target(tendrel_tests)
     add_dependencies(tendrel_tests ${programs})
+endfunction()
+
+# tendrel_share_test_objects(<dir>): Qt's test library compiles the build folder
+# of every target that links it into that target's objects, for QFINDTESTDATA.
+# CTest runs a test in its build folder, so "." names it as well; the objects
+# are then the same in every clone of the tree and the compiler cache shares them.
+function(tendrel_share_test_objects dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        set(seen "")
+        _tendrel_reaches_target(${target} Qt6::Test seen test)
+        if(test)
+            set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        tendrel_share_test_objects("${subdir}")
+    endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuildPaths.h"
 #include "FakeClock.h"
 #include "app/SplashScreen.h"
 #include "platform/system/HostSystem.h"
@@ -13,7 +14,7 @@ class ProgramBesideSplash final : public SystemFacts {
 public:
     QString rawUserName() const override { return m_host.rawUserName(); }
     QString fileVersionText(const QString& path) const override { return m_host.fileVersionText(path); }
-    QString programFilePath() const override { return QDir(QStringLiteral(TENDREL_BIN_DIR)).filePath(QStringLiteral("Tendrel")); }
+    QString programFilePath() const override { return QDir(buildPath("TENDREL_BIN_DIR")).filePath(QStringLiteral("Tendrel")); }
     uint currentUserId() const override { return m_host.currentUserId(); }
     QList<ProcessInfo> processes() const override { return m_host.processes(); }
     bool terminate(qint64 pid) override { return m_host.terminate(pid); }

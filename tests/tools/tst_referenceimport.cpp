@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuildPaths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -373,7 +374,7 @@ private Q_SLOTS:
         const QString order = writeFile(files, QStringLiteral("order.txt"), kOrderFile);
         const QString target = files.filePath(QStringLiteral("agency.sqlite"));
         QProcess tool;
-        tool.start(QStringLiteral(TENDREL_REFDB_TOOL), {order, target});
+        tool.start(buildPath("TENDREL_REFDB_TOOL"), {order, target});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
         QVERIFY(!QFile::exists(target + QStringLiteral("-wal")));
@@ -385,7 +386,7 @@ private Q_SLOTS:
                  QStringLiteral("Alzheimer's disease, unspecified"));
         QVERIFY_THROWS_EXCEPTION(DbError, Query::run(readOnly, QStringLiteral("DELETE FROM ICD10CM_CODES_2015")));
 
-        tool.start(QStringLiteral(TENDREL_REFDB_TOOL), {files.filePath(QStringLiteral("missing.txt")), target});
+        tool.start(buildPath("TENDREL_REFDB_TOOL"), {files.filePath(QStringLiteral("missing.txt")), target});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 1);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildPaths.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
@@ -17,7 +18,7 @@ struct SampleInstallation {
     FakeClock clock;
     ScriptedDialogs dialogs;
     Session session {db.settings(), system, clock};
-    explicit SampleInstallation(const QString& reference = QStringLiteral(TENDREL_SAMPLE_REFDB))
+    explicit SampleInstallation(const QString& reference = buildPath("TENDREL_SAMPLE_REFDB"))
     {
         db.settings().setDatabasePath(QStringLiteral("mRefDB"), reference);
     }

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(int, searchBy);
         QFETCH(QString, text);
         QFETCH(QStringList, codes);
-        const Connection reference(QStringLiteral(TENDREL_SAMPLE_REFDB), Connection::Mode::ReadOnly);
+        const Connection reference(buildPath("TENDREL_SAMPLE_REFDB"), Connection::Mode::ReadOnly);
         Icd10Search search(reference);
         search.showAll();
         search.setSearchBy(Icd10Search::SearchBy(searchBy));

@@ -49,7 +49,7 @@ private Q_SLOTS:
     // names come in alphabetical order with case ignored.
     void openingFollowsTheFirstRows()
     {
-        const Connection reference(QStringLiteral(TENDREL_SAMPLE_REFDB), Connection::Mode::ReadOnly);
+        const Connection reference(buildPath("TENDREL_SAMPLE_REFDB"), Connection::Mode::ReadOnly);
         MedicationCascade cascade(reference);
         cascade.open();
         const QStringList names = cascade.choices(Step::MedName);
@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void choosingNarrowsTheStepsBelow()
     {
-        const Connection reference(QStringLiteral(TENDREL_SAMPLE_REFDB), Connection::Mode::ReadOnly);
+        const Connection reference(buildPath("TENDREL_SAMPLE_REFDB"), Connection::Mode::ReadOnly);
         MedicationCascade cascade(reference);
         cascade.open();
         cascade.choose(Step::MedName, QStringLiteral("furosemide"));
