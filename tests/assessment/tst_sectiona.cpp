@@ -9,6 +9,8 @@
 #include "platform/controls/DBNavigator.h"
 #include "platform/data/Field.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QToolButton>
 
 namespace {
@@ -151,7 +153,19 @@ private Q_SLOTS:
         RuleScenario s;
         auto* picker = s.c<DBDateEdit>(QStringLiteral("JvDBDatePickerEdit1"));
         s.typeInto(QStringLiteral("JvDBDatePickerEdit1"), QString());
-        Q_EMIT picker->buttonClicked();  // the calendar button
+        // The calendar button, and Escape closes the calendar it dropped down.
+        QToolButton* calendarButton = nullptr;
+        for (QToolButton* b : picker->findChildren<QToolButton*>()) {
+            if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("button"))
+                calendarButton = b;
+        }
+        QVERIFY(calendarButton);
+        QTest::mouseClick(calendarButton, Qt::LeftButton);
+        QVERIFY(picker->calendar() && picker->calendar()->isVisible());
+        QTest::keyClick(picker->calendar(), Qt::Key_Escape);
+        QVERIFY(!picker->calendar()->isVisible());
+        s.window().activateWindow();  // as the desktop does when the calendar closes
+        QVERIFY(QTest::qWaitForWindowActive(&s.window()));
         for (QToolButton* held : {s.window().BtnPreviewNextPage, s.window().BtnSkipForward}) {
             held->click();
             s.settle();

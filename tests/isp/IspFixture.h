@@ -5,6 +5,7 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 #include "isp/IspControls.h"
 #include "isp/ServicePlan.h"
 #include "isp/ServicePlanRecord.h"
@@ -66,12 +67,7 @@ struct IspFormFixture : IspFixture {
     }
     Tfrm2781& openNew() { return open(addPlan({{"STATUS", "Pending"}})); }
     // Chooses a RUG group as the user does in the combo box.
-    void chooseRug(const QString& rug)
-    {
-        const int index = form->cmb13->findText(rug);
-        form->cmb13->setCurrentIndex(index);
-        Q_EMIT form->cmb13->activated(index);
-    }
+    void chooseRug(const QString& rug) { UserInput::pickFromList(form->cmb13, rug); }
     // Types into a box with key events, as the user does (the window must be active).
     static void typeInto(QWidget* box, const QString& keys)
     {

@@ -84,7 +84,10 @@ private Q_SLOTS:
         QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled() && !form.btnValidate->isEnabled());
         QVERIFY(form.edt2->isReadOnly() && form.dt5->isReadOnly() && form.edt16[1]->isReadOnly());
         QVERIFY(!form.chk10_1->isEnabled() && !form.chk15[1]->isEnabled() && !form.cmb13->isEnabled());
-        form.dt5Exit();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.dt5->setFocus();
+        Form::leaveByTab(form.dt5);
+        QVERIFY(QApplication::focusWidget() != form.dt5);
         QVERIFY(!form.btnSave->isEnabled());
     }
 
@@ -182,12 +185,27 @@ private Q_SLOTS:
     {
         Form f;
         Tfrm2781& form = f.openNew();
-        form.dt5->setText(QStringLiteral("03/1"));
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Form::typeInto(form.dt5, QStringLiteral("03/1"));
         QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled());
-        form.dt5->setText(QStringLiteral("03/15/2021"));
+        QTest::keyClicks(form.dt5, QStringLiteral("5/2021"));
         QVERIFY(form.btnSave->isEnabled());
-        form.dt5->setText(QStringLiteral("03/1"));
-        form.dt5Exit();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(form.dt5, Qt::Key_Backspace);
+        QCOMPARE(form.dt5->text(), QStringLiteral("03/1"));
+        QVERIFY(!form.btnSave->isEnabled());
+        // A part of a date is refused as it is left: the box keeps the focus
+        // until the date is whole or gone, and Save and Cancel come back then.
+        f.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Effective Date: \"03/1\" is not a date. Type the date as "
+                                                              "MM/DD/YYYY, or leave the box empty."));
+        Form::leaveByTab(form.dt5);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(QApplication::focusWidget(), form.dt5);
+        QVERIFY(!form.btnSave->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(form.dt5, Qt::Key_Backspace);
+        Form::leaveByTab(form.dt5);
+        VERIFY_DIALOGS(f.dialogs);
         QVERIFY(form.btnSave->isEnabled() && form.btnCancel->isEnabled());
     }
 
@@ -199,8 +217,7 @@ private Q_SLOTS:
         form.edt2->setText(QStringLiteral("012345678"));
         form.edt3a->setText(QStringLiteral("Adams"));
         form.edt3b->setText(QStringLiteral("Mary"));
-        form.cmb4->setCurrentIndex(1);
-        Q_EMIT form.cmb4->activated(1);
+        UserInput::pickFromList(form.cmb4, 1);
         form.dt5->setText(QStringLiteral("04/01/2021"));
         form.dt6a->setText(QStringLiteral("04/01/2021"));
         form.edt8->setText(QStringLiteral("012345678"));
@@ -339,9 +356,10 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), shown);
         QCOMPARE(QApplication::focusWidget() == edit, !message.isEmpty());
         // Whatever stays on screen is saved as shown, or the save is refused.
-        if (!message.isEmpty())
+        // (Save is off while a date is partly typed.)
+        if (!message.isEmpty() && form.btnSave->isEnabled())
             f.dialogs.expect(Dialogs::Kind::Plain, message);
-        form.btnSaveClick();
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(form.PaintBox1->isVisibleTo(&form), message.isEmpty());
         QCOMPARE(form.hasUnsavedChanges(), !message.isEmpty());
@@ -360,8 +378,9 @@ private Q_SLOTS:
         QCOMPARE(form.edttotal->text(), QStringLiteral("0.00"));
         const QString refusal = QStringLiteral("Annual Cost, row 9: \"10,50\" is not an amount. Type the dollars with at "
                                                "most two decimals after a point, such as 1234.50 or 1,234.50.");
-        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
-        form.btnValidateClick();
+        // The click leaves the box, which refuses the amount; Validate refuses it again.
+        f.dialogs.expect(Dialogs::Kind::Plain, refusal).expect(Dialogs::Kind::Plain, refusal);
+        QTest::mouseClick(form.btnValidate, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
         QVERIFY(!form.isLocked());
         QCOMPARE(QApplication::focusWidget(), form.edt19[9]);

@@ -137,7 +137,7 @@ private Q_SLOTS:
         l.open();
         QTest::mouseClick(l.list->Button3, Qt::LeftButton);  // asks nothing
         QTest::mouseClick(l.list->Button2, Qt::LeftButton);  // sends nothing
-        l.list->DBGrid1DblClick();                           // opens nothing
+        QTest::mouseDClick(l.list->DBGrid1->viewport(), Qt::LeftButton);  // opens nothing
         VERIFY_DIALOGS(l.dialogs);
 
         l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}});
