@@ -632,12 +632,12 @@ private Q_SLOTS:
                 waitForWindow->stop();
                 shownName = formLOC30->controlAs<DBText>(QStringLiteral("txtHdrA0500C_5"))->text();
                 wasNew = formLOC30->mode() == OpenMode::New && formLOC30->isModal();
-                formLOC30->BtnExit->click();
+                QTest::mouseClick(formLOC30->BtnExit, Qt::LeftButton);
             });
             waitForWindow->start(10);
-            add->Button2->click();
+            QTest::mouseClick(add->Button2, Qt::LeftButton);
         });
-        main->Button1->click();
+        QTest::mouseClick(main->Button1, Qt::LeftButton);
         QCOMPARE(shownName, QStringLiteral("Doe"));
         QVERIFY(wasNew);
         QVERIFY(!formLOC30);

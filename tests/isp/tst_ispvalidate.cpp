@@ -37,7 +37,7 @@ struct Validating : IspFormFixture {
         form.chk12[1]->setChecked(true);
         return form;
     }
-    void validate() { form->btnValidate->click(); }
+    void validate() { QTest::mouseClick(form->btnValidate, Qt::LeftButton); }
     QString status() { return plan(form->autoid.toLongLong()).text(QStringLiteral("STATUS")); }
 };
 

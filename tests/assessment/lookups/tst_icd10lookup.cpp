@@ -236,7 +236,7 @@ private Q_SLOTS:
             QCOMPARE(lookup->windowTitle(), QStringLiteral("Diagnosis Lookup"));
             lookup->cmbSearchBy->setCurrentIndex(1);
             lookup->txtSearch->setText(QStringLiteral("alzheimer's"));
-            lookup->okBitBtn->click();
+            QTest::mouseClick(lookup->okBitBtn, Qt::LeftButton);
         });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window),
                  (Icd10Choice {QStringLiteral("G30"), QStringLiteral("Alzheimer's disease")}));
@@ -253,11 +253,11 @@ private Q_SLOTS:
 
         whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             lookup->txtSearch->setText(QStringLiteral("no such code"));
-            lookup->okBitBtn->click();
+            QTest::mouseClick(lookup->okBitBtn, Qt::LeftButton);
         });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), Icd10Choice {});
 
-        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { QTest::mouseClick(lookup->cancelBitBtn, Qt::LeftButton); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
         whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->close(); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
