@@ -76,12 +76,20 @@ struct IspFormFixture : IspFixture {
     }
     // Leaves the box with the Tab key.
     static void leaveByTab(QWidget* box) { QTest::keyClick(box, Qt::Key_Tab); }
+    // Selects a row with a click and types its units and rate, each left by Tab.
     void cost(int row, const QString& units, const QString& rate)
     {
-        form->chk15[row]->setChecked(true);
-        form->edt17[row]->setText(units);
-        form->edt18[row]->setText(rate);
-        form->edt17aExit(row);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (!form->chk15[row]->isChecked())
+            QTest::mouseClick(form->chk15[row], Qt::LeftButton);
+        QVERIFY(form->chk15[row]->isChecked());
+        for (QLineEdit* box : {static_cast<QLineEdit*>(form->edt17[row]), static_cast<QLineEdit*>(form->edt18[row])}) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, box == form->edt17[row] ? units : rate);
+            leaveByTab(box);
+        }
     }
 };
 
