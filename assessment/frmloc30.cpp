@@ -130,20 +130,20 @@ void TFormLOC30::registerHandlers()
 
 void TFormLOC30::registerRules()
 {
-    AssessmentContext::Parts parts;
-    parts.window = this;
-    parts.layout = m_layout.get();
-    parts.table = tblMNLOC30.get();
-    parts.tracker = focusTracker;
-    parts.pages = Pageform;
-    parts.pageLabel = lblpageno;
-    parts.handlers = &m_handlers;
-    parts.clock = &m_session.clock();
-    parts.mode = m_context.mode;
-    parts.rnState = m_rnState;
-    parts.nextPage = [this] { BtnPreviewNextPageClick(); };
-    parts.postButtonRule = [this] { applyPostButtonRule(); };
-    m_rules = std::make_unique<AssessmentContext>(parts);
+    AssessmentContext::WindowLinks links;
+    links.window = this;
+    links.layout = m_layout.get();
+    links.table = tblMNLOC30.get();
+    links.tracker = focusTracker;
+    links.pages = Pageform;
+    links.pageLabel = lblpageno;
+    links.handlers = &m_handlers;
+    links.clock = &m_session.clock();
+    links.mode = m_context.mode;
+    links.rnState = m_rnState;
+    links.nextPage = [this] { BtnPreviewNextPageClick(); };
+    links.postButtonRule = [this] { applyPostButtonRule(); };
+    m_rules = std::make_unique<AssessmentContext>(links);
     SectionSetup setup(*m_rules, m_handlers, m_sections);
     registerSections(setup);
     m_requiredItems = std::make_unique<RequiredItems>(*m_rules);

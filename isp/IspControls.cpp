@@ -3,6 +3,8 @@
 #include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/PlanPeriod.h"
+#include "isp/X12Request.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -24,20 +26,49 @@ public:
     }
 };
 
-class CharacterLimit : public QValidator {
+// Text that goes into the 278 request: at most so many whole characters, and
+// no separator or control character added by the user. What the program shows
+// (a value an older version stored) stays as it is; the writer names it.
+class X12TextRule : public QValidator {
 public:
-    CharacterLimit(int limit, QObject* parent)
-        : QValidator(parent)
+    X12TextRule(int limit, QLineEdit* edit)
+        : QValidator(edit)
         , m_limit(limit)
+        , m_edit(edit)
     {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& shown) { m_shown = shown; });
+        connect(edit, &QLineEdit::inputRejected, this, [this] { explainRefusal(); });
     }
     State validate(QString& input, int&) const override
     {
-        return IspEntries::characterCount(input) <= m_limit ? Acceptable : Invalid;
+        m_refused.clear();
+        if (IspEntries::characterCount(input) > m_limit)
+            return Invalid;
+        // A program's change leaves the edit unmodified; only the user's own is judged.
+        if (!m_edit->isModified())
+            return Acceptable;
+        for (const QChar c : std::as_const(input)) {
+            if ((isX12Separator(c) || c.category() == QChar::Other_Control) && input.count(c) > m_shown.count(c)
+                && !m_refused.contains(c))
+                m_refused += c;
+        }
+        return m_refused.isEmpty() ? Acceptable : Invalid;
     }
 
 private:
+    void explainRefusal()
+    {
+        if (m_refused.isEmpty())
+            return;
+        const QString refusal = x12CharacterRefusal(m_edit->toolTip(), m_refused);
+        m_refused.clear();
+        Dialogs::message(refusal, m_edit->window());
+    }
+
     int m_limit;
+    QLineEdit* m_edit;
+    QString m_shown;
+    mutable QString m_refused;  // what the user's last change added that the request cannot hold
 };
 
 }  // namespace
@@ -135,11 +166,11 @@ void SocialSecurityEdit::focusInEvent(QFocusEvent* event)
     toStartWhenEmpty();
 }
 
-void limitCharacters(QLineEdit* edit, int n)
+void acceptX12Text(QLineEdit* edit, int n)
 {
     // The edit's own limit counts UTF-16 units; it stays out of the way.
     edit->setMaxLength(2 * n);
-    edit->setValidator(new CharacterLimit(n, edit));
+    edit->setValidator(new X12TextRule(n, edit));
 }
 
 void acceptDigitsOnly(QLineEdit* edit)

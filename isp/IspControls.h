@@ -62,6 +62,8 @@ private:
 
 // Lets only digits be typed (Backspace, Tab and the editing keys still work).
 void acceptDigitsOnly(QLineEdit* edit);
-// Lets at most n whole characters be typed; a character outside the basic
-// plane is one character, never cut in half.
-void limitCharacters(QLineEdit* edit, int n);
+// A text box whose text goes into the 278 request: lets at most n whole
+// characters be typed (a character outside the basic plane is one character,
+// never cut in half), and refuses a separator or control character typed or
+// pasted with a message naming the box (its tool tip) and the characters.
+void acceptX12Text(QLineEdit* edit, int n);

@@ -139,6 +139,8 @@ void checkElement(const QString& reference, const QString& value, const Element&
             return;
         refuse(QStringLiteral("%1 is missing.").arg(name));
     }
+    if (const QString refusal = x12CharacterRefusal(name, value); !refusal.isEmpty())
+        refuse(refusal);
     if (!toWindows1252(value))
         refuse(QStringLiteral("%1 holds a character that the file's character set (Windows-1252) does not have.").arg(name));
     const std::optional<X12ElementLength> length = x12ElementLength(reference);
@@ -159,9 +161,7 @@ public:
         int position = 0;
         for (const Element& e : elements) {
             const QString reference = QStringLiteral("%1%2").arg(QLatin1String(id)).arg(++position, 2, 10, QLatin1Char('0'));
-            QStringList parts;
-            for (const QString& c : e.components)
-                parts << x12Element(c);
+            const QStringList& parts = e.components;
             if (parts.size() == 1) {
                 checkElement(reference, parts.first(), e);
             } else {
@@ -208,8 +208,27 @@ QString units(const QString& shown)
     return n ? QString::number(*n) : QString();
 }
 
-QString upperTrimmed(const QString& text) { return x12Element(text).trimmed().toUpper(); }
-QString trimmed(const QString& text) { return x12Element(text).trimmed(); }
+// Blanks around a typed value go; a control character anywhere stays, so the
+// writer names it instead of dropping it.
+QString trimmed(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+QString upperTrimmed(const QString& text) { return trimmed(text).toUpper(); }
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
 
 QString requestType(const X12PlanView& plan)
 {
@@ -304,24 +323,46 @@ QString StrLeftJustifiedPadRight(const QString& StrValue, QChar StrDelimiter, in
     return StrValue.leftJustified(IntSize, StrDelimiter, true);
 }
 
-QString x12Element(const QString& text)
+bool isX12Separator(QChar c)
 {
-    QString cleaned = text;
-    for (QChar& c : cleaned) {
-        if (c == QLatin1Char('*') || c == QLatin1Char(':') || c == QLatin1Char('|') || c == QLatin1Char('~')
-            || c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
+    return c == QLatin1Char('*') || c == QLatin1Char(':') || c == QLatin1Char('|') || c == QLatin1Char('~')
+        || c == QLatin1Char('^');
+}
+
+QString x12CharacterRefusal(const QString& box, const QString& text)
+{
+    QStringList separators;
+    QStringList controls;
+    for (const QChar c : text) {
+        QString named;
+        if (isX12Separator(c))
+            named = QLatin1Char('"') + c + QLatin1Char('"');
+        else if (c.category() == QChar::Other_Control)
+            named = QStringLiteral("U+") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+        QStringList& into = isX12Separator(c) ? separators : controls;
+        if (!named.isEmpty() && !into.contains(named))
+            into << named;
     }
-    return cleaned;
+    if (separators.isEmpty() && controls.isEmpty())
+        return {};
+    QStringList what = separators;
+    if (!controls.isEmpty())
+        what << QStringLiteral("the control character%1 %2").arg(controls.size() > 1 ? QStringLiteral("s") : QString(), listed(controls));
+    QString refusal = QStringLiteral("%1: %2 cannot be part of a 278 request").arg(box, listed(what));
+    if (!separators.isEmpty()) {
+        const QString them = !controls.isEmpty() ? listed(separators) : separators.size() > 1 ? QStringLiteral("them") : QStringLiteral("it");
+        refusal += QStringLiteral(", which separates its values with ") + them;
+    }
+    return refusal + QLatin1Char('.');
 }
 
 QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const QDateTime& now)
 {
     const QString date = now.toString(QStringLiteral("yyyyMMdd"));
     const QString time = now.toString(QStringLiteral("HHmm"));
-    const QString sender = x12Element(settings.sender);
-    const QString receiver = x12Element(settings.receiver);
-    const QString icn = x12Element(settings.interchangeControlNumber);
+    const QString sender = settings.sender;
+    const QString receiver = settings.receiver;
+    const QString icn = settings.interchangeControlNumber;
     const QString gcn = settings.groupControlNumber;
     const QString tscn = settings.transactionSetControlNumber;
     const QString provider = settings.providerFor(plan.planCode);

@@ -14,8 +14,8 @@ struct Rule {
 };
 
 // Separators of the interchange and control characters have no place in an identifier.
-const char* const kIdentifier = R"(^[^*:|~\x00-\x1f\x7f-\x9f]{2,15}\z)";
-const char* const kIdentifierMust = "2 to 15 characters without \"*\", \":\", \"|\", \"~\" or control characters";
+const char* const kIdentifier = R"(^[^*:|~^\x00-\x1f\x7f-\x9f]{2,15}\z)";
+const char* const kIdentifierMust = "2 to 15 characters without \"*\", \":\", \"|\", \"~\", \"^\" or control characters";
 
 const Rule kRules[] = {
     {"x12/sender", &X12Settings::sender, kIdentifier, kIdentifierMust},
@@ -28,8 +28,8 @@ const Rule kRules[] = {
     {"x12/providerN3", &X12Settings::providerN3, R"(^[0-9]{9}\z)", "9 digits"},
     {"x12/providerH8", &X12Settings::providerH8, R"(^[0-9]{9}\z)", "9 digits"},
     {"x12/providerOther", &X12Settings::providerOther, R"(^[0-9]{9}\z)", "9 digits"},
-    {"isp/mcoName", &X12Settings::mcoName, R"(^(?=.*\S)[^*:|~\x00-\x1f\x7f-\x9f]{1,50}\z)",
-     "1 to 50 characters, not all blank, without \"*\", \":\", \"|\", \"~\" or control characters"},
+    {"isp/mcoName", &X12Settings::mcoName, R"(^(?=.*\S)[^*:|~^\x00-\x1f\x7f-\x9f]{1,50}\z)",
+     "1 to 50 characters, not all blank, without \"*\", \":\", \"|\", \"~\", \"^\" or control characters"},
 };
 
 }  // namespace

@@ -60,8 +60,11 @@ Icd10Search::Icd10Search(const Connection& referenceDatabase)
 
 void Icd10Search::showAll() { start(Kind::All, {}); }
 
-void Icd10Search::search(const QString& text)
+void Icd10Search::search(const QString& typed)
 {
+    // A control character pasted into the box is no part of any code or
+    // description, and would end the index's phrase early.
+    const QString text = CodePoints::withoutAnyControls(typed);
     const bool indexed = m_hasIndex && CodePoints::length(text) >= kTrigram;
     if (text.isEmpty())
         start(Kind::All, {});

@@ -36,8 +36,9 @@ public:
     // Lists every code (the first showing of the lookup).
     void showAll();
     void setSearchBy(SearchBy searchBy) { m_searchBy = searchBy; }
-    // Searches again with this text; an empty text lists every code. The first row becomes current.
-    void search(const QString& text);
+    // Searches again with this text, without its control characters; an
+    // empty text lists every code. The first row becomes current.
+    void search(const QString& typed);
 
     // The rows read so far.
     int rowCount() const { return int(m_billable.size()); }

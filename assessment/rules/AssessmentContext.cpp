@@ -23,14 +23,14 @@ std::logic_error fault(const QString& text) { return std::logic_error(text.toStd
 
 }  // namespace
 
-AssessmentContext::AssessmentContext(const Parts& parts)
-    : m_parts(parts)
+AssessmentContext::AssessmentContext(const WindowLinks& links)
+    : m_links(links)
 {
 }
 
 QWidget* AssessmentContext::widget(const QString& name) const
 {
-    QWidget* found = m_parts.layout->find(name);
+    QWidget* found = m_links.layout->find(name);
     if (!found)
         throw fault(QStringLiteral("the layout has no control %1").arg(name));
     return found;
@@ -53,7 +53,7 @@ void AssessmentContext::requireInside(const QWidget* control, const QString& con
 
 int AssessmentContext::pageOf(const QWidget* control) const
 {
-    const QList<QWidget*> panels = m_parts.layout->pagePanels();
+    const QList<QWidget*> panels = m_links.layout->pagePanels();
     for (int i = 0; i < panels.size(); ++i) {
         if (panels.at(i) == control || panels.at(i)->isAncestorOf(control))
             return i + 1;
@@ -63,11 +63,11 @@ int AssessmentContext::pageOf(const QWidget* control) const
 
 QWidget* AssessmentContext::pagePanel(int page) const
 {
-    const QList<QWidget*> panels = m_parts.layout->pagePanels();
+    const QList<QWidget*> panels = m_links.layout->pagePanels();
     return page >= 1 && page <= panels.size() ? panels.at(page - 1) : nullptr;
 }
 
-QDate AssessmentContext::today() const { return m_parts.clock->now().date(); }
+QDate AssessmentContext::today() const { return m_links.clock->now().date(); }
 
 QString AssessmentContext::answer(const QWidget* control)
 {
@@ -99,28 +99,28 @@ bool AssessmentContext::isChecked(const QWidget* checkBox)
     return box && box->checkState() == Qt::Checked;
 }
 
-QString AssessmentContext::fieldText(const QString& itemCode) const { return m_parts.table->field(itemCode)->asText(); }
+QString AssessmentContext::fieldText(const QString& itemCode) const { return m_links.table->field(itemCode)->asText(); }
 
-QDate AssessmentContext::fieldDate(const QString& itemCode) const { return m_parts.table->field(itemCode)->asDate(); }
+QDate AssessmentContext::fieldDate(const QString& itemCode) const { return m_links.table->field(itemCode)->asDate(); }
 
 int AssessmentContext::calculateAge() const { return RuleMath::calculateAge(fieldDate(QStringLiteral("A0900")), today()); }
 
 bool AssessmentContext::writesAllowed() const
 {
-    return !isLocked() && m_parts.table->isActive() && !m_parts.table->isEmpty();
+    return !isLocked() && m_links.table->isActive() && !m_links.table->isEmpty();
 }
 
 void AssessmentContext::ensureEdit()
 {
-    if (writesAllowed() && !m_parts.table->isEditing())
-        m_parts.table->edit();
+    if (writesAllowed() && !m_links.table->isEditing())
+        m_links.table->edit();
 }
 
 void AssessmentContext::set(const QString& itemCode, const QVariant& value)
 {
     if (!writesAllowed())
         return;
-    Field* field = m_parts.table->field(itemCode);
+    Field* field = m_links.table->field(itemCode);
     if (!value.isValid()) {
         field->clear();
         return;
@@ -148,13 +148,13 @@ void AssessmentContext::set(const QString& itemCode, const QVariant& value)
 void AssessmentContext::post()
 {
     if (writesAllowed())
-        m_parts.table->post();
+        m_links.table->post();
 }
 
 void AssessmentContext::editAgain()
 {
     if (writesAllowed())
-        m_parts.table->edit();
+        m_links.table->edit();
 }
 
 void AssessmentContext::write(const QList<FieldValue>& values, AfterPost after)
@@ -224,28 +224,28 @@ bool AssessmentContext::focus(QWidget* control)
     return ControlState::focusIfPossible(control);
 }
 
-void AssessmentContext::clearFocus() { m_parts.tracker->clearFocus(); }
+void AssessmentContext::clearFocus() { m_links.tracker->clearFocus(); }
 
-int AssessmentContext::activePage() const { return m_parts.pages->activePage() + 1; }
+int AssessmentContext::activePage() const { return m_links.pages->activePage() + 1; }
 
-void AssessmentContext::setPageLabel(int page) { m_parts.pageLabel->setText(FrameRules::pageLabel(page)); }
+void AssessmentContext::setPageLabel(int page) { m_links.pageLabel->setText(FrameRules::pageLabel(page)); }
 
 void AssessmentContext::nextPage()
 {
-    QPointer<QWidget> window(m_parts.window);
-    const std::function<void()> next = m_parts.nextPage;
+    QPointer<QWidget> window(m_links.window);
+    const std::function<void()> next = m_links.nextPage;
     QMetaObject::invokeMethod(
-        m_parts.window, [window, next] { guarded(next, window); }, Qt::QueuedConnection);
+        m_links.window, [window, next] { guarded(next, window); }, Qt::QueuedConnection);
 }
 
 void AssessmentContext::goToPage(int page)
 {
-    QPointer<QWidget> window(m_parts.window);
+    QPointer<QWidget> window(m_links.window);
     QMetaObject::invokeMethod(
-        m_parts.window,
+        m_links.window,
         [this, window, page] {
             guarded([&] {
-                m_parts.pages->setActivePage(page - 1);
+                m_links.pages->setActivePage(page - 1);
                 setPageLabel(activePage());
             }, window);
         },
@@ -260,15 +260,15 @@ void AssessmentContext::returnTo(QWidget* control)
         focus(control);
         return;
     }
-    QPointer<QWidget> window(m_parts.window);
+    QPointer<QWidget> window(m_links.window);
     QPointer<QWidget> target(control);
     QMetaObject::invokeMethod(
-        m_parts.window,
+        m_links.window,
         [this, window, target, page] {
             if (!target)
                 return;
             guarded([&] {
-                m_parts.pages->setActivePage(page - 1);
+                m_links.pages->setActivePage(page - 1);
                 setPageLabel(activePage());
                 focus(target);
             }, window);
@@ -276,17 +276,17 @@ void AssessmentContext::returnTo(QWidget* control)
         Qt::QueuedConnection);
 }
 
-void AssessmentContext::message(const QString& text) const { Dialogs::message(text, m_parts.window); }
+void AssessmentContext::message(const QString& text) const { Dialogs::message(text, m_links.window); }
 
 bool AssessmentContext::confirm(const QString& text) const
 {
-    return Dialogs::confirm(text, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parts.window) == Dialogs::Button::Yes;
+    return Dialogs::confirm(text, {Dialogs::Button::Yes, Dialogs::Button::No}, m_links.window) == Dialogs::Button::Yes;
 }
 
 void AssessmentContext::applyPostButtonRule() const
 {
-    if (m_parts.postButtonRule)
-        m_parts.postButtonRule();
+    if (m_links.postButtonRule)
+        m_links.postButtonRule();
 }
 
 RuleMath::ScoreItems AssessmentContext::readScore(const QList<QWidget*>& items) const

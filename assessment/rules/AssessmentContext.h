@@ -32,7 +32,8 @@ class QLabel;
 // the rules.
 class AssessmentContext {
 public:
-    struct Parts {
+    // What the window hands over: its controls, record and pages, and the actions the rules call.
+    struct WindowLinks {
         QWidget* window = nullptr;
         const LayoutBuilder* layout = nullptr;
         DataSet* table = nullptr;
@@ -47,13 +48,13 @@ public:
         std::function<void()> postButtonRule;   // enables the Post button by the identity
     };
 
-    explicit AssessmentContext(const Parts& parts);
+    explicit AssessmentContext(const WindowLinks& links);
 
     // Controls, resolved when a section registers its rules: a missing control,
     // or one of another class, throws std::logic_error while the window is built.
     QWidget* widget(const QString& name) const;
     template <typename T>
-    T* control(const QString& name) const { return m_parts.layout->get<T>(name); }
+    T* control(const QString& name) const { return m_links.layout->get<T>(name); }
     // The same, and the control must lie inside that container (group box, panel).
     template <typename T>
     T* controlIn(const QString& name, const QString& container) const
@@ -68,16 +69,16 @@ public:
     QWidget* pagePanel(int page) const;
 
     // How the window was opened, and what it knows of the nurse and the day.
-    OpenMode mode() const { return m_parts.mode; }
-    bool isLocked() const { return m_parts.mode == OpenMode::Locked; }
+    OpenMode mode() const { return m_links.mode; }
+    bool isLocked() const { return m_links.mode == OpenMode::Locked; }
     // The assessment was locked in this window: from now on it is a locked window.
-    void lock() { m_parts.mode = OpenMode::Locked; }
+    void lock() { m_links.mode = OpenMode::Locked; }
     // Rules write nothing in a locked window, nor while the window has no row (not found, or deleted on closing).
     bool writesAllowed() const;
-    QString rnState() const { return m_parts.rnState; }
+    QString rnState() const { return m_links.rnState; }
     QDate today() const;
-    QWidget* window() const { return m_parts.window; }
-    HandlerRegistry& handlers() const { return *m_parts.handlers; }
+    QWidget* window() const { return m_links.window; }
+    HandlerRegistry& handlers() const { return *m_links.handlers; }
 
     // Answers as the rules read them: a list's shown text, an edit's text, a
     // date picker's text; a check box's "True", "False" or "" (grayed).
@@ -151,7 +152,7 @@ public:
 private:
     void requireInside(const QWidget* control, const QString& container) const;
 
-    Parts m_parts;
+    WindowLinks m_links;
 };
 
 // A skip routine resolved against the window's controls.

@@ -84,4 +84,11 @@ QString withoutControls(const QString& text)
     return kept;
 }
 
+QString withoutAnyControls(const QString& text)
+{
+    QString kept = text;
+    kept.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return kept;
+}
+
 }  // namespace CodePoints

@@ -19,5 +19,8 @@ bool isPrintable(QStringView text);
 // The text without NUL and the other control characters; tab, CR and LF stay.
 // What is stored is always text a server, a file or a printer can take.
 QString withoutControls(const QString& text);
+// The text without any control character, tab, CR, LF and those from U+0080
+// to U+009F included: what a one-line box shows of it.
+QString withoutAnyControls(const QString& text);
 
 }  // namespace CodePoints

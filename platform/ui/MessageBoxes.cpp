@@ -49,10 +49,10 @@ public:
         QMessageBox box(request.parent ? request.parent : QApplication::activeWindow());
         box.setWindowTitle(title(request.kind));
         box.setTextFormat(Qt::PlainText);  // server and database texts may hold markup
-        const MessageText::Parts parts = MessageText::split(request.text);
-        box.setText(parts.shown);
-        if (!parts.details.isEmpty())
-            box.setDetailedText(parts.details);
+        const MessageText::BoxText boxText = MessageText::split(request.text);
+        box.setText(boxText.shown);
+        if (!boxText.details.isEmpty())
+            box.setDetailedText(boxText.details);
         box.setIcon(icon(request.kind));
         QMessageBox::StandardButtons buttons;
         for (Button b : request.buttons)

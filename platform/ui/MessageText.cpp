@@ -67,7 +67,7 @@ QString breakLongWords(const QString& text)
 
 }  // namespace
 
-Parts split(const QString& text)
+BoxText split(const QString& text)
 {
     // The end of the last line shown, when there are more.
     qsizetype lineLimit = text.size();
@@ -85,16 +85,16 @@ Parts split(const QString& text)
 
     const QStringView start = QStringView(text).left(qMin(lineLimit, kShownCharacters));
     const qsizetype cut = start.size() < kShownCharacters ? start.size() : cutAt(start, kShownCharacters);
-    Parts parts;
-    parts.shown = breakLongWords(start.left(cut).trimmed().toString()) + QStringLiteral(" …\n\n(More is under Show Details.)");
+    BoxText boxText;
+    boxText.shown = breakLongWords(start.left(cut).trimmed().toString()) + QStringLiteral(" …\n\n(More is under Show Details.)");
     if (text.size() <= kDetailCharacters) {
-        parts.details = breakLongLines(text, kLongestDetailLine);
+        boxText.details = breakLongLines(text, kLongestDetailLine);
     } else {
         const qsizetype kept = cutAt(text, kDetailCharacters);
-        parts.details = breakLongLines(QStringView(text).left(kept), kLongestDetailLine)
+        boxText.details = breakLongLines(QStringView(text).left(kept), kLongestDetailLine)
             + QStringLiteral("\n\n(… %1 more characters are not shown.)").arg(text.size() - kept);
     }
-    return parts;
+    return boxText;
 }
 
 }  // namespace MessageText

@@ -13,11 +13,11 @@ inline constexpr qsizetype kShownLines = 25;
 // The most the details hold; a longer text ends there with a note.
 inline constexpr qsizetype kDetailCharacters = 200000;
 
-struct Parts {
+struct BoxText {
     QString shown;
     QString details;  // empty when the text is shown whole
 };
 
-Parts split(const QString& text);
+BoxText split(const QString& text);
 
 }  // namespace MessageText

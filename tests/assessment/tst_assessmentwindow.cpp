@@ -4,8 +4,10 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 #include "app/AssessmentOpener.h"
 #include "app/frmtendrel.h"
+#include "assessment/frmLOC30PhyscianSig.h"
 #include "assessment/frmloc30.h"
 #include "assessment/layout/KnownHandlers.h"
 #include "assessment/layout/LayoutLoader.h"
@@ -448,7 +450,20 @@ private Q_SLOTS:
         f.RzComboBox1->showPopup();
         f.RzComboBox1->hidePopup();
         QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:  Pending"));
-        Q_EMIT f.RzComboBox1->textActivated(QStringLiteral("Print Physician's Signature Form"));
+        // Its one entry opens the physician signature sheet; closed, the box shows the status again.
+        QObject scope;  // the timer dies with the test
+        bool sheetShown = false;
+        auto* waitForSheet = new QTimer(&scope);
+        QObject::connect(waitForSheet, &QTimer::timeout, &scope, [&] {
+            if (auto* sheet = qobject_cast<TformLOC30PhysicianSig*>(QApplication::activeModalWidget())) {
+                waitForSheet->stop();
+                sheetShown = true;
+                sheet->reject();
+            }
+        });
+        waitForSheet->start(10);
+        UserInput::pickFromList(f.RzComboBox1, QStringLiteral("Print Physician's Signature Form"));
+        QVERIFY(sheetShown);
         QCOMPARE(f.RzComboBox1->currentText(), QStringLiteral("STATUS:Pending"));
         f.RzComboBox1->setFocus();
         QTest::keyClicks(f.RzComboBox1, QStringLiteral("z"));
@@ -617,12 +632,12 @@ private Q_SLOTS:
                 waitForWindow->stop();
                 shownName = formLOC30->controlAs<DBText>(QStringLiteral("txtHdrA0500C_5"))->text();
                 wasNew = formLOC30->mode() == OpenMode::New && formLOC30->isModal();
-                formLOC30->BtnExit->click();
+                QTest::mouseClick(formLOC30->BtnExit, Qt::LeftButton);
             });
             waitForWindow->start(10);
-            add->Button2->click();
+            QTest::mouseClick(add->Button2, Qt::LeftButton);
         });
-        main->Button1->click();
+        QTest::mouseClick(main->Button1, Qt::LeftButton);
         QCOMPARE(shownName, QStringLiteral("Doe"));
         QVERIFY(wasNew);
         QVERIFY(!formLOC30);

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(s.stored(QStringLiteral("MILITARYPHYS")).toString(), QStringLiteral("Y"));
         QCOMPARE(s.edit("edtName")->text(), QStringLiteral("Jane  Doe Jr"));
         QTest::keyClicks(s.edit("edtMDName"), QStringLiteral("Dr Who"));
-        first.BtnSave->click();
+        QTest::mouseClick(first.BtnSave, Qt::LeftButton);
         QCOMPARE(s.stored(QStringLiteral("MDNAME")).toString(), QStringLiteral("Dr Who"));
         s.closeSheet();
         VERIFY_DIALOGS(s.dialogs);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         TformLOC30PhysicianSig& second = s.open();
         QCOMPARE(s.rows(), 1);
         QCOMPARE(s.edit("edtName")->text(), QStringLiteral("Jane  Doe Jr"));  // as stored, not read again
-        second.btnUpdate->click();
+        QTest::mouseClick(second.btnUpdate, Qt::LeftButton);
         QCOMPARE(s.stored(QStringLiteral("NAME")).toString(), QStringLiteral("Janet  Doe Jr"));
         QCOMPARE(s.stored(QStringLiteral("MILITARYPHYS")).toString(), QStringLiteral("N"));
         QCOMPARE(s.stored(QStringLiteral("MDNAME")).toString(), QStringLiteral("Dr Who"));
@@ -257,7 +257,7 @@ private Q_SLOTS:
             QtPrinterBackend backend(pdf);
             FakePrintUi ui;
             PrintEnvironmentScope env(&backend, &ui);
-            sheet.BtnPrint->click();
+            QTest::mouseClick(sheet.BtnPrint, Qt::LeftButton);
         }
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(PdfReader::pageCount(pdf), 1);

@@ -301,9 +301,9 @@ private Q_SLOTS:
         const QString before = s.wholeRow();
         AssessmentContext& ctx = s.window().ruleContext();
         for (int page = 1; page < 33; ++page)
-            s.window().BtnPreviewNextPage->click();
+            QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
         for (int page = 33; page > 1; --page)
-            s.window().BtnPreviewPreviousPage->click();
+            QTest::mouseClick(s.window().BtnPreviewPreviousPage, Qt::LeftButton);
         s.settle();
         ctx.write({{QStringLiteral("A1550B"), QString()}});
         SkipRoutine(ctx, kSkipPage3).run();

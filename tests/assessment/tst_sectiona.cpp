@@ -9,6 +9,8 @@
 #include "platform/controls/DBNavigator.h"
 #include "platform/data/Field.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QToolButton>
 
 namespace {
@@ -123,7 +125,7 @@ private Q_SLOTS:
             s.dialogs.expect(Dialogs::Kind::Plain, warning);
         else if (held)
             s.dialogs.expect(Dialogs::Kind::Confirmation, ageQuestion(birth, age), Dialogs::Button::Yes);
-        s.window().BtnPreviewNextPage->click();
+        QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
         s.settle();
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.page(), age < 0 ? 1 : 2);
@@ -138,7 +140,7 @@ private Q_SLOTS:
         const QString refusal = QStringLiteral("\"31/31/1950\" is not a date. Please type the date as %1, for example %2.")
                                     .arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
         s.dialogs.expect(Dialogs::Kind::Error, refusal);
-        s.window().BtnPreviewNextPage->click();
+        QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
         s.settle();
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.page(), 1);
@@ -151,26 +153,38 @@ private Q_SLOTS:
         RuleScenario s;
         auto* picker = s.c<DBDateEdit>(QStringLiteral("JvDBDatePickerEdit1"));
         s.typeInto(QStringLiteral("JvDBDatePickerEdit1"), QString());
-        Q_EMIT picker->buttonClicked();  // the calendar button
+        // The calendar button, and Escape closes the calendar it dropped down.
+        QToolButton* calendarButton = nullptr;
+        for (QToolButton* b : picker->findChildren<QToolButton*>()) {
+            if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("button"))
+                calendarButton = b;
+        }
+        QVERIFY(calendarButton);
+        QTest::mouseClick(calendarButton, Qt::LeftButton);
+        QVERIFY(picker->calendar() && picker->calendar()->isVisible());
+        QTest::keyClick(picker->calendar(), Qt::Key_Escape);
+        QVERIFY(!picker->calendar()->isVisible());
+        s.window().activateWindow();  // as the desktop does when the calendar closes
+        QVERIFY(QTest::qWaitForWindowActive(&s.window()));
         for (QToolButton* held : {s.window().BtnPreviewNextPage, s.window().BtnSkipForward}) {
-            held->click();
+            QTest::mouseClick(held, Qt::LeftButton);
             s.settle();
             QCOMPARE(s.page(), 1);
         }
         s.showPage(4);  // the tabs are never held
         QCOMPARE(s.page(), 4);
-        s.window().BtnSkipBackward->click();
+        QTest::mouseClick(s.window().BtnSkipBackward, Qt::LeftButton);
         QCOMPARE(s.page(), 1);
 
         const QDate birth(1950, 7, 4);
         s.typeInto(QStringLiteral("JvDBDatePickerEdit1"), Field::formatDate(birth));
         s.dialogs.expect(Dialogs::Kind::Confirmation, ageQuestion(birth, 75), Dialogs::Button::Yes);
-        s.window().BtnSkipForward->click();  // leaving the date asks, then the button acts
+        QTest::mouseClick(s.window().BtnSkipForward, Qt::LeftButton);  // leaving the date asks, then the button acts
         s.settle();
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.page(), 33);
-        s.window().BtnSkipBackward->click();
-        s.window().BtnPreviewNextPage->click();  // given back: no question any more
+        QTest::mouseClick(s.window().BtnSkipBackward, Qt::LeftButton);
+        QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);  // given back: no question any more
         QCOMPARE(s.page(), 2);
     }
 

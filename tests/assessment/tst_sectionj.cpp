@@ -102,6 +102,9 @@ private Q_SLOTS:
         QVERIFY(s.enabled("cmbJ0600A"));
         QVERIFY(s.enabled("cmbJ0600B"));
         s.pickEntry("cmbJ0600B", "2");
+        QVERIFY(!s.ownEnabled("cmbJ0600A"));  // the verbal scale answered: the numeric one is closed
+        s.emptyEntry("cmbJ0600B");             // taken back, the numeric scale opens again
+        QVERIFY(s.ownEnabled("cmbJ0600A"));
         s.pickEntry("cmbJ0600A", "05");
         QVERIFY(s.stored("J0600B").isNull());
         QCOMPARE(s.c<DBComboBox>("cmbJ0600B")->text(), QString());

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "RuleScenario.h"
+#include "UserInput.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBMemo.h"
@@ -219,10 +220,7 @@ private Q_SLOTS:
         s.leave("ComboBox1", RuleScenario::Leave::Mouse, "DBEdit1");
         QCOMPARE(usable(s, kLicenceDependants), kLicenceDependants);
 
-        auto* choice = s.c<QComboBox>("ComboBox1");
-        s.focusOn("ComboBox1");
-        choice->setCurrentIndex(0);
-        Q_EMIT choice->activated(0);
+        UserInput::pickFromList(s.c<QComboBox>("ComboBox1"), 0);
         s.settle();
         QCOMPARE(s.c<DBEdit>("edtS2G")->text(), QStringLiteral("0000000"));
         QCOMPARE(s.stored("S2G").toString(), QStringLiteral("0000000"));

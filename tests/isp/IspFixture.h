@@ -5,6 +5,7 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 #include "isp/IspControls.h"
 #include "isp/ServicePlan.h"
 #include "isp/ServicePlanRecord.h"
@@ -66,12 +67,7 @@ struct IspFormFixture : IspFixture {
     }
     Tfrm2781& openNew() { return open(addPlan({{"STATUS", "Pending"}})); }
     // Chooses a RUG group as the user does in the combo box.
-    void chooseRug(const QString& rug)
-    {
-        const int index = form->cmb13->findText(rug);
-        form->cmb13->setCurrentIndex(index);
-        Q_EMIT form->cmb13->activated(index);
-    }
+    void chooseRug(const QString& rug) { UserInput::pickFromList(form->cmb13, rug); }
     // Types into a box with key events, as the user does (the window must be active).
     static void typeInto(QWidget* box, const QString& keys)
     {
@@ -80,12 +76,20 @@ struct IspFormFixture : IspFixture {
     }
     // Leaves the box with the Tab key.
     static void leaveByTab(QWidget* box) { QTest::keyClick(box, Qt::Key_Tab); }
+    // Selects a row with a click and types its units and rate, each left by Tab.
     void cost(int row, const QString& units, const QString& rate)
     {
-        form->chk15[row]->setChecked(true);
-        form->edt17[row]->setText(units);
-        form->edt18[row]->setText(rate);
-        form->edt17aExit(row);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (!form->chk15[row]->isChecked())
+            QTest::mouseClick(form->chk15[row], Qt::LeftButton);
+        QVERIFY(form->chk15[row]->isChecked());
+        for (QLineEdit* box : {static_cast<QLineEdit*>(form->edt17[row]), static_cast<QLineEdit*>(form->edt18[row])}) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, box == form->edt17[row] ? units : rate);
+            leaveByTab(box);
+        }
     }
 };
 

@@ -97,7 +97,7 @@ private Q_SLOTS:
         Form f;
         const QString first = f.form->make278();
         const QByteArray before = f.file(first);
-        f.form->edtSC->setText(QStringLiteral("Kim*Ray"));
+        f.form->edtSC->setText(QStringLiteral("Kim Ray"));
         f.form->chk10_2->setChecked(true);
         f.form->chk15[13]->setChecked(false);
         f.clock.current = f.clock.current.addSecs(50);
@@ -129,6 +129,50 @@ private Q_SLOTS:
         f.db.settings().setValue(QStringLiteral("isp/mcoName"), QString(51, QLatin1Char('N')));
         QVERIFY_THROWS_EXCEPTION(SettingsError, f.form->make278());
         QVERIFY(QDir(f.out.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A name an older version stored with separators is shown as stored and
+    // stops the writer, naming its box; corrected by typing, it is written.
+    void storedSeparatorsWriteNothingUntilCorrected()
+    {
+        Form f;
+        const qint64 id = f.addPlan({{"STATUS", "Pending"}, {"MEDICAID", 12345678}, {"LAST_NAME", "O*Neil|Smith"},
+                                     {"FIRST_NAME", "Maria"}, {"MID_INIT", "~"}, {"PLAN_CODE", "H7"},
+                                     {"ISP_FROM", QDate(2026, 4, 1)}, {"ISP_TO", QDate(2027, 3, 31)}, {"DOB", QDate(1941, 7, 4)},
+                                     {"SS", 123456789}, {"COUNTY", 7}, {"SVC_COORD", "Pat Lee"}});
+        delete f.form.data();
+        f.form = new Tfrm2781;
+        f.form->autoid = QString::number(id);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        QCOMPARE(f.form->edt3a->text(), QStringLiteral("O*Neil|Smith"));
+        QCOMPARE(f.form->edt3c->text(), QStringLiteral("~"));
+        const auto refusal = [&f] {
+            try {
+                f.form->make278();
+            } catch (const X12ValueError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Last Name: \"*\" and \"|\" cannot be part of a 278 "
+                                           "request, which separates its values with them."));
+        // Typing into the box keeps what was stored, and the writer goes on naming it.
+        f.form->edt3a->setFocus();
+        f.form->edt3a->end(false);
+        QTest::keyClicks(f.form->edt3a, QStringLiteral("e"));
+        QCOMPARE(f.form->edt3a->text(), QStringLiteral("O*Neil|Smithe"));
+        QTest::keyClick(f.form->edt3a, Qt::Key_Backspace);
+        f.form->edt3a->selectAll();
+        QTest::keyClicks(f.form->edt3a, QStringLiteral("O'Neil Smith"));
+        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Middle Init.: \"~\" cannot be part of a 278 request, "
+                                           "which separates its values with it."));
+        f.form->edt3c->setFocus();
+        QTest::keyClick(f.form->edt3c, Qt::Key_Backspace);
+        QVERIFY(QDir(f.out.path()).entryList(QDir::Files).isEmpty());
+        const QByteArray x12 = f.file(f.form->make278());
+        QVERIFY(x12.contains("~NM1*IL*1*O'NEIL SMITH*MARIA****MI*012345678~"));
+        VERIFY_DIALOGS(f.dialogs);
     }
 
     void badSettingsWriteNothing()

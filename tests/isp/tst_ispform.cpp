@@ -9,6 +9,8 @@
 #include "platform/data/DbError.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -84,7 +86,10 @@ private Q_SLOTS:
         QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled() && !form.btnValidate->isEnabled());
         QVERIFY(form.edt2->isReadOnly() && form.dt5->isReadOnly() && form.edt16[1]->isReadOnly());
         QVERIFY(!form.chk10_1->isEnabled() && !form.chk15[1]->isEnabled() && !form.cmb13->isEnabled());
-        form.dt5Exit();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.dt5->setFocus();
+        Form::leaveByTab(form.dt5);
+        QVERIFY(QApplication::focusWidget() != form.dt5);
         QVERIFY(!form.btnSave->isEnabled());
     }
 
@@ -182,12 +187,27 @@ private Q_SLOTS:
     {
         Form f;
         Tfrm2781& form = f.openNew();
-        form.dt5->setText(QStringLiteral("03/1"));
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Form::typeInto(form.dt5, QStringLiteral("03/1"));
         QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled());
-        form.dt5->setText(QStringLiteral("03/15/2021"));
+        QTest::keyClicks(form.dt5, QStringLiteral("5/2021"));
         QVERIFY(form.btnSave->isEnabled());
-        form.dt5->setText(QStringLiteral("03/1"));
-        form.dt5Exit();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(form.dt5, Qt::Key_Backspace);
+        QCOMPARE(form.dt5->text(), QStringLiteral("03/1"));
+        QVERIFY(!form.btnSave->isEnabled());
+        // A part of a date is refused as it is left: the box keeps the focus
+        // until the date is whole or gone, and Save and Cancel come back then.
+        f.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Effective Date: \"03/1\" is not a date. Type the date as "
+                                                              "MM/DD/YYYY, or leave the box empty."));
+        Form::leaveByTab(form.dt5);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(QApplication::focusWidget(), form.dt5);
+        QVERIFY(!form.btnSave->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(form.dt5, Qt::Key_Backspace);
+        Form::leaveByTab(form.dt5);
+        VERIFY_DIALOGS(f.dialogs);
         QVERIFY(form.btnSave->isEnabled() && form.btnCancel->isEnabled());
     }
 
@@ -199,8 +219,7 @@ private Q_SLOTS:
         form.edt2->setText(QStringLiteral("012345678"));
         form.edt3a->setText(QStringLiteral("Adams"));
         form.edt3b->setText(QStringLiteral("Mary"));
-        form.cmb4->setCurrentIndex(1);
-        Q_EMIT form.cmb4->activated(1);
+        UserInput::pickFromList(form.cmb4, 1);
         form.dt5->setText(QStringLiteral("04/01/2021"));
         form.dt6a->setText(QStringLiteral("04/01/2021"));
         form.edt8->setText(QStringLiteral("012345678"));
@@ -293,30 +312,39 @@ private Q_SLOTS:
     }
 
     // Typed with keys and left by Tab: a box keeps only what its column keeps
-    // as shown; anything else is refused with a message naming the box.
+    // as shown, and a text box that goes into the 278 request nothing the
+    // request cannot hold; anything else is refused with a message naming the box.
     void typedBoxesKeepWhatTheyShowOrRefuse_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");    // after leaving
         QTest::addColumn<QString>("message");  // empty: none, the box is left
+        QTest::addColumn<bool>("asTyped");     // the key is refused as it is typed, and the rest is kept
         const QString notAmount = QStringLiteral("%1: \"%2\" is not an amount. Type the dollars with at most two "
                                                  "decimals after a point, such as 1234.50 or 1,234.50.");
         const QString notDate = QStringLiteral("%1: \"%2\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
         const QString allDigits = QStringLiteral("%1: type all 9 digits, or leave the box empty.");
-        QTest::newRow("rate, grouped") << "edt18d" << "1,234.5" << "1,234.50" << "";
-        QTest::newRow("rate, decimal comma") << "edt18d" << "10,50" << "10,50" << notAmount.arg("Rate, row 4", "10,50");
-        QTest::newRow("rate, 14th digit not taken") << "edt18d" << "12345678901234" << "1,234,567,890,123.00" << "";
-        QTest::newRow("annual cost, bad grouping") << "edt19i" << "1,2345" << "1,2345" << notAmount.arg("Annual Cost, row 9", "1,2345");
-        QTest::newRow("annual cost, largest") << "edt19i" << "9999999999999.99" << "9,999,999,999,999.99" << "";
-        QTest::newRow("units, leading zeros") << "edt17d" << "0000000000000000000012" << "0000000000000000000012" << "";
-        QTest::newRow("date, one-digit month") << "dt7" << "4/1/1950" << "04/01/1950" << "";
-        QTest::newRow("date, no such day") << "dt7" << "02/30/1950" << "02/30/1950" << notDate.arg("DOB", "02/30/1950");
-        QTest::newRow("date, digits only") << "dt5" << "12202026" << "12202026" << notDate.arg("Effective Date", "12202026");
-        QTest::newRow("medicaid, four digits") << "edt2" << "1234" << "1234" << allDigits.arg("Medicaid #");
-        QTest::newRow("medicaid, nine") << "edt2" << "012345678" << "012345678" << "";
-        QTest::newRow("ss, five digits") << "edt8" << "12345" << "123-45-" << allDigits.arg("Social Security#");
-        QTest::newRow("ss, nine") << "edt8" << "123456789" << "123-45-6789" << "";
+        QTest::newRow("rate, grouped") << "edt18d" << "1,234.5" << "1,234.50" << "" << false;
+        QTest::newRow("rate, decimal comma") << "edt18d" << "10,50" << "10,50" << notAmount.arg("Rate, row 4", "10,50") << false;
+        QTest::newRow("rate, 14th digit not taken") << "edt18d" << "12345678901234" << "1,234,567,890,123.00" << "" << false;
+        QTest::newRow("annual cost, bad grouping") << "edt19i" << "1,2345" << "1,2345" << notAmount.arg("Annual Cost, row 9", "1,2345") << false;
+        QTest::newRow("annual cost, largest") << "edt19i" << "9999999999999.99" << "9,999,999,999,999.99" << "" << false;
+        QTest::newRow("units, leading zeros") << "edt17d" << "0000000000000000000012" << "0000000000000000000012" << "" << false;
+        QTest::newRow("date, one-digit month") << "dt7" << "4/1/1950" << "04/01/1950" << "" << false;
+        QTest::newRow("date, no such day") << "dt7" << "02/30/1950" << "02/30/1950" << notDate.arg("DOB", "02/30/1950") << false;
+        QTest::newRow("date, digits only") << "dt5" << "12202026" << "12202026" << notDate.arg("Effective Date", "12202026") << false;
+        QTest::newRow("medicaid, four digits") << "edt2" << "1234" << "1234" << allDigits.arg("Medicaid #") << false;
+        QTest::newRow("medicaid, nine") << "edt2" << "012345678" << "012345678" << "" << false;
+        QTest::newRow("ss, five digits") << "edt8" << "12345" << "123-45-" << allDigits.arg("Social Security#") << false;
+        QTest::newRow("ss, nine") << "edt8" << "123456789" << "123-45-6789" << "" << false;
+        const QString separator = QStringLiteral("%1: \"%2\" cannot be part of a 278 request, which separates its values with it.");
+        QTest::newRow("last name, element separator") << "edt3a" << "O*Neil" << "ONeil" << separator.arg("Last Name", "*") << true;
+        QTest::newRow("first name, component separator") << "edt3b" << "Ann:Marie" << "AnnMarie" << separator.arg("First Name", ":") << true;
+        QTest::newRow("middle initial, segment end") << "edt3c" << "~" << "" << separator.arg("Middle Init.", "~") << true;
+        QTest::newRow("coordinator, repetition separator") << "edtSC" << "Kim|Ray" << "KimRay" << separator.arg("Service Coordinator", "|")
+                                                           << true;
+        QTest::newRow("coordinator, caret") << "edtSC" << "Kim^Ray" << "KimRay" << separator.arg("Service Coordinator", "^") << true;
     }
     void typedBoxesKeepWhatTheyShowOrRefuse()
     {
@@ -324,6 +352,7 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         QFETCH(QString, message);
+        QFETCH(bool, asTyped);
         Form f;
         Tfrm2781& form = f.openNew();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -331,20 +360,25 @@ private Q_SLOTS:
             form.chk15[row]->setChecked(true);
         auto* edit = form.image1->findChild<QLineEdit*>(box);
         QVERIFY(edit);
+        if (asTyped)
+            f.dialogs.expect(Dialogs::Kind::Plain, message);
         Form::typeInto(edit, keys);
-        if (!message.isEmpty())
+        VERIFY_DIALOGS(f.dialogs);
+        const bool refusedOnLeaving = !message.isEmpty() && !asTyped;
+        if (refusedOnLeaving)
             f.dialogs.expect(Dialogs::Kind::Plain, message);
         Form::leaveByTab(edit);
         VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(edit->text(), shown);
-        QCOMPARE(QApplication::focusWidget() == edit, !message.isEmpty());
-        // Whatever stays on screen is saved as shown, or the save is refused.
-        if (!message.isEmpty())
+        QCOMPARE(QApplication::focusWidget() == edit, refusedOnLeaving);
+        // Whatever stays on screen is saved as shown, or the save is refused
+        // (Save is off while a date is partly typed).
+        if (refusedOnLeaving && form.btnSave->isEnabled())
             f.dialogs.expect(Dialogs::Kind::Plain, message);
-        form.btnSaveClick();
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
-        QCOMPARE(form.PaintBox1->isVisibleTo(&form), message.isEmpty());
-        QCOMPARE(form.hasUnsavedChanges(), !message.isEmpty());
+        QCOMPARE(form.PaintBox1->isVisibleTo(&form), !refusedOnLeaving);
+        QCOMPARE(form.hasUnsavedChanges(), refusedOnLeaving);
     }
 
     // A refused amount counts nowhere: not in the total, not as a complete row,
@@ -360,12 +394,42 @@ private Q_SLOTS:
         QCOMPARE(form.edttotal->text(), QStringLiteral("0.00"));
         const QString refusal = QStringLiteral("Annual Cost, row 9: \"10,50\" is not an amount. Type the dollars with at "
                                                "most two decimals after a point, such as 1234.50 or 1,234.50.");
-        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
-        form.btnValidateClick();
+        // The click leaves the box, which refuses the amount; Validate refuses it again.
+        f.dialogs.expect(Dialogs::Kind::Plain, refusal).expect(Dialogs::Kind::Plain, refusal);
+        QTest::mouseClick(form.btnValidate, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
         QVERIFY(!form.isLocked());
         QCOMPARE(QApplication::focusWidget(), form.edt19[9]);
         QCOMPARE(f.plan(form.autoid.toLongLong()).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+    }
+
+    // Pasted text is judged as typed text: a separator or control character is
+    // refused with a message, and the box keeps what it had.
+    void pastedSeparatorsAreRefused_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");  // empty: none
+        QTest::newRow("separators") << "O*Neil|Smith" << "Lee" << "Last Name: \"*\" and \"|\" cannot be part of a 278 request, "
+                                                                  "which separates its values with them.";
+        QTest::newRow("a tab") << "O'Neil\tSmith" << "Lee" << "Last Name: the control character U+0009 cannot be part of a 278 request.";
+        QTest::newRow("plain text") << "O'Neil Smith" << "LeeO'Neil Smith" << "";
+    }
+    void pastedSeparatorsAreRefused()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Form::typeInto(form.edt3a, QStringLiteral("Lee"));
+        QGuiApplication::clipboard()->setText(pasted);
+        if (!message.isEmpty())
+            f.dialogs.expect(Dialogs::Kind::Plain, message);
+        QTest::keyClick(form.edt3a, Qt::Key_V, Qt::ControlModifier);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(form.edt3a->text(), shown);
     }
 
     // Units times rate above the largest amount is refused where it was typed.

@@ -137,7 +137,7 @@ private Q_SLOTS:
         l.open();
         QTest::mouseClick(l.list->Button3, Qt::LeftButton);  // asks nothing
         QTest::mouseClick(l.list->Button2, Qt::LeftButton);  // sends nothing
-        l.list->DBGrid1DblClick();                           // opens nothing
+        QTest::mouseDClick(l.list->DBGrid1->viewport(), Qt::LeftButton);  // opens nothing
         VERIFY_DIALOGS(l.dialogs);
 
         l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}});
@@ -187,7 +187,7 @@ private Q_SLOTS:
         List l;
         l.db.insertAssessment({{"A0500C", "Adams"}, {"status", "Pending"}});
         l.open();
-        whenModal<TImportMnloc>([](TImportMnloc* picker) { picker->Button2->click(); });
+        whenModal<TImportMnloc>([](TImportMnloc* picker) { QTest::mouseClick(picker->Button2, Qt::LeftButton); });
         l.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("No MNLoc selected"));
         QTest::mouseClick(l.list->Button4, Qt::LeftButton);
         VERIFY_DIALOGS(l.dialogs);
@@ -219,7 +219,7 @@ private Q_SLOTS:
             QVERIFY(picker->DBGrid1->model()->headerData(4, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
             QVERIFY(picker->DBGrid1->columnWidth(2) >= 101);
             picker->DBGrid1->setCurrentIndex(picker->DBGrid1->model()->index(1, 0));
-            picker->Button1->click();
+            QTest::mouseClick(picker->Button1, Qt::LeftButton);
         });
         QString opened;
         whenModal<Tfrm2781>([&opened](Tfrm2781* form) {
@@ -243,7 +243,7 @@ private Q_SLOTS:
     {
         List l;
         l.open();
-        whenModal<TImportMnloc>([](TImportMnloc* picker) { picker->Button1->click(); });
+        whenModal<TImportMnloc>([](TImportMnloc* picker) { QTest::mouseClick(picker->Button1, Qt::LeftButton); });
         whenModal<Tfrm2781>([](Tfrm2781* form) { form->close(); });
         QTest::mouseClick(l.list->Button4, Qt::LeftButton);
         VERIFY_DIALOGS(l.dialogs);

@@ -105,7 +105,7 @@ private Q_SLOTS:
             // Qt's print dialog leaves the "PDF file" printer without its file.
             ui.dialogChangesPrinter = [](PrinterBackend& printer) { printer.qprinter()->setOutputFileName(QString()); };
             PrintEnvironmentScope env(&backend, &ui);
-            form.RzBitBtn2->click();
+            QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
             QCOMPARE(ui.dialogCount, 1);
         }
         VERIFY_DIALOGS(p.dialogs);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         FakePrintUi ui;
         ui.dialogAccepts = false;
         PrintEnvironmentScope env(&backend, &ui);
-        form.RzBitBtn2->click();
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
         VERIFY_DIALOGS(p.dialogs);
         QCOMPARE(p.hiddenState(), before);
         QVERIFY(!QFileInfo::exists(p.pdf));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         FakePrintUi ui;
         PrintEnvironmentScope env(&backend, &ui);
         p.dialogs.expect(Dialogs::Kind::Plain, IspPrint::kFailed);
-        form.RzBitBtn2->click();
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
         VERIFY_DIALOGS(p.dialogs);
         QCOMPARE(p.hiddenState(), before);
         QVERIFY(!form.Panel1->isVisibleTo(&form));
@@ -187,15 +187,15 @@ private Q_SLOTS:
         PrintEnvironmentScope env(&backend, &ui);
         p.dialogs.expect(Dialogs::Kind::Plain, IspPrint::kBusy);
         p.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(p.pdf));
-        QTimer::singleShot(0, &form, [&form] { form.RzBitBtn2->click(); });
-        form.RzBitBtn2->click();
+        QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton); });
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
         VERIFY_DIALOGS(p.dialogs);
         QCOMPARE(ui.dialogCount, 1);
         QCOMPARE(PdfReader::pageCount(p.pdf), 1);
 
         QVERIFY(backend.beginDoc());
         p.dialogs.expect(Dialogs::Kind::Plain, IspPrint::kBusy);
-        form.RzBitBtn2->click();
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
         VERIFY_DIALOGS(p.dialogs);
         backend.abortDoc();
     }
@@ -228,7 +228,7 @@ private Q_SLOTS:
             QtPrinterBackend backend(p.pdf);
             FakePrintUi ui;
             PrintEnvironmentScope env(&backend, &ui);
-            p.form->RzBitBtn2->click();
+            QTest::mouseClick(p.form->RzBitBtn2, Qt::LeftButton);
             VERIFY_DIALOGS(p.dialogs);
         };
         {

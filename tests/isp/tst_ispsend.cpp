@@ -214,10 +214,10 @@ private Q_SLOTS:
         Tfrm2781& form = s.open(id);
         QVERIFY(form.btncreate->isEnabled());
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
-        form.btncreate->click();
+        QTest::mouseClick(form.btncreate, Qt::LeftButton);
         QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Locked"));
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kNotLocked);
-        form.btncreate->click();
+        QTest::mouseClick(form.btncreate, Qt::LeftButton);
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.status(id), QStringLiteral("Completed"));
         QCOMPARE(s.serverRows(), 1);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         list.show();
         QCOMPARE(list.rowCount(), 1);
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
-        list.Button2->click();
+        QTest::mouseClick(list.Button2, Qt::LeftButton);
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(list.rowCount(), 0);
         QCOMPARE(s.status(id), QStringLiteral("Completed"));

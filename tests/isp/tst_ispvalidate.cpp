@@ -24,8 +24,7 @@ struct Validating : IspFormFixture {
         form.edt2->setText(QStringLiteral("012345678"));
         form.edt3a->setText(QStringLiteral("Smith"));
         form.edt3b->setText(QStringLiteral("John"));
-        form.cmb4->setCurrentIndex(0);
-        Q_EMIT form.cmb4->activated(0);
+        UserInput::pickFromList(form.cmb4, 0);
         form.edt9->setText(QStringLiteral("007"));
         chooseRug(QStringLiteral("CC2"));
         form.edtSC->setText(QStringLiteral("Jane Doe"));
@@ -38,7 +37,7 @@ struct Validating : IspFormFixture {
         form.chk12[1]->setChecked(true);
         return form;
     }
-    void validate() { form->btnValidate->click(); }
+    void validate() { QTest::mouseClick(form->btnValidate, Qt::LeftButton); }
     QString status() { return plan(form->autoid.toLongLong()).text(QStringLiteral("STATUS")); }
 };
 

@@ -95,13 +95,14 @@ private Q_SLOTS:
         QTest::newRow("15-character sender") << bare() << "SENDER678901234" << "en_US" << QStringList {}
                                              << QStringList {} << "SMITH" << "Pat Lee" << "H1700    " << 17;
 
+        // Separators cannot be typed (the writer refuses them); the punctuation a name may hold passes.
         X12PlanView typed = bare();
-        typed.lastName = QStringLiteral("O~Brien*Jr");
-        typed.serviceCoordinator = QStringLiteral("X~REF*3L*MEWAIVER\r\n");
+        typed.lastName = QStringLiteral("O'Brien-Smith Jr.");
+        typed.serviceCoordinator = QStringLiteral("Kim & Ray / #2 (REF)");
         typed.row(5) = {true, true, QStringLiteral("2"), Money::parse(QStringLiteral("3")), {}};
-        QTest::newRow("name with ~ and *") << typed << "SENDERID" << "en_US" << QStringList {"HC:S9129:U3:99:99:UC"}
-                                           << QStringList {"3.00"} << "O BRIEN JR" << "X REF 3L MEWAIVER"
-                                           << "H1700    " << 19;
+        QTest::newRow("name with punctuation") << typed << "SENDERID" << "en_US" << QStringList {"HC:S9129:U3:99:99:UC"}
+                                               << QStringList {"3.00"} << "O'BRIEN-SMITH JR." << "Kim & Ray / #2 (REF)"
+                                               << "H1700    " << 19;
 
         X12PlanView comma = bare();
         comma.reassessment = true;

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(segment(x12, QStringLiteral("HL"), QString::number(4 + rows)).value(2), rows ? "4" : "3");
     }
 
-    void planMessageRunsItsPartsTogether_data()
+    void planMessageRunsItsPiecesTogether_data()
     {
         QTest::addColumn<int>("living");
         QTest::addColumn<int>("enrolled");
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTest::newRow("living 5, home, 24 h") << 5 << 3 << false << 1 << "5H1700P    1";
         QTest::newRow("nursing facility") << 0 << 2 << true << 0 << "H1700GMFPD";
     }
-    void planMessageRunsItsPartsTogether()
+    void planMessageRunsItsPiecesTogether()
     {
         QFETCH(int, living);
         QFETCH(int, enrolled);
@@ -173,31 +173,6 @@ private Q_SLOTS:
         plan.vent24 = plan.vent6To23 = true;
         QCOMPARE(segment(build278(plan, settings(), now()), QStringLiteral("MSG")).value(1),
                  QStringLiteral("3H1700G    1"));
-    }
-
-    // Typed text cannot end an element or a segment: separators and control characters become blanks.
-    void typedTextIsCleanedOfSeparators()
-    {
-        X12PlanView plan = bare();
-        plan.lastName = QStringLiteral("O~Brien*Jr");
-        plan.firstName = QStringLiteral("Ann:Marie|x");
-        plan.serviceCoordinator = QStringLiteral("X~REF*3L*MEWAIVER");
-        plan.county = QStringLiteral("12\r\n3");
-        plan.mcoName = QStringLiteral("Acme\tHealth") + QChar(0x7f);
-        plan.medicaid = QStringLiteral("0123*5678");
-        plan.row(1) = {true, false, QStringLiteral("1~2"), Money::parse(QStringLiteral("1")), {}};  // read as 12
-        const QByteArray x12 = build278(plan, settings(), now());
-        QVERIFY(!x12.contains('\r'));
-        QCOMPARE(x12.count('\n'), 1);
-        QVERIFY(x12.endsWith("~\n"));
-        QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("IL")),
-                 (QStringList {"NM1", "IL", "1", "O BRIEN JR", "ANN MARIE X", "", "", "", "MI", "0123 5678"}));
-        QCOMPARE(segment(x12, QStringLiteral("PER")), (QStringList {"PER", "IC", "X REF 3L MEWAIVER"}));
-        QVERIFY(segment(x12, QStringLiteral("REF"), QStringLiteral("3L")).isEmpty());
-        QCOMPARE(segment(x12, QStringLiteral("REF"), QStringLiteral("G5")), (QStringList {"REF", "G5", "12  3"}));
-        QCOMPARE(segment(x12, QStringLiteral("NM1"), QStringLiteral("1P")).value(3), QStringLiteral("ACME HEALTH"));
-        QCOMPARE(segment(x12, QStringLiteral("SV1")), (QStringList {"SV1", "HC:S5125:U3:U3", "1.00", "UN", "12"}));
-        QCOMPARE(segment(x12, QStringLiteral("SE")).value(1), QStringLiteral("19"));
     }
 
     void amountsUseAPointInEveryLocale_data()
@@ -273,6 +248,27 @@ private Q_SLOTS:
             << "First Name holds a character that the file's character set (Windows-1252) does not have.";
         QTest::newRow("sender of 16") << bare() << "SENDER6789012345"
                                       << "the element GS02 is longer than 15 characters, the most the element GS02 holds.";
+        // Typed text never ends an element or a segment, and nothing of it is replaced or left out.
+        QTest::newRow("separators in the last name") << with([](X12PlanView& p) { p.lastName = QStringLiteral("O*Neil|Smith"); }) << ""
+            << "Last Name: \"*\" and \"|\" cannot be part of a 278 request, which separates its values with them.";
+        QTest::newRow("segment end as the middle initial") << with([](X12PlanView& p) { p.middleInitial = QStringLiteral("~"); }) << ""
+            << "Middle Init.: \"~\" cannot be part of a 278 request, which separates its values with it.";
+        QTest::newRow("components in the first name") << with([](X12PlanView& p) { p.firstName = QStringLiteral("Ann:Marie"); }) << ""
+            << "First Name: \":\" cannot be part of a 278 request, which separates its values with it.";
+        QTest::newRow("a segment typed into the coordinator")
+            << with([](X12PlanView& p) { p.serviceCoordinator = QStringLiteral("X~REF*3L*MEWAIVER^"); }) << ""
+            << "Service Coordinator: \"~\", \"*\" and \"^\" cannot be part of a 278 request, which separates its values with them.";
+        QTest::newRow("line break in the county") << with([](X12PlanView& p) { p.county = QStringLiteral("12\r\n3"); }) << ""
+            << "County: the control characters U+000D and U+000A cannot be part of a 278 request.";
+        QTest::newRow("tab and DEL in the MCO name")
+            << with([](X12PlanView& p) { p.mcoName = QStringLiteral("Acme\tHealth") + QChar(0x7f); }) << ""
+            << "MCO Name: the control characters U+0009 and U+007F cannot be part of a 278 request.";
+        QTest::newRow("a trailing tab is not trimmed away") << with([](X12PlanView& p) { p.lastName = QStringLiteral("Smith\t"); }) << ""
+            << "Last Name: the control character U+0009 cannot be part of a 278 request.";
+        QTest::newRow("separator and control character") << with([](X12PlanView& p) { p.lastName = QStringLiteral("O*Neil\x1b"); }) << ""
+            << "Last Name: \"*\" and the control character U+001B cannot be part of a 278 request, which separates its values with \"*\".";
+        QTest::newRow("separator in the Medicaid number") << with([](X12PlanView& p) { p.medicaid = QStringLiteral("0123*5678"); }) << ""
+            << "Medicaid #: \"*\" cannot be part of a 278 request, which separates its values with it.";
     }
     void missingOrTooLongValuesStopTheWriter()
     {
@@ -359,6 +355,7 @@ private Q_SLOTS:
         QTest::newRow("receiver with |") << "x12/receiver" << "REC|EIVER" << false;
         QTest::newRow("receiver with :") << "x12/receiver" << "REC:EIVER" << false;
         QTest::newRow("receiver with a tab") << "x12/receiver" << "REC\tEIVER" << false;
+        QTest::newRow("receiver with ^") << "x12/receiver" << "REC^EIVER" << false;
         QTest::newRow("receiver missing") << "x12/receiver" << "" << false;
         QTest::newRow("group number missing") << "x12/groupControlNumber" << "" << false;
         QTest::newRow("transaction number of 3") << "x12/transactionSetControlNumber" << "001" << false;

@@ -5,10 +5,12 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentOpening.h"
+#include "lists/NewAssessmentEntry.h"
 #include "lists/WatchedEdit.h"
 #include "lists/frmbeforemnloc.h"
 #include "platform/session/Session.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -308,8 +310,9 @@ private Q_SLOTS:
         QCOMPARE(e->text(), QString(width - 1, QLatin1Char('X')) + emoji);
     }
 
-    // However the click comes (an accessibility action, a click queued behind
-    // an exit rule's box), Add MNLOC checks the whole entry again.
+    // Add MNLOC goes off as soon as the entry is not whole, and what the
+    // entry then lacks is what a click would be told; pressed through the
+    // accessibility action, the disabled button does nothing.
     void addChecksEveryNumberAgain_data()
     {
         QTest::addColumn<QString>("ssn");       // typed and left first, when not empty
@@ -340,10 +343,13 @@ private Q_SLOTS:
                                                         : a.form->DBEdit6;
         edit->setText(text);
         QVERIFY(!a.form->Button2->isEnabled());
-        a.dialogs.expect(Dialogs::Kind::Plain, message);
-        // A click that reaches a disabled button (an accessibility action, or input queued before the
-        // button was disabled): no mouse click can reach it, so the signal stands in for it.
-        Q_EMIT a.form->Button2->clicked();
+        const NewAssessmentEntry entry {a.form->cmbA0310A->currentIndex() >= 0, a.form->DBEdit5->text(), a.form->DBEdit6->text(),
+                                        a.form->JvDBMaskEdit1->text(), a.form->JvDBMaskEdit3->text()};
+        QCOMPARE(entry.refusal().value_or(NewAssessmentEntry::Refusal {}).message, message);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(a.form->Button2);
+        QVERIFY(button && button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
         VERIFY_DIALOGS(a.dialogs);
         QCOMPARE(a.rows(), 0);
         QVERIFY(a.form->isVisible());

@@ -105,19 +105,19 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QFETCH(bool, details);
-        const MessageText::Parts parts = MessageText::split(text);
-        QVERIFY2(parts.shown.startsWith(shown), qPrintable(parts.shown.left(200)));
-        QVERIFY(parts.shown.size() <= MessageText::kShownCharacters + MessageText::kShownCharacters / 100 + 40);
-        QVERIFY(parts.shown.count(QLatin1Char('\n')) <= MessageText::kShownCharacters / 100 + MessageText::kShownLines + 2);
-        QCOMPARE(!parts.details.isEmpty(), details);
+        const MessageText::BoxText boxText = MessageText::split(text);
+        QVERIFY2(boxText.shown.startsWith(shown), qPrintable(boxText.shown.left(200)));
+        QVERIFY(boxText.shown.size() <= MessageText::kShownCharacters + MessageText::kShownCharacters / 100 + 40);
+        QVERIFY(boxText.shown.count(QLatin1Char('\n')) <= MessageText::kShownCharacters / 100 + MessageText::kShownLines + 2);
+        QCOMPARE(!boxText.details.isEmpty(), details);
         if (!details) {
-            QCOMPARE(parts.shown, text);
+            QCOMPARE(boxText.shown, text);
             return;
         }
-        QVERIFY(parts.shown.endsWith(QStringLiteral(" …\n\n(More is under Show Details.)")));
+        QVERIFY(boxText.shown.endsWith(QStringLiteral(" …\n\n(More is under Show Details.)")));
         // The details read as the text, broken into lines a box lays out quickly.
         const auto squeezed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
-        QString read = parts.details;
+        QString read = boxText.details;
         if (text.size() > MessageText::kDetailCharacters) {
             QVERIFY2(read.endsWith(QStringLiteral(" more characters are not shown.)")), qPrintable(read.right(80)));
             read.truncate(read.lastIndexOf(QStringLiteral("\n\n(… ")));
@@ -126,8 +126,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(squeezed(read), squeezed(text));
         }
-        QVERIFY(parts.details.size() <= MessageText::kDetailCharacters + MessageText::kDetailCharacters / 500 + 80);
-        for (const QStringView line : QStringView(parts.details).split(QLatin1Char('\n')))
+        QVERIFY(boxText.details.size() <= MessageText::kDetailCharacters + MessageText::kDetailCharacters / 500 + 80);
+        for (const QStringView line : QStringView(boxText.details).split(QLatin1Char('\n')))
             QVERIFY(line.size() <= 1000);
     }
 

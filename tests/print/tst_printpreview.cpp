@@ -211,7 +211,7 @@ private Q_SLOTS:
             QTest::keyClick(&form, Qt::Key_PageDown);
             QTest::keyClick(&form, Qt::Key_PageDown);  // stays on page 1
             QCOMPARE(model.currentPage, 1);
-            form.LastPage->click();
+            QTest::mouseClick(form.LastPage, Qt::LeftButton);
             QTest::keyClick(&form, Qt::Key_PageUp);  // stays on the last page
             QCOMPARE(model.currentPage, 5);
             QVERIFY(!form.NextPage->isEnabled() && !form.LastPage->isEnabled());
@@ -261,11 +261,11 @@ private Q_SLOTS:
                         && bar->isVisible())
                         cancelEnabledWhilePrinting = bar->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->isEnabled();
             };
-            form.PrintBtn->click();
+            QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
             QVERIFY(!form.printing());
             QVERIFY(form.Panel2->isEnabled());
             QCOMPARE(obj.GetScale(), 0.78f);  // the preview's scale is back
-            form.NextPage->click();           // and the preview still works
+            QTest::mouseClick(form.NextPage, Qt::LeftButton);           // and the preview still works
             QCOMPARE(model.currentPage, 2);
             QVERIFY(redBounds(model.page.image()).isValid());
         });
@@ -324,7 +324,7 @@ private Q_SLOTS:
         int cancels = 0;
         form.onCancel = [&] { ++cancels; };
         form.show();
-        form.CancelBtn->click();
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
         QCOMPARE(cancels, 0);  // served from the event loop, after the click
         QTRY_COMPARE(cancels, 1);
     }

@@ -229,7 +229,7 @@ private Q_SLOTS:
                                               << "cut short";
         QTest::newRow("NUL") << true << order.left(order.indexOf("Type 2 diabetes mellitus\r\n")) + QByteArray("Type 2\0 diabetes\r\n", 18) << 1
                              << "U+0000";
-        QTest::newRow("ESC") << false << meds + "M\t5\tmg\tzinc \x1b[31m\n" << 5 << "U+001B";
+        QTest::newRow("ESC") << false << meds + "M\t5\tmg\tzinc \x1b[31m\n" << 5 << "The line holds the control character U+001B.";
         QTest::newRow("BEL") << false << meds + "M\t5\tmg\tzinc \a\n" << 5 << "U+0007";
         QTest::newRow("code twice") << true << order + "00031 E119    1 Type 2 diabetes mellitus without complications               Type 2 diabetes mellitus without complications\r\n"
                                     << 7 << "E11.9 is already on line 2";
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QTest::newRow("dose form of a name without routed forms") << false << QByteArray("C\tx\nN\tzinc\nR\t1\tzinc oral\nN\taloe\nD\t1\taloe gel\n")
                                                                   << 5 << "level above";
         QTest::newRow("unknown kind") << false << QByteArray("C\tx\nX\tzinc\n") << 2 << "no known kind";
-        QTest::newRow("missing field") << false << QByteArray("C\tx\nN\tzinc\nR\tzinc oral\n") << 3 << "2 fields expected";
+        QTest::newRow("missing field") << false << QByteArray("C\tx\nN\tzinc\nR\tzinc oral\n") << 3 << "R must be followed by 2 fields.";
         QTest::newRow("name wider than 45") << false << QByteArray("C\tx\nN\t") + QByteArray(46, 'a') + "\n" << 2 << "1 to 45";
         QTest::newRow("credit twice") << false << meds + "C\tother\n" << 5 << "already given on line 1";
     }
@@ -267,8 +267,12 @@ private Q_SLOTS:
             QFAIL("the bad file was loaded");
         } catch (const ReferenceImportError& error) {
             const QString message = QString::fromUtf8(error.what());
-            QVERIFY2(message.startsWith(QStringLiteral("%1, line %2: ").arg(bad).arg(line)), error.what());
+            const QString prefix = QStringLiteral("%1, line %2: ").arg(bad).arg(line);
+            QVERIFY2(message.startsWith(prefix), error.what());
             QVERIFY2(message.contains(reason), error.what());
+            // The reason reads as a sentence.
+            const QString why = message.mid(prefix.size());
+            QVERIFY2(why.at(0).isUpper() && why.endsWith(QLatin1Char('.')), error.what());
         }
         QCOMPARE(contents(database), before);
     }

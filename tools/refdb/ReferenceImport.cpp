@@ -55,8 +55,8 @@ public:
         ++m_number;
         if (!bytes.endsWith('\n')) {
             if (!m_file.atEnd())
-                fail(m_path, m_number, QStringLiteral("the line is longer than %1 bytes").arg(ReferenceImport::kMaxLineBytes));
-            fail(m_path, m_number, QStringLiteral("the last line has no line break: the file was cut short"));
+                fail(m_path, m_number, QStringLiteral("The line is longer than %1 bytes.").arg(ReferenceImport::kMaxLineBytes));
+            fail(m_path, m_number, QStringLiteral("The last line has no line break: the file was cut short."));
         }
         bytes.chop(1);
         if (bytes.endsWith('\r'))
@@ -64,16 +64,16 @@ public:
         if (m_number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         if (bytes.size() > ReferenceImport::kMaxLineBytes)
-            fail(m_path, m_number, QStringLiteral("the line is longer than %1 bytes").arg(ReferenceImport::kMaxLineBytes));
+            fail(m_path, m_number, QStringLiteral("The line is longer than %1 bytes.").arg(ReferenceImport::kMaxLineBytes));
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         line = utf8.decode(bytes);
         if (utf8.hasError())
-            fail(m_path, m_number, QStringLiteral("the line is not UTF-8 text (the file must be UTF-8 or ASCII)"));
+            fail(m_path, m_number, QStringLiteral("The line is not UTF-8 text (the file must be UTF-8 or ASCII)."));
         for (const QChar c : std::as_const(line)) {
             const char16_t u = c.unicode();
             const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
             if (control && !(m_tabSeparated && u == u'\t'))
-                fail(m_path, m_number, QStringLiteral("the line holds the control character U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper());
+                fail(m_path, m_number, QStringLiteral("The line holds the control character U+%1.").arg(QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper()));
         }
         return true;
     }
@@ -159,20 +159,20 @@ Icd10Code parseOrderLine(const QString& line, int lineNumber)
     static const QRegularExpression codeShape(QStringLiteral("^[A-Z][0-9A-Z]{2,6}$"));
     const auto blank = [&line](int index) { return line.at(index) == QLatin1Char(' '); };
     if (line.size() < 78)
-        failLine(lineNumber, QStringLiteral("the line is shorter than the order file's layout (a long description from column 78)"));
+        failLine(lineNumber, QStringLiteral("The line is shorter than the order file's layout (a long description from column 78)."));
     if (!orderNumber.match(line.left(5)).hasMatch())
-        failLine(lineNumber, QStringLiteral("columns 1-5 must hold the order number, five digits"));
+        failLine(lineNumber, QStringLiteral("Columns 1-5 must hold the order number, five digits."));
     const QString codeField = line.mid(6, 7);
     const QString code = codeField.trimmed();
     if (!codeShape.match(code).hasMatch() || !codeField.startsWith(code))
-        failLine(lineNumber, QStringLiteral("columns 7-13 must hold the code without its dot, left-aligned: a capital letter and 2 to 6 capital letters or digits"));
+        failLine(lineNumber, QStringLiteral("Columns 7-13 must hold the code without its dot, left-aligned: a capital letter and 2 to 6 capital letters or digits."));
     if (line.at(14) != QLatin1Char('0') && line.at(14) != QLatin1Char('1'))
-        failLine(lineNumber, QStringLiteral("column 15 must hold the billable flag, 0 or 1"));
+        failLine(lineNumber, QStringLiteral("Column 15 must hold the billable flag, 0 or 1."));
     if (!blank(5) || !blank(13) || !blank(15) || !blank(76))
-        failLine(lineNumber, QStringLiteral("columns 6, 14, 16 and 77 must be blanks"));
+        failLine(lineNumber, QStringLiteral("Columns 6, 14, 16 and 77 must be blanks."));
     const QString longText = line.mid(77).trimmed();
     if (longText.isEmpty() || line.mid(16, 60).trimmed().isEmpty())
-        failLine(lineNumber, QStringLiteral("the short description (columns 17-76) and the long one (from column 78) must not be empty"));
+        failLine(lineNumber, QStringLiteral("The short description (columns 17-76) and the long one (from column 78) must not be empty."));
     Icd10Code result;
     result.formCode = formCode(code);
     result.billable = line.at(14) == QLatin1Char('1') ? 1 : 0;
@@ -197,7 +197,7 @@ QList<Icd10Code> readOrderFile(const QString& path)
         }
         const int seen = lineOfCode.value(code.formCode);
         if (seen > 0)
-            fail(path, lines.lineNumber(), QStringLiteral("the code %1 is already on line %2").arg(code.formCode).arg(seen));
+            fail(path, lines.lineNumber(), QStringLiteral("The code %1 is already on line %2.").arg(code.formCode).arg(seen));
         lineOfCode.insert(code.formCode, lines.lineNumber());
         codes.append(std::move(code));
     }
@@ -222,9 +222,9 @@ MedicationSet readMedicationFile(const QString& path)
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.first() == QLatin1String("C")) {
             if (creditLine)
-                fail(path, n, QStringLiteral("the credit is already given on line %1").arg(creditLine));
+                fail(path, n, QStringLiteral("The credit is already given on line %1.").arg(creditLine));
             if (fields.size() != 2 || fields.last().trimmed().isEmpty() || CodePoints::length(fields.last()) > kCreditWidth)
-                fail(path, n, QStringLiteral("C must be followed by one field, the credit of 1 to %1 characters").arg(kCreditWidth));
+                fail(path, n, QStringLiteral("C must be followed by one field, the credit of 1 to %1 characters.").arg(kCreditWidth));
             set.credit = fields.last();
             creditLine = n;
             continue;
@@ -235,15 +235,15 @@ MedicationSet readMedicationFile(const QString& path)
                 level = l;
         }
         if (level < 0)
-            fail(path, n, QStringLiteral("the line starts with no known kind (C, N, R, D or M)"));
+            fail(path, n, QStringLiteral("The line starts with no known kind (C, N, R, D or M)."));
         const MedicationLevel& kind = kLevels[level];
         if (fields.size() != kind.fields + 1)
-            fail(path, n, QStringLiteral("%1 fields expected after %2").arg(kind.fields).arg(kind.kind));
+            fail(path, n, QStringLiteral("%1 must be followed by %2.").arg(kind.kind).arg(kind.fields == 1 ? QStringLiteral("one field") : QStringLiteral("%1 fields").arg(kind.fields)));
         const QString text = fields.last();
         if (text.trimmed().isEmpty() || CodePoints::length(text) > kind.textWidth)
-            fail(path, n, QStringLiteral("the text must have 1 to %1 characters").arg(kind.textWidth));
+            fail(path, n, QStringLiteral("The text must have 1 to %1 characters.").arg(kind.textWidth));
         if (level > 0 && current[level - 1] == 0)
-            fail(path, n, QStringLiteral("the entry has no entry of the level above before it"));
+            fail(path, n, QStringLiteral("The entry has no entry of the level above before it."));
         MedicationSet::Row row;
         row.id = current[level] = int(set.levels[level].size()) + 1;
         row.parent = level > 0 ? current[level - 1] : 0;
@@ -251,12 +251,12 @@ MedicationSet readMedicationFile(const QString& path)
         if (level == 1 || level == 2) {
             row.code = fields.at(1);
             if (!isColumnInteger(row.code))
-                fail(path, n, QStringLiteral("the %1 must be a whole number from 0 to 2147483647").arg(level == 1 ? QStringLiteral("route id") : QStringLiteral("dosage form id")));
+                fail(path, n, QStringLiteral("The %1 must be a whole number from 0 to 2147483647.").arg(level == 1 ? QStringLiteral("route id") : QStringLiteral("dosage form id")));
         } else if (level == 3) {
             row.code = fields.at(1);
             row.unit = fields.at(2);
             if (CodePoints::length(row.code) > kStrengthWidth || CodePoints::length(row.unit) > kStrengthWidth)
-                fail(path, n, QStringLiteral("the strength and its unit may have at most %1 characters each").arg(kStrengthWidth));
+                fail(path, n, QStringLiteral("The strength and its unit may have at most %1 characters each.").arg(kStrengthWidth));
         }
         for (int below = level + 1; below < 4; ++below)
             current[below] = 0;

@@ -13,10 +13,14 @@
 #include "Icd10OrderFile.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -172,6 +176,20 @@ private Q_SLOTS:
             search.search(text);
             QCOMPARE(listedRows(search), plainScan(db, by, text));
         }
+        // A control character pasted into the box fails neither search: each lists what the box shows.
+        const QList<std::tuple<By, QString, QString>> pasted {
+            {By::Name, QStringLiteral("fra") + QChar(0) + QStringLiteral("cture"), QStringLiteral("fracture")},
+            {By::Name, QChar(0) + QStringLiteral("fr"), QStringLiteral("fr")},
+            {By::Code, QStringLiteral("\x1b") + QStringLiteral("c1"), QStringLiteral("c1")},
+            {By::Code, QStringLiteral("A0\t"), QStringLiteral("A0")},
+            {By::Name, QStringLiteral("\"\r\n\"") + QChar(0x85), QStringLiteral("\"\"")},
+            {By::Name, QString(QChar(0)), QString()},
+        };
+        for (const auto& [by, typed, shown] : pasted) {
+            search.setSearchBy(by);
+            search.search(typed);
+            QCOMPARE(listedRows(search), plainScan(db, by, shown));
+        }
         search.search(QString());
         QCOMPARE(listedRows(search).size(), 4000);
     }
@@ -194,6 +212,11 @@ private Q_SLOTS:
         QCOMPARE(lookup.grICD10->model()->rowCount(), 0);
         lookup.txtSearch->setText(QStringLiteral("dementia"));
         QCOMPARE(lookup.grICD10->model()->rowCount(), 8);
+        // A NUL pasted into the box: what the box shows is searched.
+        lookup.txtSearch->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("demen") + QChar(0) + QStringLiteral("tia"));
+        QTest::keyClick(lookup.txtSearch, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(lookup.grICD10->model()->rowCount(), 8);
         lookup.txtSearch->clear();
         QCOMPARE(listedRows(lookup), 354);
         VERIFY_DIALOGS(install.dialogs);
@@ -213,7 +236,7 @@ private Q_SLOTS:
             QCOMPARE(lookup->windowTitle(), QStringLiteral("Diagnosis Lookup"));
             lookup->cmbSearchBy->setCurrentIndex(1);
             lookup->txtSearch->setText(QStringLiteral("alzheimer's"));
-            lookup->okBitBtn->click();
+            QTest::mouseClick(lookup->okBitBtn, Qt::LeftButton);
         });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window),
                  (Icd10Choice {QStringLiteral("G30"), QStringLiteral("Alzheimer's disease")}));
@@ -230,11 +253,11 @@ private Q_SLOTS:
 
         whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) {
             lookup->txtSearch->setText(QStringLiteral("no such code"));
-            lookup->okBitBtn->click();
+            QTest::mouseClick(lookup->okBitBtn, Qt::LeftButton);
         });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), Icd10Choice {});
 
-        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->cancelBitBtn->click(); });
+        whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { QTest::mouseClick(lookup->cancelBitBtn, Qt::LeftButton); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);
         whenModalOpens(&scope, frmICD10Lookup, [](TfrmICD10Lookup* lookup) { lookup->close(); });
         QCOMPARE(ReferenceLookups::current().diagnosis(&window), std::nullopt);

@@ -118,7 +118,7 @@ private Q_SLOTS:
             QCOMPARE(meds->FormSender, QStringLiteral("frmmnloc30"));
             for (int i = 0; i < path.size(); ++i)
                 chooseInList(meds, Step(i), path.at(i));
-            meds->selectButton(Step(select))->click();
+            QTest::mouseClick(meds->selectButton(Step(select)), Qt::LeftButton);
         });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::optional<QString>(picked));
         QVERIFY(frmMeds.isNull());
@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         SampleInstallation install;
         QObject scope;  // the timers die with the test
-        whenModalOpens(&scope, frmMeds, [](TfrmMeds* meds) { meds->BtnExit->click(); });
+        whenModalOpens(&scope, frmMeds, [](TfrmMeds* meds) { QTest::mouseClick(meds->BtnExit, Qt::LeftButton); });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::nullopt);
         whenModalOpens(&scope, frmMeds, [](TfrmMeds* meds) { meds->close(); });
         QCOMPARE(ReferenceLookups::current().medication(nullptr), std::nullopt);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         meds.FormSender = QStringLiteral("Intake");
         meds.show();
         chooseInList(&meds, Step::MedName, QStringLiteral("aspirin"));
-        meds.btnMedName->click();
+        QTest::mouseClick(meds.btnMedName, Qt::LeftButton);
         QVERIFY(meds.isVisible());
         QCOMPARE(meds.pick(), std::nullopt);
         VERIFY_DIALOGS(install.dialogs);
