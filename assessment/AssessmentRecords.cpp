@@ -267,6 +267,29 @@ void AssessmentRecords::markPendingIfNew(qint64 formId) const
                {statusWord(RecordStatus::Pending), formId});
 }
 
+int AssessmentRecords::recoverUnfinished() const
+{
+    const QString unfinished = QStringLiteral("(status IS NULL OR trim(status) = '')");
+    QList<qint64> left;
+    {
+        Query rows(m_connection, QStringLiteral("SELECT FORMID FROM mnloc30 WHERE ") + unfinished + QStringLiteral(" ORDER BY FORMID"));
+        rows.exec();
+        while (rows.next())
+            left.append(rows.value(0).toLongLong());
+        rows.finish();
+    }
+    if (left.isEmpty())
+        return 0;
+    Transaction transaction(m_connection);
+    for (const qint64 formId : left) {
+        Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND ") + unfinished,
+                   {statusWord(RecordStatus::Pending), formId});
+        appendAudit(formId, AuditTrail::Action::Recovered);
+    }
+    transaction.commit();
+    return int(left.size());
+}
+
 QSqlRecord AssessmentRecords::readForSend(qint64 formId) const
 {
     Query row(m_connection, QStringLiteral("SELECT * FROM mnloc30 WHERE FORMID = ?"));

@@ -100,6 +100,12 @@ public:
     qint64 create(const QVariantMap& columns) const;
     // A row that never got a status becomes Pending, so the list offers it.
     void markPendingIfNew(qint64 formId) const;
+    // Add MNLOC stores a new row without a status; its window makes it Pending
+    // as it closes. Rows a crash left so (with or without their names) become
+    // Pending, each with a "Recovered" audit row, so the Pending list offers
+    // them again; nothing is deleted. Only while no other program has the file
+    // open: another Tendrel may have such a row open right now. Returns how many.
+    int recoverUnfinished() const;
 
     // The whole row, as the send copies it. Throws when it no longer exists.
     QSqlRecord readForSend(qint64 formId) const;

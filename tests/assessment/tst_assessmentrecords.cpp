@@ -248,6 +248,27 @@ private Q_SLOTS:
         QVERIFY(!r.statusOf(id).isValid());
         QCOMPARE(r.auditRows(), 3);
     }
+
+    // New rows a crash left without status become Pending with a "Recovered"
+    // audit row each; every other row stays as it is.
+    void unfinishedRowsAreRecoveredAsPending()
+    {
+        Records r;
+        const qint64 none = r.add(QVariant());
+        const qint64 empty = r.add(QStringLiteral(""));
+        const qint64 blank = r.add(QStringLiteral("  "));
+        const qint64 pending = r.add(QStringLiteral("Pending"));
+        const qint64 locked = r.add(QStringLiteral("Locked"));
+        const qint64 other = r.add(QStringLiteral("Draft"));
+        QCOMPARE(r.records.recoverUnfinished(), 3);
+        for (const qint64 id : {none, empty, blank, pending})
+            QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Pending"));
+        QCOMPARE(r.statusOf(locked).toString(), QStringLiteral("Locked"));
+        QCOMPARE(r.statusOf(other).toString(), QStringLiteral("Draft"));
+        QCOMPARE(r.auditRows(), 3);
+        QCOMPARE(r.lastAudit(), QStringList({"Recovered", "O'Neil, Ann ", "6789", "N"}));
+        QCOMPARE(r.records.recoverUnfinished(), 0);
+    }
 };
 
 TENDREL_TEST_MAIN(TestAssessmentRecords)
