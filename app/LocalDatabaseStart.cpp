@@ -1,5 +1,6 @@
 #include "app/LocalDatabaseStart.h"
 
+#include "assessment/AssessmentRecords.h"
 #include "platform/data/Connection.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/session/Session.h"
@@ -11,6 +12,11 @@
 
 Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
 {
+    // On the connection that has the file to itself: a row without status
+    // that another Tendrel has open right now is never taken for a crash's.
+    session.setWorkAlone([&session](const Connection& alone) {
+        AssessmentRecords(alone, session.user(), session.clock()).recoverUnfinished();
+    });
     try {
         return &session.localConnection();
     } catch (const LocalDatabase::DamagedDatabase& damaged) {

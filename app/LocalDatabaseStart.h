@@ -5,7 +5,9 @@ class QWidget;
 class Session;
 
 // Opens the local database as the program starts. A damaged file is offered
-// to be set aside (kept, renamed with the date) so that work can go on with
-// an empty database; returns nullptr when the nurse keeps it as it is.
-// Every other problem is thrown, with its message.
+// to be set aside (kept, renamed with the date, with its -wal and -shm) so
+// that work can go on with an empty database; returns nullptr when the nurse
+// keeps it as it is. Every other problem is thrown, with its message.
+// Whenever the file opens while no other program has it open, new
+// assessments a crash left unfinished are made Pending again.
 Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent);

@@ -185,6 +185,25 @@ void TTendrel::buildWindow()
 
 void TTendrel::FormCreate() { StyleManager::instance().applyStyle(); }
 
+void TTendrel::setVisible(bool visible)
+{
+    // A file another program holds, or a damaged one, is told at once, with
+    // nothing behind the message that could not work.
+    if (visible && !m_localOpeningDone) {
+        m_localOpeningDone = true;
+        openLocalDatabase();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TTendrel::openLocalDatabase()
+{
+    // The audit rows the opening may write name the user.
+    m_session.setUser(m_session.system().userName());
+    // Nothing of the window is on the screen yet: the messages stand alone.
+    guarded([this] { m_localOpen = openLocalDatabaseAtStart(m_session, nullptr) != nullptr; });
+}
+
 void TTendrel::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -193,7 +212,7 @@ void TTendrel::showEvent(QShowEvent* event)
         return;
     m_startupQueued = true;
     QTimer::singleShot(0, this, [this] {
-        m_startupFailed = !guarded([this] { FormShow(); }, this) || m_localDatabaseKept;
+        m_startupFailed = !guarded([this] { FormShow(); }, this) || !m_localOpen;
         m_startupDone = true;
         activated();
     });
@@ -239,13 +258,11 @@ void TTendrel::FormShow()
     Label2->setText(QStringLiteral("Welcome - ") + user);
     showConnectionState();
 
-    Connection* opened = openLocalDatabaseAtStart(m_session, this);
-    if (!opened) {
-        // The nurse kept a damaged file: nothing more can work, and the question said so.
-        m_localDatabaseKept = true;
+    // The opening before the window showed said why when it failed, or the
+    // nurse kept a damaged file: nothing more can work.
+    if (!m_localOpen)
         return;
-    }
-    Connection& local = *opened;
+    Connection& local = m_session.localConnection();
     ServicePlanRecord::createTable(local);
     ColumnUpgrade::run(local);
     AssessmentRecords::ensureSendKeyColumn(local);

@@ -29,6 +29,9 @@ public:
     // True once the start-up sequence has run (it runs at the first show only).
     bool startupDone() const { return m_startupDone; }
 
+    // The first show opens the local database before the window appears.
+    void setVisible(bool visible) override;
+
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -56,6 +59,7 @@ protected:
 private:
     void buildWindow();
     void FormCreate();
+    void openLocalDatabase();
     void FormShow();
     void showConnectionState();
     void Image1Click();
@@ -77,7 +81,10 @@ private:
     bool m_countFailed = false;
     // The start failed and said why once; counts stay quiet until they succeed.
     bool m_startupFailed = false;
-    bool m_localDatabaseKept = false;  // a damaged local database was left as it is
+    bool m_localOpeningDone = false;
+    // The start found the file sound; false when it said why not, or a
+    // damaged file was left as it is.
+    bool m_localOpen = false;
 };
 
 // The main window while it exists.

@@ -36,8 +36,10 @@ QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral
 
 DbError vanished() { return DbError(QStringLiteral("The assessment no longer exists.")); }
 
-// What the database answers to a change of a Locked row (no quote in it: it goes into the trigger's text).
+// What the database answers to a change of a Locked or Completed row (no
+// quote in them: they go into the triggers' text).
 const QString kLockedRowRefused = QStringLiteral("The assessment is locked and cannot be changed.");
+const QString kCompletedRowRefused = QStringLiteral("The assessment has been sent and cannot be changed.");
 
 }  // namespace
 
@@ -75,6 +77,7 @@ bool AssessmentRecords::isSendable(const QVariant& status)
 
 void AssessmentRecords::ensureLockGuard(const Connection& connection)
 {
+    ensureSendKeyColumn(connection);
     // Every column but status and the send key (the send stores it on the
     // Locked row; it is no part of what was validated), as the table has them now.
     QStringList others;
@@ -86,18 +89,44 @@ void AssessmentRecords::ensureLockGuard(const Connection& connection)
             others.append(quoteIdentifier(columns.value(0).toString()));
         columns.finish();
     }
-    const QString refuse = QStringLiteral(" BEGIN SELECT RAISE(ABORT, '%1'); END").arg(kLockedRowRefused);
+    const auto refuse = [](const QString& why) { return QStringLiteral(" BEGIN SELECT RAISE(ABORT, '%1'); END").arg(why); };
+    // A Locked or Completed row of the key.
+    const QString closed = QStringLiteral("status IN ('Locked', 'Completed')");
+    const QString closedKey = QStringLiteral("EXISTS (SELECT 1 FROM mnloc30 WHERE FORMID = NEW.FORMID AND %1)").arg(closed);
     Transaction transaction(connection);
-    for (const char* name : {"mnloc30_locked_columns", "mnloc30_locked_status", "mnloc30_locked_delete"})
+    for (const char* name : {"mnloc30_locked_columns", "mnloc30_locked_status", "mnloc30_locked_sendkey", "mnloc30_closed_key",
+                             "mnloc30_completed_update", "mnloc30_locked_delete", "mnloc30_closed_replace"})
         Query::run(connection, statementWithNames(QStringLiteral("DROP TRIGGER IF EXISTS %1"), {quoteIdentifier(QString::fromLatin1(name))}));
+    // A Locked row: no column but its status changes, and that only to
+    // Pending (unlock) or Completed (the send).
     Query::run(connection, statementWithNames(QStringLiteral("CREATE TRIGGER mnloc30_locked_columns BEFORE UPDATE OF %1 ON mnloc30 "
                                                              "WHEN OLD.status = 'Locked'"),
                                               {others.join(QStringLiteral(", "))})
-                               + refuse);
+                               + refuse(kLockedRowRefused));
     Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_locked_status BEFORE UPDATE OF status ON mnloc30 "
                                           "WHEN OLD.status = 'Locked' AND coalesce(NEW.status, '') NOT IN ('Pending', 'Completed')")
-                               + refuse);
-    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_locked_delete BEFORE DELETE ON mnloc30 WHEN OLD.status = 'Locked'") + refuse);
+                               + refuse(kLockedRowRefused));
+    // The send stores its key on a Locked row once; a key it has stays.
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_locked_sendkey BEFORE UPDATE OF SENDKEY ON mnloc30 "
+                                          "WHEN OLD.status = 'Locked' AND trim(coalesce(OLD.SENDKEY, '')) <> '' "
+                                          "AND NEW.SENDKEY IS NOT OLD.SENDKEY")
+                               + refuse(kLockedRowRefused));
+    // The key, also when a statement names it rowid (UPDATE OF does not see
+    // that), and another row's key becoming a closed row's key, which
+    // UPDATE OR REPLACE would make by deleting the closed row.
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_closed_key BEFORE UPDATE ON mnloc30 "
+                                          "WHEN NEW.FORMID IS NOT OLD.FORMID AND (OLD.%1 OR %2)")
+                                   .arg(closed, closedKey)
+                               + refuse(kLockedRowRefused));
+    // A Completed row is sent: nothing changes it; the send deletes it.
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_completed_update BEFORE UPDATE ON mnloc30 WHEN OLD.status = 'Completed'")
+                               + refuse(kCompletedRowRefused));
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_locked_delete BEFORE DELETE ON mnloc30 WHEN OLD.status = 'Locked'")
+                               + refuse(kLockedRowRefused));
+    // INSERT OR REPLACE (and an upsert) deletes the row of its key without
+    // a delete trigger while recursive triggers are off.
+    Query::run(connection, QStringLiteral("CREATE TRIGGER mnloc30_closed_replace BEFORE INSERT ON mnloc30 WHEN %1").arg(closedKey)
+                               + refuse(kLockedRowRefused));
     transaction.commit();
 }
 
@@ -265,6 +294,29 @@ void AssessmentRecords::markPendingIfNew(qint64 formId) const
 {
     Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND status IS NULL"),
                {statusWord(RecordStatus::Pending), formId});
+}
+
+int AssessmentRecords::recoverUnfinished() const
+{
+    const QString unfinished = QStringLiteral("(status IS NULL OR trim(status) = '')");
+    QList<qint64> left;
+    {
+        Query rows(m_connection, QStringLiteral("SELECT FORMID FROM mnloc30 WHERE ") + unfinished + QStringLiteral(" ORDER BY FORMID"));
+        rows.exec();
+        while (rows.next())
+            left.append(rows.value(0).toLongLong());
+        rows.finish();
+    }
+    if (left.isEmpty())
+        return 0;
+    Transaction transaction(m_connection);
+    for (const qint64 formId : left) {
+        Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND ") + unfinished,
+                   {statusWord(RecordStatus::Pending), formId});
+        appendAudit(formId, AuditTrail::Action::Recovered);
+    }
+    transaction.commit();
+    return int(left.size());
 }
 
 QSqlRecord AssessmentRecords::readForSend(qint64 formId) const

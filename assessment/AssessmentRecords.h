@@ -31,7 +31,9 @@ QString statusWord(RecordStatus status);
 // A Locked row is validated as it stands: the database refuses to change it
 // or delete it (ensureLockGuard), whoever asks. Only two ways lead out of
 // Locked, each a change of the status alone: unlock (back to Pending) and the
-// send (Completed, after which the row may go).
+// send (Completed, after which the row may go). The send may also store its
+// key on the row, once. A Completed row changes no more; only a delete
+// removes it.
 class AssessmentRecords {
 public:
     struct Counts {
@@ -53,9 +55,10 @@ public:
 
     // An index on status lets the counts read the index instead of the rows.
     static void ensureIndexes(const Connection& connection);
-    // Makes the database refuse any change to a Locked row but unlock and the
-    // send, also from statements that bypass this class (the assessment
-    // window's own table). Run after columns were added to mnloc30.
+    // Makes the database refuse any change to a Locked or Completed row but
+    // unlock and the send, also from statements that bypass this class (the
+    // assessment window's own table, REPLACE, a key named rowid). Adds the
+    // send key column where it is missing. Run after columns were added to mnloc30.
     static void ensureLockGuard(const Connection& connection);
 
     // Listed rows: each row's key and the named columns' values. The values
@@ -100,6 +103,12 @@ public:
     qint64 create(const QVariantMap& columns) const;
     // A row that never got a status becomes Pending, so the list offers it.
     void markPendingIfNew(qint64 formId) const;
+    // Add MNLOC stores a new row without a status; its window makes it Pending
+    // as it closes. Rows a crash left so (with or without their names) become
+    // Pending, each with a "Recovered" audit row, so the Pending list offers
+    // them again; nothing is deleted. Only while no other program has the file
+    // open: another Tendrel may have such a row open right now. Returns how many.
+    int recoverUnfinished() const;
 
     // The whole row, as the send copies it. Throws when it no longer exists.
     QSqlRecord readForSend(qint64 formId) const;

@@ -26,6 +26,7 @@ QString actionWord(Action action)
     case Action::Locked: return QStringLiteral("Locked");
     case Action::Deleted: return QStringLiteral("Deleted");
     case Action::Transmitted: return QStringLiteral("Transmitted");
+    case Action::Recovered: return QStringLiteral("Recovered");
     }
     Q_UNREACHABLE();
 }

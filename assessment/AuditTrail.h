@@ -8,12 +8,13 @@ class LocaleFormats;
 class QSqlRecord;
 
 // The audit trail: one transaction_log row for each creation, lock, deletion
-// and transmission of an assessment. Rows are only ever appended.
+// and transmission of an assessment, and for each new assessment that the
+// program found left unfinished at start. Rows are only ever appended.
 namespace AuditTrail {
 
 // The action an audit row records.
-enum class Action { Created, Locked, Deleted, Transmitted };
-// "Created", "Locked", "Deleted" or "Transmitted".
+enum class Action { Created, Locked, Deleted, Transmitted, Recovered };
+// "Created", "Locked", "Deleted", "Transmitted" or "Recovered".
 QString actionWord(Action action);
 
 // The identity of the assessment an audit row names.

@@ -4,6 +4,7 @@
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/data/Query.h"
+#include "platform/data/SqliteHandle.h"
 #include "platform/settings/Settings.h"
 
 #include <QAtomicInt>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 QString nextConnectionName(const QString& alias)
@@ -35,7 +38,7 @@ void preparePrivateFile(const QString& path)
 }
 }
 
-Connection::Connection(const Settings& settings, const QString& alias)
+Connection::Connection(const Settings& settings, const QString& alias, const WorkAlone& workAlone)
     : m_alias(alias)
     , m_filePath(settings.databasePath(alias))
     , m_name(nextConnectionName(alias))
@@ -43,29 +46,36 @@ Connection::Connection(const Settings& settings, const QString& alias)
     if (m_filePath.isEmpty())
         throw DbError(QStringLiteral("No database file is set for the alias \"%1\".").arg(alias));
     const bool isLocal = alias == QLatin1String(Settings::kLocalAlias);
-    const bool create = isLocal && !QFileInfo::exists(m_filePath);
-    if (!isLocal && !QFileInfo::exists(m_filePath))
-        throw DbError(QStringLiteral("The database \"%1\" was not found at %2.").arg(alias, QDir::toNativeSeparators(m_filePath)));
-    if (isLocal)
-        LocalDatabase::checkPath(m_filePath);
-    if (create)
-        preparePrivateFile(m_filePath);
-    open(isLocal ? Mode::ReadWrite : Mode::ReadOnly);
-    if (!isLocal)
+    if (!isLocal) {
+        if (!QFileInfo::exists(m_filePath))
+            throw DbError(QStringLiteral("The database \"%1\" was not found at %2.").arg(alias, QDir::toNativeSeparators(m_filePath)));
+        open(Mode::ReadOnly);
         return;
-    try {
+    }
+    LocalDatabase::checkPath(m_filePath);
+    if (!QFileInfo::exists(m_filePath)) {
         // A new file gets its tables in one transaction; a file an interrupted
         // creation left without them is made anew by the check.
-        if (create)
+        preparePrivateFile(m_filePath);
+        open(Mode::ReadWrite);
+        try {
             LocalSchema::create(*this);
-        else
-            LocalDatabase::prepare(*this);
-    } catch (...) {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-        if (create)
+        } catch (...) {
+            closeAndForget();
             QFile::remove(m_filePath);
-        m_name.clear();
+            throw;
+        }
+        return;
+    }
+    // An existing file is looked at before this connection opens it: nothing
+    // may be written to it, not even by recovery, before it is known healthy.
+    const bool checked = LocalDatabase::examineAlone(m_filePath, workAlone);
+    openFile(Mode::ReadWrite);
+    try {
+        LocalDatabase::prepare(*this, checked ? LocalDatabase::Integrity::Known : LocalDatabase::Integrity::Check);
+        useWal();
+    } catch (...) {
+        closeAndForget();
         throw;
     }
 }
@@ -80,20 +90,33 @@ Connection::Connection(const QString& filePath, Mode mode, const QString& alias)
 
 Connection::~Connection()
 {
-    if (m_name.isEmpty())
-        return;
+    if (!m_name.isEmpty())
+        closeAndForget();
+}
+
+void Connection::closeAndForget()
+{
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
 }
 
 void Connection::open(Mode mode)
 {
+    openFile(mode);
+    if (mode == Mode::ReadWrite)
+        useWal();
+}
+
+void Connection::openFile(Mode mode)
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(m_filePath);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    // An exclusive connection that finds the file taken says so at once.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mode == Mode::Exclusive ? 0 : kBusyTimeoutMs);
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
@@ -104,10 +127,34 @@ void Connection::open(Mode mode)
         m_name.clear();
         throw DbError(QStringLiteral("The database \"%1\" could not be opened.").arg(m_alias.isEmpty() ? m_filePath : m_alias), error);
     }
-    if (mode == Mode::ReadWrite) {
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (mode != Mode::Exclusive)
+        return;
+    // Set before the first read, exclusive locking keeps a WAL file's index in
+    // this connection's memory: the -shm file is never opened.
+    bool exclusive = false;
+    {
+        QSqlQuery locking(db);
+        exclusive = locking.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) && locking.next()
+            && locking.value(0).toString().compare(QLatin1String("exclusive"), Qt::CaseInsensitive) == 0;
     }
+    if (!exclusive || !keepFilesOnClose(true)) {
+        db = QSqlDatabase();
+        closeAndForget();
+        throw DbError(QStringLiteral("The database \"%1\" could not be opened for this program alone.").arg(m_alias.isEmpty() ? m_filePath : m_alias));
+    }
+}
+
+void Connection::useWal()
+{
+    QSqlQuery pragma(database());
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+bool Connection::keepFilesOnClose(bool keep) const
+{
+    sqlite3* handle = directSqliteHandle(*this);
+    int now = -1;
+    return handle && sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, &now) == SQLITE_OK && (now != 0) == keep;
 }
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }

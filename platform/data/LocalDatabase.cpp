@@ -9,9 +9,16 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace LocalDatabase {
 namespace {
+
+// The checks at opening wait this long for another program's lock: a file
+// held for longer is reported at once, not after the waits of later work.
+constexpr int kCheckWaitMs = 200;
 
 // SQLite's primary result codes; QSqlError::nativeErrorCode() may give an extended one.
 constexpr int kBusy = 5;
@@ -82,12 +89,15 @@ QSqlQuery run(const Connection& connection, const QString& sql)
     return query;
 }
 
-void checkIntact(const Connection& connection)
+// Messages name `path`: a copy is checked under its original's name.
+void checkIntact(const Connection& connection, const QString& path)
 {
-    QSqlQuery check = run(connection, QStringLiteral("PRAGMA quick_check(1)"));
+    QSqlQuery check(connection.database());
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        fail(path, check.lastError());
     const QString verdict = check.next() ? check.value(0).toString() : QString();
     if (verdict != QLatin1String("ok"))
-        throw DamagedDatabase(connection.filePath(), QStringLiteral("is damaged (%1)").arg(verdict));
+        throw DamagedDatabase(path, QStringLiteral("is damaged (%1)").arg(verdict));
 }
 
 void checkWritable(const Connection& connection)
@@ -108,6 +118,86 @@ void checkWritable(const Connection& connection)
     run(connection, QStringLiteral("ROLLBACK"));
     if (!written)
         fail(connection.filePath(), error);
+}
+
+void setBusyTimeout(const Connection& connection, int ms)
+{
+    QSqlQuery pragma(connection.database());
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
+// The brief waits of the checks, and the usual ones again after them.
+class BriefWaits {
+public:
+    explicit BriefWaits(const Connection& connection)
+        : m_connection(connection)
+    {
+        setBusyTimeout(m_connection, kCheckWaitMs);
+    }
+    ~BriefWaits() { setBusyTimeout(m_connection, Connection::kBusyTimeoutMs); }
+    BriefWaits(const BriefWaits&) = delete;
+    BriefWaits& operator=(const BriefWaits&) = delete;
+
+private:
+    const Connection& m_connection;
+};
+
+void prepareTables(const Connection& connection)
+{
+    QSqlQuery listed = run(connection, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view')"));
+    QHash<QString, QString> present;  // upper-case name -> type
+    while (listed.next())
+        present.insert(listed.value(0).toString().toUpper(), listed.value(1).toString());
+    listed.finish();
+
+    QStringList missing;
+    for (const QString& table : LocalSchema::tableNames()) {
+        const auto found = present.constFind(table.toUpper());
+        if (found == present.cend()) {
+            missing.append(table);
+            continue;
+        }
+        const QStringList columns = found.value() == QLatin1String("table") ? connection.columnNames(table) : QStringList();
+        QStringList lacking;
+        for (const QString& required : LocalSchema::requiredColumns(table)) {
+            if (!columns.contains(required, Qt::CaseInsensitive))
+                lacking.append(required);
+        }
+        if (!lacking.isEmpty())
+            throw problem(connection.filePath(),
+                          QStringLiteral("has a %1 named %2 that is not Tendrel's (it lacks %3)")
+                              .arg(found.value(), table, lacking.join(QStringLiteral(", "))),
+                          QStringLiteral("Set databases/mlocDB in tendrel.ini to Tendrel's own database file, or restore this "
+                                         "file from a backup."));
+    }
+    if (!missing.isEmpty())
+        LocalSchema::createTables(connection, missing);
+}
+
+// A damaged file that another program may have open cannot be set aside now.
+DbError damagedAndShared(const DamagedDatabase& damaged)
+{
+    return problem(damaged.path(), damaged.finding(),
+                   QStringLiteral("Another program has the file open (another Tendrel, perhaps), so it cannot be set aside now. "
+                                  "Close that program, then start Tendrel again: it then offers to set the file aside, kept under "
+                                  "a name with the date, and to begin with an empty database. Or restore the file from a backup."));
+}
+
+// The first read plays a rollback journal that a crash left back into the
+// file. A copy of both is checked first, so a damaged file is not written.
+void checkCopyWithJournal(const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() == 0)
+        return;
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
+    if (!scratch.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+        throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
+                                .arg(shown(QDir::tempPath())),
+                      QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
+    const Connection copied(copy, Connection::Mode::Exclusive);
+    checkIntact(copied, path);
 }
 
 const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
@@ -141,38 +231,60 @@ void checkPath(const QString& path)
                       QStringLiteral("Set databases/mlocDB in tendrel.ini to a file, or move the folder away."));
 }
 
-void prepare(const Connection& connection)
+bool examineAlone(const QString& path, const Connection::WorkAlone& work)
 {
-    checkIntact(connection);
-    checkWritable(connection);
-
-    QSqlQuery listed = run(connection, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view')"));
-    QHash<QString, QString> present;  // upper-case name -> type
-    while (listed.next())
-        present.insert(listed.value(0).toString().toUpper(), listed.value(1).toString());
-
-    QStringList missing;
-    for (const QString& table : LocalSchema::tableNames()) {
-        const auto found = present.constFind(table.toUpper());
-        if (found == present.cend()) {
-            missing.append(table);
-            continue;
-        }
-        const QStringList columns = found.value() == QLatin1String("table") ? connection.columnNames(table) : QStringList();
-        QStringList lacking;
-        for (const QString& required : LocalSchema::requiredColumns(table)) {
-            if (!columns.contains(required, Qt::CaseInsensitive))
-                lacking.append(required);
-        }
-        if (!lacking.isEmpty())
-            throw problem(connection.filePath(),
-                          QStringLiteral("has a %1 named %2 that is not Tendrel's (it lacks %3)")
-                              .arg(found.value(), table, lacking.join(QStringLiteral(", "))),
-                          QStringLiteral("Set databases/mlocDB in tendrel.ini to Tendrel's own database file, or restore this "
-                                         "file from a backup."));
+    checkCopyWithJournal(path);
+    const QString wal = path + QStringLiteral("-wal");
+    const bool hadWal = QFileInfo::exists(wal);
+    std::unique_ptr<Connection> alone;
+    try {
+        alone = std::make_unique<Connection>(path, Connection::Mode::Exclusive);
+    } catch (const DbError&) {
+        return false;
     }
-    if (!missing.isEmpty())
-        LocalSchema::createTables(connection, missing);
+    try {
+        // The first read takes a WAL file whole, an exclusive transaction any
+        // other; either finds it open elsewhere. Neither writes.
+        for (const QString& step : {QStringLiteral("PRAGMA schema_version"), QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("COMMIT")}) {
+            QSqlQuery taking(alone->database());
+            if (taking.exec(step))
+                continue;
+            const int code = primaryCode(taking.lastError());
+            if (code == kNotADatabase || code == kCorrupt)
+                fail(path, taking.lastError());
+            return false;
+        }
+        checkIntact(*alone, path);
+    } catch (const DamagedDatabase&) {
+        // Reading a WAL file makes its -wal: a damaged file is left with the files it had.
+        alone.reset();
+        if (!hadWal && QFileInfo(wal).size() == 0)
+            QFile::remove(wal);
+        throw;
+    }
+    checkWritable(*alone);
+    prepareTables(*alone);
+    if (work)
+        work(*alone);
+    return true;
+}
+
+void prepare(const Connection& connection, Integrity integrity)
+{
+    const BriefWaits waits(connection);
+    if (integrity == Integrity::Check) {
+        // Closing writes nothing back into the file until it is known healthy.
+        connection.keepFilesOnClose(true);
+        try {
+            checkIntact(connection, connection.filePath());
+        } catch (const DamagedDatabase& damaged) {
+            throw damagedAndShared(damaged);
+        }
+    }
+    checkWritable(connection);
+    prepareTables(connection);
+    if (integrity == Integrity::Check)
+        connection.keepFilesOnClose(false);
 }
 
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 
 #include <QDate>
 #include <QString>
 
-class Connection;
 
 // The checks of the local database as it opens: one clear message naming the
 // file and what to do, instead of an error at every later step. A file that
@@ -28,10 +28,24 @@ private:
 
 // Refuses a path that cannot be the database file (a folder). Before opening.
 void checkPath(const QString& path);
+
+// Looks at an existing file before the program's connection opens it, on a
+// connection that takes the file to itself. Nothing is written before the
+// file is known healthy: a damaged one (DamagedDatabase) keeps its bytes and
+// those of its -wal and -shm. When no other connection has the file open, it
+// is checked and prepared as prepare does, `work` runs on it, and the answer
+// is true. False when another program (another Tendrel, too) has it open, or
+// it cannot be had alone: prepare then checks it on the program's connection.
+bool examineAlone(const QString& path, const Connection::WorkAlone& work);
+
+enum class Integrity { Check, Known };
 // Checks an opened database: it is a database, not damaged, writable, and its
 // tables of the program's names are the program's own. Delivered tables it
-// lacks are created, so a file left with none of them is made anew.
-void prepare(const Connection& connection);
+// lacks are created, so a file left with none of them is made anew. A lock
+// another program holds is waited for briefly. Integrity::Known leaves out
+// the check of the file's pages that examineAlone made. A damaged file found
+// here may be open elsewhere: it is reported, not offered to be set aside.
+void prepare(const Connection& connection, Integrity integrity = Integrity::Check);
 
 // The name a damaged file gets beside itself: the day in its name, a number
 // after it when that name is taken already.

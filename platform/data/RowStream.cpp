@@ -3,8 +3,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/data/SqliteHandle.h"
 
-#include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -25,29 +25,6 @@ namespace {
 QString withDetail(const QString& context, sqlite3* handle)
 {
     return context + QLatin1Char('\n') + QString::fromUtf8(sqlite3_errmsg(handle));
-}
-
-sqlite3* sqliteHandle(const Connection& connection)
-{
-    const QSqlDatabase db = connection.database();
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-// The driver's SQLite is ours when both report the same source: the driver
-// is then linked to the one shared library this program is linked to.
-bool driverUsesOurSqlite(const Connection& connection)
-{
-    static const bool same = [&connection] {
-        Query source(connection, QStringLiteral("SELECT sqlite_source_id()"));
-        source.exec();
-        return source.next() && source.value(0).toString() == QString::fromUtf8(sqlite3_sourceid());
-    }();
-    return same;
 }
 
 class SqliteReader final : public RowStream::Reader {
@@ -127,8 +104,9 @@ private:
 
 RowStream::RowStream(const Connection& connection, const QString& sql, const QStringList& values, Engine engine)
 {
-    if (engine == Engine::Fastest && isDirect(connection))
-        m_reader = std::make_unique<SqliteReader>(sqliteHandle(connection), sql, values);
+    sqlite3* handle = engine == Engine::Fastest ? directSqliteHandle(connection) : nullptr;
+    if (handle)
+        m_reader = std::make_unique<SqliteReader>(handle, sql, values);
     else
         m_reader = std::make_unique<QtSqlReader>(connection, sql, values);
 }
@@ -143,5 +121,5 @@ QByteArrayView RowStream::bytes(int column) const { return m_reader->bytes(colum
 
 bool RowStream::isDirect(const Connection& connection)
 {
-    return sqliteHandle(connection) != nullptr && driverUsesOurSqlite(connection);
+    return directSqliteHandle(connection) != nullptr;
 }

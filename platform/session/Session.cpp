@@ -37,7 +37,7 @@ bool Session::exists() { return g_current != nullptr; }
 Connection& Session::localConnection()
 {
     if (!m_local)
-        m_local = std::make_unique<Connection>(m_settings, QString::fromLatin1(Settings::kLocalAlias));
+        m_local = std::make_unique<Connection>(m_settings, QString::fromLatin1(Settings::kLocalAlias), m_workAlone);
     return *m_local;
 }
 

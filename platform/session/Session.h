@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/data/Connection.h"
+
 #include <QString>
 
 #include <memory>
 
 class Clock;
-class Connection;
 class Settings;
 class SystemFacts;
 
@@ -30,6 +31,9 @@ public:
     QString user() const { return m_user; }
     void setUser(const QString& user) { m_user = user; }
 
+    // Work that runs each time the shared local connection opens while no
+    // other program has the file open (LocalDatabase::examineAlone).
+    void setWorkAlone(Connection::WorkAlone work) { m_workAlone = std::move(work); }
     // The shared local connection, opened at its first use.
     Connection& localConnection();
     // Drops the shared connection (its file may be replaced in tests).
@@ -40,6 +44,7 @@ private:
     SystemFacts& m_system;
     Clock& m_clock;
     QString m_user;
+    Connection::WorkAlone m_workAlone;
     std::unique_ptr<Connection> m_local;
     Session* m_previous = nullptr;
 };

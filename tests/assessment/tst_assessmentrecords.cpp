@@ -3,7 +3,11 @@
 #include "FakeClock.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentRecords.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -190,35 +194,72 @@ private Q_SLOTS:
         QCOMPARE(r.auditRows(), 1);
     }
 
-    // Nothing reaches a Locked row but unlock and the send, whoever writes: the
-    // database itself refuses, also a statement that bypasses the records.
-    void aLockedRowChangesOnlyByUnlockAndTheSend_data()
+    // Nothing reaches a Locked row but unlock and the send, and nothing a
+    // Completed row but the send's delete, whoever writes: the database itself
+    // refuses, also statements that bypass the records.
+    void closedRowsChangeOnlyByUnlockAndTheSend_data()
     {
+        QTest::addColumn<QString>("row");  // "Locked", "Locked, keyed" (the send stored its key) or "Completed"
         QTest::addColumn<QString>("statement");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("an answer") << "UPDATE mnloc30 SET A0500A = 'Bea' WHERE FORMID = ?" << true;
-        QTest::newRow("the key") << "UPDATE mnloc30 SET FORMID = FORMID + 100 WHERE FORMID = ?" << true;
-        QTest::newRow("a column added later") << "UPDATE mnloc30 SET N0410Z = 'x' WHERE FORMID = ?" << true;
-        QTest::newRow("locked again") << "UPDATE mnloc30 SET status = 'Locked' WHERE FORMID = ?" << true;
-        QTest::newRow("no status") << "UPDATE mnloc30 SET status = NULL WHERE FORMID = ?" << true;
-        QTest::newRow("unlocked with a change") << "UPDATE mnloc30 SET status = 'Pending', A0500A = 'Bea' WHERE FORMID = ?" << true;
-        QTest::newRow("deleted") << "DELETE FROM mnloc30 WHERE FORMID = ?" << true;
-        QTest::newRow("unlocked") << "UPDATE mnloc30 SET status = 'Pending' WHERE FORMID = ?" << false;
-        QTest::newRow("completed by the send") << "UPDATE mnloc30 SET status = 'Completed' WHERE FORMID = ?" << false;
+        const QString update = QStringLiteral("UPDATE mnloc30 SET %1 WHERE FORMID = ?");
+        const auto both = [&](const char* name, const QString& statement, bool lockedRefused, bool completedRefused) {
+            QTest::addRow("Locked: %s", name) << "Locked" << statement << lockedRefused;
+            QTest::addRow("Completed: %s", name) << "Completed" << statement << completedRefused;
+        };
+        both("an answer", update.arg("A0500A = 'Bea'"), true, true);
+        both("the key", update.arg("FORMID = FORMID + 100"), true, true);
+        both("the key named rowid", update.arg("rowid = rowid + 100"), true, true);
+        both("a column added later", update.arg("N0410Z = 'x'"), true, true);
+        both("locked again", update.arg("status = 'Locked'"), true, true);
+        both("no status", update.arg("status = NULL"), true, true);
+        both("unlocked with a change", update.arg("status = 'Pending', A0500A = 'Bea'"), true, true);
+        both("unlocked", update.arg("status = 'Pending'"), false, true);
+        both("completed by the send", update.arg("status = 'Completed'"), false, true);
+        both("deleted", QStringLiteral("DELETE FROM mnloc30 WHERE FORMID = ?"), true, false);
+        both("replaced whole", QStringLiteral("INSERT OR REPLACE INTO mnloc30 (FORMID, A0500A) VALUES (?, 'Bea')"), true, true);
+        both("REPLACE INTO", QStringLiteral("REPLACE INTO mnloc30 (FORMID, status) VALUES (?, 'Pending')"), true, true);
+        both("upsert", QStringLiteral("INSERT INTO mnloc30 (FORMID) VALUES (?) ON CONFLICT (FORMID) DO UPDATE SET A0500A = 'Bea'"), true, true);
+        both("another row replacing it", QStringLiteral("UPDATE OR REPLACE mnloc30 SET FORMID = ? WHERE A0500C = 'Other'"), true, true);
+        both("a send key", update.arg("SENDKEY = 'k1'"), false, true);
+        QTest::addRow("Locked, keyed: the key changed") << "Locked, keyed" << update.arg("SENDKEY = 'k2'") << true;
+        QTest::addRow("Locked, keyed: the key emptied") << "Locked, keyed" << update.arg("SENDKEY = NULL") << true;
+        QTest::addRow("Locked, keyed: unlocked and another key") << "Locked, keyed" << update.arg("status = 'Pending', SENDKEY = 'k2'") << true;
+        QTest::addRow("Locked, keyed: the same key again") << "Locked, keyed" << update.arg("SENDKEY = 'k1'") << false;
+        QTest::addRow("Locked, keyed: completed by the send") << "Locked, keyed" << update.arg("status = 'Completed'") << false;
     }
-    void aLockedRowChangesOnlyByUnlockAndTheSend()
+    void closedRowsChangeOnlyByUnlockAndTheSend()
     {
+        QFETCH(QString, row);
         QFETCH(QString, statement);
         QFETCH(bool, refused);
         Records r;
         r.db.run(QStringLiteral("ALTER TABLE mnloc30 ADD COLUMN N0410Z TEXT"));
         AssessmentRecords::ensureLockGuard(r.db.connection());
+        r.add(QStringLiteral("Pending"), QStringLiteral("Other"));
         const qint64 id = r.add(QStringLiteral("Pending"));
         r.records.lock(id);
-        const QString before = r.db.scalar(QStringLiteral("SELECT A0500A || status FROM mnloc30 WHERE FORMID = ?"), {id}).toString();
+        if (row == QLatin1String("Locked, keyed"))
+            r.db.run(QStringLiteral("UPDATE mnloc30 SET SENDKEY = 'k1' WHERE FORMID = ?"), {id});
+        if (row == QLatin1String("Completed"))
+            r.records.setStatus(id, RecordStatus::Completed);
+        const auto table = [&r] {
+            QStringList rows;
+            QSqlQuery all(r.db.connection().database());
+            all.exec(QStringLiteral("SELECT * FROM mnloc30 ORDER BY FORMID"));
+            const int columns = all.record().count();
+            while (all.next()) {
+                QStringList values;
+                for (int c = 0; c < columns; ++c)
+                    values.append(all.isNull(c) ? QStringLiteral("null") : all.value(c).toString());
+                rows.append(values.join(QLatin1Char('|')));
+            }
+            return rows;
+        };
+        const QStringList before = table();
         if (refused) {
             QVERIFY_THROWS_EXCEPTION(DbError, r.db.run(statement, {id}));
-            QCOMPARE(r.db.scalar(QStringLiteral("SELECT A0500A || status FROM mnloc30 WHERE FORMID = ?"), {id}).toString(), before);
+            QCOMPARE(table(), before);
         } else {
             QCOMPARE(r.db.run(statement, {id}), 1);
         }
@@ -247,6 +288,42 @@ private Q_SLOTS:
         r.records.deleteWithAudit(id, AuditTrail::Action::Transmitted);
         QVERIFY(!r.statusOf(id).isValid());
         QCOMPARE(r.auditRows(), 3);
+
+        // The send: its key stored once on the Locked row, then Completed,
+        // the "Transmitted" audit row and the delete together.
+        const qint64 sent = r.add(QStringLiteral("Pending"));
+        r.records.lock(sent);
+        const QString key = r.records.assignSendKey(sent);
+        QCOMPARE(r.records.assignSendKey(sent), key);
+        // A corrected form goes as a new one: unlocked, a new key while Pending, locked again.
+        r.records.unlock(sent);
+        QCOMPARE(r.db.run(QStringLiteral("UPDATE mnloc30 SET SENDKEY = 'new key' WHERE FORMID = ?"), {sent}), 1);
+        r.records.lock(sent);
+        QCOMPARE(r.records.assignSendKey(sent), QStringLiteral("new key"));
+        QVERIFY(r.records.completeSend(sent));
+        QVERIFY(!r.statusOf(sent).isValid());
+        QCOMPARE(r.lastAudit().first(), QStringLiteral("Transmitted"));
+    }
+
+    // New rows a crash left without status become Pending with a "Recovered"
+    // audit row each; every other row stays as it is.
+    void unfinishedRowsAreRecoveredAsPending()
+    {
+        Records r;
+        const qint64 none = r.add(QVariant());
+        const qint64 empty = r.add(QStringLiteral(""));
+        const qint64 blank = r.add(QStringLiteral("  "));
+        const qint64 pending = r.add(QStringLiteral("Pending"));
+        const qint64 locked = r.add(QStringLiteral("Locked"));
+        const qint64 other = r.add(QStringLiteral("Draft"));
+        QCOMPARE(r.records.recoverUnfinished(), 3);
+        for (const qint64 id : {none, empty, blank, pending})
+            QCOMPARE(r.statusOf(id).toString(), QStringLiteral("Pending"));
+        QCOMPARE(r.statusOf(locked).toString(), QStringLiteral("Locked"));
+        QCOMPARE(r.statusOf(other).toString(), QStringLiteral("Draft"));
+        QCOMPARE(r.auditRows(), 3);
+        QCOMPARE(r.lastAudit(), QStringList({"Recovered", "O'Neil, Ann ", "6789", "N"}));
+        QCOMPARE(r.records.recoverUnfinished(), 0);
     }
 };
 

@@ -25,6 +25,13 @@ ScriptedDialogs& ScriptedDialogs::expectErrorContaining(const QString& fragment)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectContaining(Dialogs::Kind kind, const QString& fragment, Dialogs::Button answer,
+                                                   std::function<void()> whileOpen)
+{
+    m_expected.append({kind, fragment, true, answer, std::move(whileOpen)});
+    return *this;
+}
+
 Dialogs::Button ScriptedDialogs::show(const Dialogs::Request& request)
 {
     const QString seen = QStringLiteral("%1 \"%2\"").arg(Dialogs::kindName(request.kind), request.text);

@@ -21,6 +21,9 @@ public:
     ScriptedDialogs& expect(Dialogs::Kind kind, const QString& text, Dialogs::Button answer, std::function<void()> whileOpen);
     // An error box whose text contains the fragment.
     ScriptedDialogs& expectErrorContaining(const QString& fragment);
+    // A box of the kind whose text contains the fragment.
+    ScriptedDialogs& expectContaining(Dialogs::Kind kind, const QString& fragment, Dialogs::Button answer,
+                                      std::function<void()> whileOpen = {});
 
     Dialogs::Button show(const Dialogs::Request& request) override;
 

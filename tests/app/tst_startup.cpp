@@ -1,0 +1,488 @@
+#include "TestMain.h"
+
+#include "FakeClock.h"
+#include "FakeSystem.h"
+#include "ScriptedDialogs.h"
+#include "app/AssessmentOpener.h"
+#include "app/frmtendrel.h"
+#include "assessment/AssessmentRecords.h"
+#include "assessment/frmloc30.h"
+#include "lists/WatchedEdit.h"
+#include "lists/frmbeforemnloc.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/data/Connection.h"
+#include "platform/data/LocalSchema.h"
+#include "platform/data/Query.h"
+#include "platform/data/Transaction.h"
+#include "platform/session/Session.h"
+#include "platform/settings/Settings.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QStringList kSuffixes {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+const QString kRegistrationQuestion = QStringLiteral("No saved RN credentials found, would you like to enter them now? ");
+constexpr int kBaseRows = 300;
+
+// Each of a database's files that exists, by suffix, with its bytes.
+using FileBytes = QMap<QString, QByteArray>;
+
+FileBytes bytesOf(const QString& path)
+{
+    FileBytes bytes;
+    for (const QString& suffix : kSuffixes) {
+        QFile file(path + suffix);
+        if (file.open(QIODevice::ReadOnly))
+            bytes.insert(suffix, file.readAll());
+    }
+    return bytes;
+}
+
+QVariantMap client(const QString& last, const QString& first)
+{
+    return {{QStringLiteral("A0310A"), QStringLiteral("01")}, {QStringLiteral("A0500A"), first}, {QStringLiteral("A0500C"), last},
+            {QStringLiteral("A0600A"), QStringLiteral("123456789")}, {QStringLiteral("A0700"), QStringLiteral("987654321")}};
+}
+
+void addPending(const Connection& db, const QString& last)
+{
+    QVariantMap row = client(last, QStringLiteral("Ann"));
+    row.insert(QStringLiteral("status"), QStringLiteral("Pending"));
+    const QStringList names = row.keys();
+    Query::run(db,
+               QStringLiteral("INSERT INTO mnloc30 (%1) VALUES (%2)")
+                   .arg(names.join(QLatin1Char(',')), QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+               row.values());
+}
+
+// A nurse's database of some size: registered, with pending assessments
+// written through to the file.
+void fill(const Connection& db)
+{
+    LocalSchema::create(db);
+    Query::run(db, QStringLiteral("UPDATE RN_NAME SET S5K_RNLASTNAME = 'Smith', S5L_RNLICNUMBER = 'RN1'"));
+    Transaction rows(db);
+    for (int i = 0; i < kBaseRows; ++i)
+        addPending(db, QStringLiteral("Base%1").arg(i));
+    rows.commit();
+    Query::scalar(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// The files as a program that ends without closing leaves them: copied while
+// its connection is still open, after `work` was committed.
+void leaveAsACrashWould(const QString& path, const std::function<void(const Connection&)>& work)
+{
+    const QString live = path + QStringLiteral(".live");
+    Connection db(live);
+    fill(db);
+    work(db);
+    for (const QString& suffix : kSuffixes) {
+        if (QFileInfo::exists(live + suffix))
+            QVERIFY(QFile::copy(live + suffix, path + suffix));
+    }
+}
+
+// A rollback journal as a crash in the middle of a write leaves it: a
+// transaction's journal copied while it is open, beside the file as it was.
+void leaveAJournalAsACrashWould(const QString& path)
+{
+    const QString name = QStringLiteral("journal-maker");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=OFF")));
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY(query.exec(QStringLiteral("UPDATE RN_NAME SET S5M_RNSTATE = 'TX'")));
+        QVERIFY(QFile::copy(path + QStringLiteral("-journal"), path + QStringLiteral(".journal")));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(QFile::rename(path + QStringLiteral(".journal"), path + QStringLiteral("-journal")));
+}
+
+// What Add MNLOC leaves until its assessment window closes: a row without
+// status, with its "Created" audit row.
+qint64 createAsAddDoes(const Connection& db, const QVariantMap& columns)
+{
+    FakeClock clock;
+    return AssessmentRecords(db, QStringLiteral("nurse"), clock).create(columns);
+}
+
+// 4,096 bytes of noise over a page in the middle of the file.
+void damageTheMiddle(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator noiseOf(40);
+    for (char& c : noise)
+        c = char(noiseOf.bounded(256));
+    QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+    QCOMPARE(file.write(noise), qint64(noise.size()));
+}
+
+// Makes the files a case names, at the path of the local database.
+void makeFiles(const QString& path, const QString& files)
+{
+    const auto walker = [](const Connection& db) { addPending(db, QStringLiteral("Walker")); };
+    if (files == QLatin1String("work in the -wal")) {
+        leaveAsACrashWould(path, walker);
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    } else if (files == QLatin1String("damaged with a -wal")) {
+        leaveAsACrashWould(path, walker);
+        damageTheMiddle(path);
+    } else if (files == QLatin1String("damaged")) {
+        {
+            Connection db(path);
+            fill(db);
+        }
+        damageTheMiddle(path);
+    } else if (files == QLatin1String("damaged with a journal")) {
+        {
+            Connection db(path);
+            fill(db);
+            Query::run(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        damageTheMiddle(path);
+        leaveAJournalAsACrashWould(path);
+    } else if (files == QLatin1String("new rows left")) {
+        Connection db(path);
+        fill(db);
+        createAsAddDoes(db, client(QStringLiteral("Doe"), QStringLiteral("Jane")));
+        // The nurse had erased the names before the crash.
+        const qint64 nameless = createAsAddDoes(db, client(QStringLiteral("Roe"), QStringLiteral("Rita")));
+        Query::run(db, QStringLiteral("UPDATE mnloc30 SET A0500A = NULL, A0500C = NULL, A0600A = NULL, A0700 = NULL WHERE FORMID = ?"),
+                   {nameless});
+    }
+}
+
+// One start of the program on a database of the test's making.
+struct Start {
+    QTemporaryDir dir;
+    std::unique_ptr<Settings> settings;
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Session> session;
+    QPointer<TTendrel> window;
+
+    Start()
+    {
+        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("config")));
+        settings->setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path());
+        settings->sync();
+    }
+    ~Start() { stop(); }
+
+    QString path() const { return dir.filePath(QStringLiteral("mloc.sqlite")); }
+    // Where a damaged file goes, by the fake clock's day.
+    QString setAsidePath() const { return dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")); }
+
+    void run()
+    {
+        session = std::make_unique<Session>(*settings, system, clock);
+        window = new TTendrel(*session);
+        Tendrel = window;
+        window->show();
+        QTRY_VERIFY(window->startupDone());
+    }
+    void stop()
+    {
+        delete window.data();
+        session.reset();
+    }
+    // The last names the Pending list shows, in its order, but the base's.
+    QStringList pendingBeyondTheBase()
+    {
+        const AssessmentRecords::ListedRows rows =
+            AssessmentRecords::of(*session).list(RecordStatus::Pending, {QStringLiteral("A0500C")});
+        QStringList names;
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (!rows.text(row, 0).startsWith(QLatin1String("Base")))
+                names.append(rows.text(row, 0));
+        }
+        return names;
+    }
+    QStringList actions()
+    {
+        QStringList words;
+        Query log(session->localConnection(), QStringLiteral("SELECT Action FROM transaction_log ORDER BY rowid"));
+        log.exec();
+        while (log.next())
+            words.append(log.value(0).toString());
+        return words;
+    }
+};
+
+// The program in a process of its own, as a nurse uses it: Add New MNLOC,
+// the assessment window, "Jr" typed as the suffix, the next page. It prints
+// "ready" once the row holds the suffix, and waits in the window to be killed.
+int newAssessmentChild(const QString& databasePath)
+{
+    QTemporaryDir config;
+    Settings settings(config.path());
+    settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), databasePath);
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session(settings, system, clock);
+    installAssessmentOpener(session);
+    const auto stop = [](const char* why) {
+        std::printf("failed: %s\n", why);
+        std::fflush(stdout);
+        std::_Exit(1);
+    };
+    auto* main = new TTendrel(session);
+    Tendrel = main;
+    main->show();
+    if (!QTest::qWaitFor([main] { return main->startupDone(); }, 60000) || !dialogs.verify())
+        stop("the program did not start");
+
+    bool added = false;
+    bool typed = false;
+    const Connection reader(databasePath, Connection::Mode::ReadOnly);
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, main, [&] {
+        if (!added && formbeforemnloc && formbeforemnloc->isVisible()) {
+            added = true;
+            Tformbeforemnloc* add = formbeforemnloc;
+            QApplication::setActiveWindow(add);
+            add->cmbA0310A->setFocus();
+            QTest::keyClick(add->cmbA0310A, Qt::Key_Down);
+            QTest::keyClicks(add->DBEdit5, QStringLiteral("Jane"));
+            QTest::keyClicks(add->DBEdit6, QStringLiteral("Doe"));
+            add->JvDBMaskEdit1->setFocus();
+            QTest::keyClicks(add->JvDBMaskEdit1, QStringLiteral("123456789"));
+            QTest::keyClick(add->JvDBMaskEdit1, Qt::Key_Tab);
+            if (!add->Button2->isEnabled())
+                stop("Add MNLOC stayed disabled");
+            // The click opens the assessment window modally: not from inside this timer's own run.
+            QTimer::singleShot(0, add, [add] { QTest::mouseClick(add->Button2, Qt::LeftButton); });
+            return;
+        }
+        if (!typed && formLOC30 && formLOC30->isVisible()) {
+            typed = true;
+            QApplication::setActiveWindow(formLOC30);
+            auto* suffix = formLOC30->controlAs<DBEdit>(QStringLiteral("edtA0500D"));
+            suffix->setFocus();
+            QTest::keyClicks(suffix, QStringLiteral("Jr"));
+            QTest::mouseClick(formLOC30->BtnPreviewNextPage, Qt::LeftButton);
+            return;
+        }
+        if (typed && Query::scalar(reader, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500D = 'Jr'")).toInt() == 1) {
+            act.stop();
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+    });
+    act.start(10);
+    main->Button1->click();
+    stop("the windows closed");
+    return 1;
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Real files as a crash, a damage or another program leaves them, and one
+    // start: what the nurse is asked, what becomes of the files, what the
+    // Pending list shows.
+    void startOnTheFilesLeftBehind_data()
+    {
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<QString>("held");     // by a second connection: "", "writing" or "reading too"
+        QTest::addColumn<QString>("asked");    // "", "set aside: No", "set aside: Yes" or "in use"
+        QTest::addColumn<QString>("bytes");    // "kept", "set aside" or "written"
+        QTest::addColumn<QString>("pending");  // the count the main window shows
+        QTest::addColumn<QStringList>("listed");  // the Pending list but the base's rows, when the file opened
+
+        QTest::newRow("healthy, committed work in the -wal")
+            << "work in the -wal" << "" << "" << "written" << QString::number(kBaseRows + 1) << QStringList {"Walker"};
+        QTest::newRow("damaged, with a -wal: kept") << "damaged with a -wal" << "" << "set aside: No" << "kept" << "0" << QStringList();
+        QTest::newRow("damaged, with a -wal: set aside")
+            << "damaged with a -wal" << "" << "set aside: Yes" << "set aside" << "0" << QStringList();
+        QTest::newRow("damaged, no -wal: kept") << "damaged" << "" << "set aside: No" << "kept" << "0" << QStringList();
+        QTest::newRow("damaged, a crash's rollback journal")
+            << "damaged with a journal" << "" << "set aside: No" << "kept" << "0" << QStringList();
+        QTest::newRow("new assessments a crash left, with and without names")
+            << "new rows left" << "" << "" << "written" << QString::number(kBaseRows + 2) << QStringList {"Doe", ""};
+        QTest::newRow("held by a writer") << "new rows left" << "writing" << "in use" << "kept" << "0" << QStringList();
+        QTest::newRow("held against readers too") << "new rows left" << "reading too" << "in use" << "kept" << "0" << QStringList();
+    }
+    void startOnTheFilesLeftBehind()
+    {
+        QFETCH(QString, files);
+        QFETCH(QString, held);
+        QFETCH(QString, asked);
+        QFETCH(QString, bytes);
+        QFETCH(QString, pending);
+        QFETCH(QStringList, listed);
+        Start start;
+        const QString path = start.path();
+        makeFiles(path, files);
+        std::unique_ptr<Connection> holder;
+        if (!held.isEmpty()) {
+            holder = std::make_unique<Connection>(path);
+            if (held == QLatin1String("reading too"))
+                Query::run(*holder, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            Query::run(*holder, QStringLiteral("BEGIN EXCLUSIVE"));
+            Query::scalar(*holder, QStringLiteral("SELECT COUNT(*) FROM mnloc30"));
+        }
+        FileBytes before = bytesOf(path);
+        // A holder's index of its -wal is every reader's to use.
+        if (holder)
+            before.remove(QStringLiteral("-shm"));
+
+        // Every message comes before the main window shows.
+        const auto behindNothing = [&start] { QVERIFY(!start.window || !start.window->isVisible()); };
+        const QString shownPath = QDir::toNativeSeparators(path);
+        if (asked.startsWith(QLatin1String("set aside"))) {
+            const bool yes = asked.endsWith(QLatin1String("Yes"));
+            start.dialogs.expectContaining(Dialogs::Kind::Confirmation,
+                                           QStringLiteral(").\n\nSet it aside and begin with an empty database? The file is kept in its "
+                                                          "folder, renamed to mloc-damaged-2026-03-14.sqlite, so that it can be restored"),
+                                           yes ? Dialogs::Button::Yes : Dialogs::Button::No, behindNothing);
+            if (yes)
+                start.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        } else if (asked == QLatin1String("in use")) {
+            start.dialogs.expect(Dialogs::Kind::Error,
+                                 QStringLiteral("The local database %1 is in use: another program holds it locked.\n\nClose the other "
+                                                "program (or another Tendrel that has the same file open), then try again. Nothing in "
+                                                "the file was changed.")
+                                     .arg(shownPath),
+                                 Dialogs::Button::Ok, behindNothing);
+        }
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        if (asked.startsWith(QLatin1String("set aside"))) {
+            const QString question = start.dialogs.shown().constFirst();
+            QVERIFY2(question.startsWith(QStringLiteral("confirmation \"The local database %1 is damaged (").arg(shownPath)),
+                     qPrintable(question));
+        }
+
+        if (bytes == QLatin1String("kept")) {
+            FileBytes after = bytesOf(path);
+            if (holder)
+                after.remove(QStringLiteral("-shm"));
+            QCOMPARE(after.keys(), before.keys());
+            QVERIFY2(after == before, "the files were written");
+        } else if (bytes == QLatin1String("set aside")) {
+            QCOMPARE(bytesOf(start.setAsidePath()), before);
+        }
+        QCOMPARE(start.window->Label5->text(), pending);
+        if (bytes != QLatin1String("kept"))
+            QCOMPARE(start.pendingBeyondTheBase(), listed);
+        if (files == QLatin1String("new rows left") && held.isEmpty()) {
+            QCOMPARE(start.actions(), QStringList({"Created", "Created", "Recovered", "Recovered"}));
+            QCOMPARE(Query::scalar(start.session->localConnection(), QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(), kBaseRows + 2);
+        }
+        start.stop();
+        if (files == QLatin1String("work in the -wal")) {
+            // Closed, the work is in the file itself.
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+            const Connection file(path, Connection::Mode::ReadOnly);
+            QCOMPARE(Query::scalar(file, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500C = 'Walker'")).toInt(), 1);
+        }
+    }
+
+    // Another Tendrel that has a new assessment open: its row has no status
+    // yet, like one a crash left. This start leaves it to that program.
+    void aNewAssessmentOpenInAnotherTendrelIsLeftToIt()
+    {
+        Start start;
+        qint64 formId = 0;
+        {
+            Connection db(start.path());
+            fill(db);
+            formId = createAsAddDoes(db, client(QStringLiteral("Doe"), QStringLiteral("Jane")));
+        }
+        auto other = std::make_unique<Connection>(start.path());
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QString::number(kBaseRows));
+        QVERIFY(Query::scalar(*other, QStringLiteral("SELECT status FROM mnloc30 WHERE FORMID = ?"), {formId}).isNull());
+        QCOMPARE(start.actions(), QStringList {"Created"});
+        start.stop();
+
+        // That program ended without closing the window: alone, the next start takes the row back.
+        other.reset();
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QString::number(kBaseRows + 1));
+        QCOMPARE(start.actions(), QStringList({"Created", "Recovered"}));
+    }
+
+    // kill -9 while a new assessment's window is open, after a page change
+    // saved what the nurse typed; then a start.
+    void aNewAssessmentSurvivesAKill()
+    {
+        Start start;
+        {
+            Connection db(start.path());
+            LocalSchema::create(db);
+            Query::run(db, QStringLiteral("UPDATE RN_NAME SET S5K_RNLASTNAME = 'Smith', S5L_RNLICNUMBER = 'RN1'"));
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--new-assessment-child"), start.path()});
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        const QDeadlineTimer deadline(240000);
+        while (!said.contains('\n') && child.state() == QProcess::Running && !deadline.hasExpired()) {
+            child.waitForReadyRead(1000);
+            said += child.readAll();
+        }
+        QCOMPARE(said.trimmed(), QByteArray("ready"));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QStringLiteral("1"));
+        QCOMPARE(start.pendingBeyondTheBase(), QStringList {"Doe"});
+        QCOMPARE(Query::scalar(start.session->localConnection(), QStringLiteral("SELECT A0500D FROM mnloc30")).toString(), QStringLiteral("Jr"));
+        QCOMPARE(start.actions(), QStringList({"Created", "Recovered"}));
+    }
+};
+
+// The test, or with "--new-assessment-child <database>" the program the kill test ends.
+int main(int argc, char** argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tendrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tendrel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc == 3 && qstrcmp(argv[1], "--new-assessment-child") == 0)
+        return newAssessmentChild(QString::fromLocal8Bit(argv[2]));
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
