@@ -222,7 +222,7 @@ AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
         Dialogs::information(kNotLocked, m_parent);
         return Outcome::NotLocked;
     }
-    m_busy.emplace();
+    busy();
     const auto restoreCursor = qScopeGuard([this] { idle(); });
     try {
         return send(formId, row);

@@ -88,8 +88,18 @@ private:
     // Server fields the send fills itself rather than copying.
     static bool isFilledBySend(const QString& name);
     Outcome send(qint64 formId, const QSqlRecord& row);
-    // The hourglass shows while the send waits, never behind a message.
-    void idle() { m_busy.reset(); }
+    // The hourglass and the wait's window show while the send waits, never
+    // behind a message; a Cancel in the wait's window ends the whole send.
+    void busy()
+    {
+        m_busy.emplace();
+        m_wait.emplace();
+    }
+    void idle()
+    {
+        m_wait.reset();
+        m_busy.reset();
+    }
     int soapTimeoutMs() const;
     std::shared_ptr<MNLOCSoap> service();
     void copyInto(RemoteDataSet& remote, const QSqlRecord& row, const QString& calid, const QString& key) const;
@@ -104,4 +114,5 @@ private:
     QWidget* m_parent;
     QString m_client;
     std::optional<BusyCursor> m_busy;
+    std::optional<soap::WaitScope> m_wait;
 };
