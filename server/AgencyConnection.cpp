@@ -261,7 +261,8 @@ void AgencyConnection::settleSession()
         run({}, sql, {}, Step::Statement);
         if (PQparameterStatus(m_conn, name.constData()) != value) {
             disconnect();
-            throw AgencyError(AgencyError::Kind::Setup, QStringLiteral("The agency's server did not take the setting %1.").arg(QString::fromLatin1(name)));
+            throw AgencyError(AgencyError::Kind::Setup,
+                              QStringLiteral("The agency's server did not take the setting %1.").arg(QString::fromLatin1(name)));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "AgencyStandIn.h"
+#include "HostileEnvironment.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
@@ -21,8 +22,6 @@
 #include <QTcpServer>
 #include <QUuid>
 
-#include <optional>
-
 namespace {
 
 int closedLocalPort()
@@ -36,36 +35,6 @@ int closedLocalPort()
 
 // A marker that only this run's rows carry.
 QString marker() { return QUuid::createUuid().toString(QUuid::Id128).left(25); }
-
-// PG* variables that would each change the link if libpq took them; set for
-// the object's life.
-class HostileEnvironment {
-public:
-    HostileEnvironment()
-    {
-        const QList<std::pair<const char*, QByteArray>> hostile {
-            {"PGDATESTYLE", "German"},      {"PGCLIENTENCODING", "LATIN1"}, {"PGSSLMODE", "disable"},
-            {"PGGSSENCMODE", "require"},    {"PGTZ", "Asia/Kathmandu"},      {"PGOPTIONS", "-c statement_timeout=1"},
-            {"PGHOSTADDR", "192.0.2.1"},    {"PGSSLMINPROTOCOLVERSION", "TLSv1"}, {"PGCHANNELBINDING", "disable"},
-        };
-        for (const auto& [name, value] : hostile) {
-            m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
-            qputenv(name, value);
-        }
-    }
-    ~HostileEnvironment()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-
-private:
-    QList<std::pair<const char*, std::optional<QByteArray>>> m_saved;
-};
 
 }  // namespace
 
@@ -267,6 +236,50 @@ private Q_SLOTS:
         QVERIFY(row.exec() && row.next());
         QCOMPARE(row.value(0).toString(), accents);
         QCOMPARE(row.value(1).toDate(), QDate(2023, 12, 31));
+    }
+
+    // An agency database that stores Latin-1 holds accents as they were sent;
+    // a character it cannot hold is found, by field, before anything is
+    // stored, and never stored garbled.
+    void charactersTheServerCannotStoreAreFoundBeforeSending()
+    {
+        const auto installation = agency->installation();
+        installation->settings->setValue(QStringLiteral("agency/database"), agency->latin1Database());
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        QCOMPARE(connection.serverEncoding(), QByteArray("LATIN1"));
+        const QString name = marker().left(20);
+        RemoteDataSet plan(connection, QStringLiteral("dspfrmh1700"));
+        plan.open();
+        plan.insert();
+        plan.setValue(QStringLiteral("LAST_NAME"), name);
+        plan.setValue(QStringLiteral("FIRST_NAME"), QStringLiteral("Łucja"));
+        plan.setValue(QStringLiteral("MID_INIT"), QStringLiteral("Ü"));
+        plan.setValue(QStringLiteral("PLAN_CODE"), QStringLiteral("名"));
+        QCOMPARE(plan.fieldsTheServerCannotStore(), (QStringList {QStringLiteral("FIRST_NAME"), QStringLiteral("PLAN_CODE")}));
+        plan.setValue(QStringLiteral("FIRST_NAME"), QStringLiteral("Zoë Ünal-Çelik"));
+        plan.setValue(QStringLiteral("PLAN_CODE"), QStringLiteral("ÀÉ"));
+        QVERIFY(plan.fieldsTheServerCannotStore().isEmpty());
+        plan.post();
+        QCOMPARE(plan.applyUpdates(), 0);
+
+        QSqlQuery row(agency->agencyDatabase(agency->latin1Database()));
+        QVERIFY(row.prepare(QStringLiteral("SELECT \"FIRST_NAME\", \"MID_INIT\", \"PLAN_CODE\" FROM \"TsvrmMloc\".\"dspfrmh1700\" WHERE \"LAST_NAME\" = ?")));
+        row.addBindValue(name);
+        QVERIFY(row.exec() && row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("Zoë Ünal-Çelik"));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("Ü"));
+        QCOMPARE(row.value(2).toString(), QStringLiteral("ÀÉ"));
+
+        // A database that stores Unicode holds everything.
+        const auto unicode = agency->installation();
+        AgencyConnection other(*unicode->settings);
+        other.connect();
+        RemoteDataSet anywhere(other, QStringLiteral("dspfrmh1700"));
+        anywhere.open();
+        anywhere.insert();
+        anywhere.setValue(QStringLiteral("FIRST_NAME"), QStringLiteral("Łucja 名"));
+        QVERIFY(anywhere.fieldsTheServerCannotStore().isEmpty());
     }
 
     void methodsArePreparedAtTheirFirstCallAndKept()
