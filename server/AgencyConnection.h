@@ -61,8 +61,7 @@ struct AgencyRows {
 // statements, and a refused row in an error's DETAIL). Every step has a
 // deadline (connect time-out, TCP keepalives and user time-out, a statement
 // time-out on the server and the same wait here), and each step is a
-// soap::WaitingStep: once it waits a moment the call waiter's window offers
-// Cancel, which drops the connection at once (the server rolls back what was
+// soap::WaitingStep: the call waiter's window offers Cancel, which drops the connection at once (the server rolls back what was
 // not committed). Nothing is connected until connect(); failures throw AgencyError.
 class AgencyConnection {
 public:

@@ -62,7 +62,6 @@ bool WaitScope::isCancelled() { return g_wait.depth > 0 && g_wait.cancelled; }
 WaitingStep::WaitingStep()
     : m_previousAbort(g_wait.abortStep)
 {
-    m_waited.start();
 }
 
 WaitingStep::~WaitingStep() { g_wait.abortStep = m_previousAbort; }
@@ -71,18 +70,11 @@ void WaitingStep::setAbort(std::function<void()> abort) { g_wait.abortStep = std
 
 QEventLoop::ProcessEventsFlags WaitingStep::flags()
 {
-    if (!g_wait.shownBy && g_waiter && m_waited.elapsed() >= kWindowAfterMs) {
+    if (!g_wait.shownBy && g_waiter) {
         g_wait.shownBy = g_waiter;
         g_waiter->waitStarted([generation = g_wait.generation] { cancel(generation); });
     }
     return g_wait.shownBy ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
-}
-
-int WaitingStep::msUntilWindow() const
-{
-    if (g_wait.shownBy || !g_waiter)
-        return -1;
-    return int(qMax<qint64>(0, kWindowAfterMs - m_waited.elapsed()));
 }
 
 }  // namespace soap

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include <functional>
@@ -26,10 +25,10 @@ CallWaiter* callWaiter();
 
 // One wait as the nurse sees it: a send, a check, a call of the web service.
 // Scopes nest into the outermost one, which owns the window and its Cancel:
-// the window shows once a step has waited a moment and stays until the
-// outermost scope ends, and a Cancel pressed at any moment ends the step
-// waiting then and every later step of the scope, so no Cancel is lost
-// between two steps or after a step's answer came in.
+// the window shows as the first step waits and stays until the outermost
+// scope ends (one window for all the steps of a send), and a Cancel pressed at
+// any moment ends the step waiting then and every later step of the scope, so
+// no Cancel is lost between two steps or after a step's answer came in.
 class WaitScope {
 public:
     WaitScope();
@@ -44,9 +43,6 @@ public:
 // One step that waits for a server, in the current scope (or in one of its own).
 class WaitingStep {
 public:
-    // Past this, the window with Cancel shows.
-    static constexpr int kWindowAfterMs = 400;
-
     WaitingStep();
     ~WaitingStep();
     WaitingStep(const WaitingStep&) = delete;
@@ -57,16 +53,14 @@ public:
     void setAbort(std::function<void()> abort);
     bool cancelled() const { return WaitScope::isCancelled(); }
 
-    // Call while waiting: shows the window once the step has waited a moment.
-    // The events to process: the user's input only while the window shows
-    // (it is modal, so its Cancel is the only input then taken).
+    // Call while waiting: shows the window (when a waiter is installed). The
+    // events to process: the user's input only while the window shows; it is
+    // modal, so its Cancel is the only input then taken, and input meant for
+    // other windows is dropped, never played back after the wait.
     QEventLoop::ProcessEventsFlags flags();
-    // Milliseconds until the window is due; -1 when it shows or never will.
-    int msUntilWindow() const;
 
 private:
     WaitScope m_scope;
-    QElapsedTimer m_waited;
     std::function<void()> m_previousAbort;
 };
 

@@ -138,18 +138,10 @@ HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const
     QEventLoop wait;
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     step.setAbort([&end] { end(Cut::Cancelled); });
-    // Wakes the wait when its window is due, so it then takes the window's input.
-    QTimer windowDue;
-    windowDue.setSingleShot(true);
-    QObject::connect(&windowDue, &QTimer::timeout, &wait, &QEventLoop::quit);
-    while (!reply->isFinished()) {
-        const QEventLoop::ProcessEventsFlags flags = step.flags();
-        if (reply->isFinished())
-            break;  // cancelled as its window showed
-        if (const int due = step.msUntilWindow(); due >= 0)
-            windowDue.start(due);
+    const QEventLoop::ProcessEventsFlags flags = step.flags();
+    // Cancelled as its window showed, or finished already.
+    if (!reply->isFinished())
         wait.exec(flags);
-    }
     step.setAbort({});
     // A Cancel that came in with the answer still counts.
     if (cut == Cut::None && step.cancelled())

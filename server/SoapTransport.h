@@ -17,9 +17,9 @@
 // HTTP for the web service. Only https with a verified certificate (plain
 // http only on loopback, and only where the settings allow it for tests);
 // redirects are refused. Each call has an overall deadline and a cap on the
-// answer's size. Each request is a WaitingStep: once it waits a moment the
-// installed CallWaiter (if any) lets the user cancel it, and a Cancel pressed
-// before or during the request ends it as cancelled. Failures throw
+// answer's size. Each request is a WaitingStep: the installed CallWaiter (if
+// any) lets the user cancel it, and a Cancel pressed before or during the
+// request ends it as cancelled. Failures throw
 // SoapError; nothing is logged.
 namespace soap {
 
