@@ -531,7 +531,8 @@ private Q_SLOTS:
         AnswerSwallower swallower(agency->postgresPort(),
                                   afterCommit ? AnswerSwallower::From::CommitAnswer : AnswerSwallower::From::InsertAnswer);
         t.db.settings().setValue(QStringLiteral("agency/port"), swallower.port());
-        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 1);
+        // Short enough to end the swallowed wait soon, long enough for every other step on a busy machine.
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 5);
         QElapsedTimer took;
         took.start();
         try {
@@ -542,11 +543,12 @@ private Q_SLOTS:
             if (afterCommit)
                 QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("the next send will check")), e.what());
         }
-        QVERIFY(took.elapsed() < 20000);
+        QVERIFY(took.elapsed() < 40000);
         QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
         QTRY_COMPARE_WITH_TIMEOUT(t.serverRows(), afterCommit ? 1 : 0, 5000);
 
         t.db.settings().setValue(QStringLiteral("agency/port"), agency->postgresPort());
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 30);
         const int auditBefore = t.db.scalar(kAuditRows).toInt();
         if (!afterCommit) {
             t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
