@@ -257,8 +257,7 @@ void AgencyConnection::settleSession()
     for (const auto& [name, value] : sessionSettings()) {
         if (PQparameterStatus(m_conn, name.constData()) == value)
             continue;
-        const QString sql = QStringLiteral("SET %1 TO '%2'").arg(QString::fromLatin1(name), QString::fromLatin1(value));
-        run({}, sql, {}, Step::Statement);
+        run({}, QStringLiteral("SELECT set_config($1, $2, false)"), {QString::fromLatin1(name), QString::fromLatin1(value)}, Step::Statement);
         if (PQparameterStatus(m_conn, name.constData()) != value) {
             disconnect();
             throw AgencyError(AgencyError::Kind::Setup,
