@@ -3,6 +3,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "server/AgencyConnection.h"
+#include "server/CallWait.h"
 #include "server/ServerMethodsClient.h"
 
 #include <exception>
@@ -18,6 +19,8 @@ void CheckServerConnection(const Settings& settings, QWidget* parent)
             bool answered = false;
             {
                 BusyCursor busy;
+                // Connecting and asking are one wait, with one Cancel.
+                const soap::WaitScope wait;
                 connection.connect();
                 server = std::make_unique<TsvrmMlocClient>(connection);
                 answered = server->ServerConnection();

@@ -15,6 +15,9 @@ void WebServiceWait::waitStarted(std::function<void()> cancel)
     QObject::connect(window, &QProgressDialog::canceled, window, [cancel = std::move(cancel)] { cancel(); });
     // Shown at once: a modal window blocks the other windows only while it is visible.
     window->show();
+    // The hourglass stays off Cancel.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    m_arrowCursor = true;
     m_window = window;
 }
 
@@ -28,4 +31,7 @@ void WebServiceWait::waitEnded()
         m_window->deleteLater();
     }
     m_window = nullptr;
+    if (m_arrowCursor)
+        QGuiApplication::restoreOverrideCursor();
+    m_arrowCursor = false;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "server/SoapTransport.h"
+#include "server/CallWait.h"
 
 #include <QPointer>
 
 class QProgressDialog;
 
-// The window shown while a web-service call waits: the rest of the program
+// The window shown while a call to the agency's servers waits: the rest of the program
 // takes no input meanwhile, and Cancel ends the call.
 class WebServiceWait final : public soap::CallWaiter {
 public:
@@ -18,4 +18,5 @@ public:
 
 private:
     QPointer<QProgressDialog> m_window;
+    bool m_arrowCursor = false;
 };

@@ -415,6 +415,35 @@ QString AssessmentRecords::assignSendKey(qint64 formId) const
     }
 }
 
+QString AssessmentRecords::renewSendKey(qint64 formId, const QString& oldKey) const
+{
+    const auto currentKey = [&] {
+        return Query::scalar(m_connection, QStringLiteral("SELECT SENDKEY FROM mnloc30 WHERE FORMID = ?"), {formId}).toString().trimmed();
+    };
+    try {
+        Transaction transaction(m_connection);
+        if (currentKey() == oldKey) {
+            const QString locked = statusWord(RecordStatus::Locked);
+            if (Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ? AND status = ?"),
+                           {statusWord(RecordStatus::Pending), formId, locked})
+                == 0)
+                throw DbError(QStringLiteral("The assessment is no longer locked or no longer exists."));
+            Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET SENDKEY = NULL WHERE FORMID = ?"), {formId});
+            Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET status = ? WHERE FORMID = ?"), {locked, formId});
+            Query::run(m_connection, QStringLiteral("UPDATE mnloc30 SET SENDKEY = ? WHERE FORMID = ? AND SENDKEY IS NULL"),
+                       {QUuid::createUuid().toString(QUuid::WithoutBraces), formId});
+        }
+        const QString key = currentKey();
+        if (key.isEmpty())
+            throw vanished();
+        transaction.commit();
+        return key;
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The assessment was not sent: its new send key could not be stored in %1.\n%2")
+                          .arg(QDir::toNativeSeparators(m_connection.filePath()), QString::fromUtf8(e.what())));
+    }
+}
+
 bool AssessmentRecords::completeSend(qint64 formId) const
 {
     Transaction transaction(m_connection);

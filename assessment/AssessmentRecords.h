@@ -130,6 +130,13 @@ public:
     // The row's send key, made and stored at its first send. Throws DbError
     // naming the database file when it cannot be stored.
     QString assignSendKey(qint64 formId) const;
+    // A new key in place of `oldKey`, so the agency takes the row as a new
+    // form (it holds an earlier version under the old one). A Locked row's key
+    // is only ever set while empty: the row goes back to Pending, loses its
+    // key and is locked again, in one transaction, with no audit row (nothing
+    // of what was validated changes). Returns the row's key afterwards, which
+    // is another send's when that one renewed it first.
+    QString renewSendKey(qint64 formId, const QString& oldKey) const;
     // The local end of a send the agency committed, in one transaction:
     // status Completed, the "Transmitted" audit row, the row deleted. False
     // when the row is already gone (another send finished it).

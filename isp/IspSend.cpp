@@ -17,6 +17,7 @@
 #include "platform/data/Transaction.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QUuid>
 
@@ -28,9 +29,14 @@ const QString IspSend::kAlreadyReceived = QStringLiteral(
     "The agency already has this service plan, from an earlier send that was interrupted or from another send at the "
     "same moment; it was not sent again.\n"
     "Mark it as sent on this computer?");
-const QString IspSend::kKeyHeldByAnother = QStringLiteral(
-    "The agency holds a different service plan under this plan's send key. They differ in: %1.\n"
-    "This service plan was not sent and stays locked on this computer. Please call the agency before you send it again.");
+const QString IspSend::kEarlierVersion = QStringLiteral(
+    "The agency already has an earlier version of this service plan, from a send whose answer did not come back. "
+    "This service plan differs from it in: %1.\n"
+    "Send this service plan to the agency as a new form? The earlier version stays at the agency.\n"
+    "No keeps this service plan locked on this computer, not sent.");
+const QString IspSend::kNotStorable = QStringLiteral(
+    "The agency's database cannot store some characters of these items: %1.\n"
+    "The service plan was not sent and stays locked on this computer. Please call the agency.");
 
 namespace {
 
@@ -78,15 +84,6 @@ QList<QString> copiedFields(const RemoteDataSet& remote)
     return names;
 }
 
-QString textOf(const QVariant& typed)
-{
-    if (typed.isNull())
-        return {};
-    if (typed.typeId() == QMetaType::QDate)
-        return typed.toDate().toString(Qt::ISODate);
-    return forServer(typed).toString();
-}
-
 }  // namespace
 
 void IspSend::ensureSendKeyColumn(const Connection& connection)
@@ -117,12 +114,22 @@ QString IspSend::assignSendKey(const Connection& connection, qint64 autoid)
     }
 }
 
-QList<IdentifyingItem> IspSend::identity(const ServicePlan& plan)
+QString IspSend::renewSendKey(const Connection& connection, qint64 autoid, const QString& oldKey)
 {
-    return {{QStringLiteral("Social Security#"), textOf(plan.value(QStringLiteral("SS")))},
-            {QStringLiteral("Last Name"), textOf(plan.value(QStringLiteral("LAST_NAME")))},
-            {QStringLiteral("Medicaid #"), textOf(plan.value(QStringLiteral("MEDICAID")))},
-            {QStringLiteral("ISP From Date"), textOf(plan.value(QStringLiteral("ISP_FROM")))}};
+    try {
+        Transaction transaction(connection);
+        Query::run(connection, QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND trim(SENDKEY) = ?"),
+                   {QUuid::createUuid().toString(QUuid::WithoutBraces), autoid, oldKey});
+        const QString key =
+            Query::scalar(connection, QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {autoid}).toString().trimmed();
+        if (key.isEmpty())
+            throw DbError(QStringLiteral("The service plan no longer exists."));
+        transaction.commit();
+        return key;
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The service plan was not sent: its new send key could not be stored in %1.\n%2")
+                          .arg(QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
+    }
 }
 
 IspSend::IspSend(Session& session, AgencyConnection& connection, QWidget* parent)
@@ -140,7 +147,10 @@ IspSend::Outcome IspSend::run(qint64 autoid)
         return Outcome::NotLocked;
     }
     // Each send connects afresh and leaves the link closed, whatever happened.
-    const auto disconnect = qScopeGuard([this] { m_connection.disconnect(); });
+    const auto disconnect = qScopeGuard([this] {
+        idle();
+        m_connection.disconnect();
+    });
     try {
         return send(autoid, *plan);
     } catch (const AgencyError& e) {
@@ -150,33 +160,49 @@ IspSend::Outcome IspSend::run(qint64 autoid)
 
 IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
 {
-    std::optional<BusyCursor> busy(std::in_place);
-    const QString key = assignSendKey(m_session.localConnection(), autoid);
+    busy();
+    QString key = assignSendKey(m_session.localConnection(), autoid);
     m_connection.connect();
     TsvrmMlocClient server(m_connection);
     RemoteDataSet remote(m_connection, kProvider);
     remote.open();
     const QList<QString> fields = copiedFields(remote);
-    if (const ReceivedCheck check = server.PlanReceived(key, identity(plan)); check.held) {
-        busy.reset();
-        return alreadyReceived(autoid, check);
+    const auto copy = [&] {
+        remote.insert();
+        for (const QString& name : fields)
+            remote.setValue(name, forServer(plan.value(name)));
+    };
+
+    // The agency compares exactly what would be sent now with what it holds.
+    copy();
+    if (const QStringList unstorable = remote.fieldsTheServerCannotStore(); !unstorable.isEmpty()) {
+        idle();
+        Dialogs::warning(kNotStorable.arg(itemList(remote.inFieldOrder(unstorable))), m_parent);
+        return Outcome::NotStorable;
+    }
+    const QJsonObject sent = remote.rowAsSent();
+    for (ReceivedCheck check = server.PlanReceived(key, sent); check.held; check = server.PlanReceived(key, sent)) {
+        if (const std::optional<Outcome> end = heldByAgency(autoid, check, remote, key))
+            return *end;
     }
 
-    remote.insert();
-    for (const QString& name : fields)
-        remote.setValue(name, forServer(plan.value(name)));
     remote.setText(kSendKey, key);
     remote.post();
-    if (remote.applyUpdates() != 0) {
-        busy.reset();
+    while (remote.applyUpdates() != 0) {
         // The key alone may have been refused: the plan is already there,
         // from another send at the same moment.
-        if (const ReceivedCheck check = server.PlanReceived(key, identity(plan)); check.held)
-            return alreadyReceived(autoid, check);
-        throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the service plan."),
-                          remote.refusals().join(QLatin1Char('\n')));
+        const ReceivedCheck check = server.PlanReceived(key, sent);
+        if (!check.held)
+            throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the service plan."),
+                              remote.refusals().join(QLatin1Char('\n')));
+        if (const std::optional<Outcome> end = heldByAgency(autoid, check, remote, key))
+            return *end;
+        remote.discardPending();
+        copy();
+        remote.setText(kSendKey, key);
+        remote.post();
     }
-    busy.reset();
+    idle();
     try {
         markCompleted(autoid);
     } catch (const DbError& e) {
@@ -188,16 +214,22 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
     return Outcome::Sent;
 }
 
-IspSend::Outcome IspSend::alreadyReceived(qint64 autoid, const ReceivedCheck& check)
+std::optional<IspSend::Outcome> IspSend::heldByAgency(qint64 autoid, const ReceivedCheck& check, const RemoteDataSet& remote, QString& key)
 {
-    if (!check.sameForm()) {
-        Dialogs::warning(kKeyHeldByAnother.arg(check.differing.join(QStringLiteral(", "))), m_parent);
-        return Outcome::KeyHeldByAnother;
+    idle();
+    if (check.sameContent()) {
+        if (Dialogs::confirm(kAlreadyReceived, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
+            return Outcome::AlreadyReceived;
+        markCompleted(autoid);
+        return Outcome::AlreadyReceivedMarked;
     }
-    if (Dialogs::confirm(kAlreadyReceived, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
-        return Outcome::AlreadyReceived;
-    markCompleted(autoid);
-    return Outcome::AlreadyReceivedMarked;
+    if (Dialogs::confirm(kEarlierVersion.arg(itemList(remote.inFieldOrder(check.differing))), {Dialogs::Button::Yes, Dialogs::Button::No},
+                         m_parent)
+        != Dialogs::Button::Yes)
+        return Outcome::EarlierVersionKept;
+    busy();
+    key = renewSendKey(m_session.localConnection(), autoid, key);
+    return std::nullopt;
 }
 
 void IspSend::markCompleted(qint64 autoid)

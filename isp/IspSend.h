@@ -1,15 +1,20 @@
 #pragma once
 
+#include "platform/ui/BusyCursor.h"
+#include "server/CallWait.h"
 #include "server/ServerMethodsClient.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class AgencyConnection;
 class Connection;
 class ServicePlan;
 class Session;
 class QWidget;
+class RemoteDataSet;
 
 // Sends one locked service plan to the agency's "dspfrmh1700", from the ISP
 // list or the ISP form with the window's own server link: the plan is copied
@@ -26,7 +31,8 @@ public:
         NotLocked,              // the plan is not exactly "Locked": nothing was sent
         AlreadyReceived,        // the agency has it from an earlier send; the plan stays "Locked"
         AlreadyReceivedMarked,  // ... and the nurse had it marked "Completed"
-        KeyHeldByAnother,       // the agency holds a different plan under this one's key: the plan stays "Locked"
+        EarlierVersionKept,     // the agency has an earlier version; the nurse kept this one "Locked", unsent
+        NotStorable,            // the agency's database cannot store some of its characters: nothing was sent
     };
 
     IspSend(Session& session, AgencyConnection& connection, QWidget* parent = nullptr);
@@ -38,21 +44,39 @@ public:
     static void ensureSendKeyColumn(const Connection& connection);
     // Throws DbError naming the database file when the key cannot be stored.
     static QString assignSendKey(const Connection& connection, qint64 autoid);
-    // The items by which the agency tells whether what it holds under the key is this plan.
-    static QList<IdentifyingItem> identity(const ServicePlan& plan);
+    // A new key in place of `oldKey`, so the agency takes the plan as a new
+    // form; returns the plan's key afterwards (another send's when that one
+    // renewed it first).
+    static QString renewSendKey(const Connection& connection, qint64 autoid, const QString& oldKey);
 
     // Texts the nurse sees.
     static const QString kSent;
     static const QString kNotLocked;
     static const QString kAlreadyReceived;
-    static const QString kKeyHeldByAnother;
+    static const QString kEarlierVersion;
+    static const QString kNotStorable;
 
 private:
     Outcome send(qint64 autoid, const ServicePlan& plan);
-    Outcome alreadyReceived(qint64 autoid, const ReceivedCheck& check);
+    // What the agency holds under the key: an end of the send, or none when
+    // the nurse chose to send this one as a new form (`key` is then its new key).
+    std::optional<Outcome> heldByAgency(qint64 autoid, const ReceivedCheck& check, const RemoteDataSet& remote, QString& key);
     void markCompleted(qint64 autoid);
+    // The hourglass and the wait's window show while the send waits, never behind a message.
+    void busy()
+    {
+        m_busy.emplace();
+        m_wait.emplace();
+    }
+    void idle()
+    {
+        m_wait.reset();
+        m_busy.reset();
+    }
 
     Session& m_session;
     AgencyConnection& m_connection;
     QWidget* m_parent;
+    std::optional<BusyCursor> m_busy;
+    std::optional<soap::WaitScope> m_wait;
 };

@@ -15,6 +15,7 @@
 #include "server/SendFailure.h"
 #include "server/SoapErrors.h"
 
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSqlField>
 
@@ -27,9 +28,15 @@ const QString AssessmentSend::kAlreadyReceived = QStringLiteral(
     "The agency already has this assessment, from an earlier send that was interrupted or from another send at the same "
     "moment; it was not sent again.\n"
     "Remove it from this computer as sent?");
-const QString AssessmentSend::kKeyHeldByAnother = QStringLiteral(
-    "The agency holds a different assessment under this assessment's send key. They differ in: %1.\n"
-    "This assessment was not sent and stays on this computer. Please call the agency before you send it again.");
+const QString AssessmentSend::kEarlierVersion = QStringLiteral(
+    "The agency already has an earlier version of this assessment, from a send whose answer did not come back. "
+    "This assessment differs from it in: %1.\n"
+    "Send this assessment to the agency as a new form? The earlier version stays at the agency.\n"
+    "No keeps this assessment locked on this computer, not sent.");
+const QString AssessmentSend::kNotStorable = QStringLiteral(
+    "The agency's database cannot store some characters of these items: %1.\n"
+    "The assessment was not sent and stays locked on this computer. Unlock it, write these items without those "
+    "characters, lock it and send it again.");
 const QString AssessmentSend::kSentElsewhere = QStringLiteral(
     "This assessment was sent from another window at the same moment. The agency has it once, and it has been "
     "removed from this computer.");
@@ -98,14 +105,6 @@ AssessmentSend::AssessmentSend(Session& session, AgencyConnection& connection, s
     , m_splash(splash)
     , m_parent(parent)
 {
-}
-
-QList<IdentifyingItem> AssessmentSend::identity(const QSqlRecord& row)
-{
-    return {{QStringLiteral("social security number (A0600A)"), text(row, QStringLiteral("A0600A"))},
-            {QStringLiteral("last name (A0500C)"), text(row, QStringLiteral("A0500C"))},
-            {QStringLiteral("assessment reference date (A2300)"), text(row, QStringLiteral("A2300"))},
-            {QStringLiteral("reason for assessment (A0310A)"), text(row, QStringLiteral("A0310A"))}};
 }
 
 Calmain AssessmentSend::buildCalmain(const QSqlRecord& row, const QString& client, const QString& user, const QString& version,
@@ -177,7 +176,7 @@ std::shared_ptr<MNLOCSoap> AssessmentSend::service()
     return GetMNLOCSoap(m_session.settings().agencyWebService(), true, {}, m_rio);
 }
 
-void AssessmentSend::copyInto(RemoteDataSet& remote, const QSqlRecord& row, const QString& calid, const QString& key) const
+void AssessmentSend::copyInto(RemoteDataSet& remote, const QSqlRecord& row)
 {
     remote.insert();
     for (const RemoteField& field : remote.fields()) {
@@ -185,6 +184,10 @@ void AssessmentSend::copyInto(RemoteDataSet& remote, const QSqlRecord& row, cons
             continue;
         remote.setValue(field.name, row.field(field.name).value());
     }
+}
+
+void AssessmentSend::addSendFields(RemoteDataSet& remote, const QString& calid, const QString& key) const
+{
     remote.setText(kCalid, calid);
     remote.setText(kClientNumber, m_client);
     remote.setText(kSendKey, key);
@@ -200,18 +203,28 @@ bool AssessmentSend::completeLocally(qint64 formId)
     }
 }
 
-AssessmentSend::Outcome AssessmentSend::alreadyReceived(qint64 formId, const ReceivedCheck& check)
+AssessmentSend::Outcome AssessmentSend::alreadyReceived(qint64 formId)
 {
-    idle();
-    if (!check.sameForm()) {
-        Dialogs::warning(kKeyHeldByAnother.arg(check.differing.join(QStringLiteral(", "))), m_parent);
-        return Outcome::KeyHeldByAnother;
-    }
     if (Dialogs::confirm(kAlreadyReceived, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
         return Outcome::AlreadyReceived;
     if (!completeLocally(formId))
         Dialogs::information(kSentElsewhere, m_parent);
     return Outcome::AlreadyReceivedRemoved;
+}
+
+std::optional<AssessmentSend::Outcome> AssessmentSend::heldByAgency(qint64 formId, const ReceivedCheck& check, const RemoteDataSet& remote,
+                                                                    QString& key)
+{
+    idle();
+    if (check.sameContent())
+        return alreadyReceived(formId);
+    // Nothing is removed and nothing stays stuck: the nurse sends this one as a new form, or keeps it.
+    if (Dialogs::confirm(kEarlierVersion.arg(itemList(remote.inFieldOrder(check.differing))), {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent)
+        != Dialogs::Button::Yes)
+        return Outcome::EarlierVersionKept;
+    busy();
+    key = AssessmentRecords::of(m_session).renewSendKey(formId, key);
+    return std::nullopt;
 }
 
 AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
@@ -222,7 +235,7 @@ AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
         Dialogs::information(kNotLocked, m_parent);
         return Outcome::NotLocked;
     }
-    m_busy.emplace();
+    busy();
     const auto restoreCursor = qScopeGuard([this] { idle(); });
     try {
         return send(formId, row);
@@ -239,7 +252,7 @@ AssessmentSend::Outcome AssessmentSend::run(qint64 formId)
 AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& row)
 {
     const AgencyLogin login = agencyLogin(m_session.settings());
-    const QString key = AssessmentRecords::of(m_session).assignSendKey(formId);
+    QString key = AssessmentRecords::of(m_session).assignSendKey(formId);
     m_connection.connect();
     TsvrmMlocClient server(m_connection);
     RemoteDataSet remote(m_connection, kProvider);
@@ -251,8 +264,19 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
     const QStringList mismatches = fieldMismatches(row, remote);
     if (!mismatches.isEmpty())
         throw DbError(QStringLiteral("The assessment was not sent.\n") + mismatches.join(QLatin1Char('\n')));
-    if (const ReceivedCheck check = server.AssessmentReceived(key, identity(row)); check.held)
-        return alreadyReceived(formId, check);
+
+    // The agency compares exactly what would be sent now with what it holds.
+    copyInto(remote, row);
+    if (const QStringList unstorable = remote.fieldsTheServerCannotStore(); !unstorable.isEmpty()) {
+        idle();
+        Dialogs::warning(kNotStorable.arg(itemList(remote.inFieldOrder(unstorable))), m_parent);
+        return Outcome::NotStorable;
+    }
+    const QJsonObject sent = remote.rowAsSent();
+    for (ReceivedCheck check = server.AssessmentReceived(key, sent); check.held; check = server.AssessmentReceived(key, sent)) {
+        if (const std::optional<Outcome> end = heldByAgency(formId, check, remote, key))
+            return *end;
+    }
 
     m_client = service()->RequestClientNumber(login.id, login.password, text(row, QStringLiteral("A0600A"))).trimmed();
     if (m_client.isEmpty() || !isNumber(m_client)) {
@@ -268,14 +292,19 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
     if (!isWholeNumber(calid))
         throw SoapError(QStringLiteral("The web service did not register the calendar entry; the assessment was not sent."));
 
-    copyInto(remote, row, calid, key);
-    if (remote.applyUpdates() != 0) {
-        // The key alone may have been refused: the assessment is already there,
-        // from another send at the same moment.
-        if (const ReceivedCheck check = server.AssessmentReceived(key, identity(row)); check.held)
-            return alreadyReceived(formId, check);
-        throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the assessment."),
-                          remote.refusals().join(QLatin1Char('\n')));
+    addSendFields(remote, calid, key);
+    while (remote.applyUpdates() != 0) {
+        // The key alone may have been refused: the assessment is already
+        // there, from another send at the same moment.
+        const ReceivedCheck check = server.AssessmentReceived(key, sent);
+        if (!check.held)
+            throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the assessment."),
+                              remote.refusals().join(QLatin1Char('\n')));
+        if (const std::optional<Outcome> end = heldByAgency(formId, check, remote, key))
+            return *end;
+        remote.discardPending();
+        copyInto(remote, row);
+        addSendFields(remote, calid, key);
     }
     const bool removedHere = completeLocally(formId);
     idle();

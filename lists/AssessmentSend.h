@@ -55,7 +55,8 @@ public:
         NoClientNumber,    // the agency does not know the social security number
         AlreadyReceived,   // the agency has it from an earlier send; the nurse kept the local row
         AlreadyReceivedRemoved,  // ... and the nurse had the local row completed and removed
-        KeyHeldByAnother,  // the agency holds a different assessment under this one's key: nothing removed
+        EarlierVersionKept,      // the agency has an earlier version; the nurse kept this one locked, unsent
+        NotStorable,       // the agency's database cannot store some of its characters: nothing was sent
     };
 
     AssessmentSend(Session& session, AgencyConnection& connection, std::shared_ptr<MNLOCSoapClient> rio, SplashLauncher& splash,
@@ -65,9 +66,6 @@ public:
     // The client number the web service gave in this send.
     QString client() const { return m_client; }
 
-    // The items by which the agency tells whether what it holds under the
-    // assessment's key is this assessment.
-    static QList<IdentifyingItem> identity(const QSqlRecord& row);
     // The calendar entry of a send, from one clock reading.
     static Calmain buildCalmain(const QSqlRecord& row, const QString& client, const QString& user, const QString& version,
                                 const QDateTime& now, const LocaleFormats& formats);
@@ -80,7 +78,8 @@ public:
     static const QString kNotLocked;
     static const QString kNoClientNumber;
     static const QString kAlreadyReceived;
-    static const QString kKeyHeldByAnother;
+    static const QString kEarlierVersion;
+    static const QString kNotStorable;
     static const QString kSentElsewhere;
     static const QString kLocalEndFailed;
 
@@ -88,12 +87,27 @@ private:
     // Server fields the send fills itself rather than copying.
     static bool isFilledBySend(const QString& name);
     Outcome send(qint64 formId, const QSqlRecord& row);
-    // The hourglass shows while the send waits, never behind a message.
-    void idle() { m_busy.reset(); }
+    // The hourglass and the wait's window show while the send waits, never
+    // behind a message; a Cancel in the wait's window ends the whole send.
+    void busy()
+    {
+        m_busy.emplace();
+        m_wait.emplace();
+    }
+    void idle()
+    {
+        m_wait.reset();
+        m_busy.reset();
+    }
     int soapTimeoutMs() const;
     std::shared_ptr<MNLOCSoap> service();
-    void copyInto(RemoteDataSet& remote, const QSqlRecord& row, const QString& calid, const QString& key) const;
-    Outcome alreadyReceived(qint64 formId, const ReceivedCheck& check);
+    // A new row of the assessment's own fields; the send's fields follow later.
+    static void copyInto(RemoteDataSet& remote, const QSqlRecord& row);
+    void addSendFields(RemoteDataSet& remote, const QString& calid, const QString& key) const;
+    // What the agency holds under the key: an end of the send, or none when
+    // the nurse chose to send this one as a new form (`key` is then its new key).
+    std::optional<Outcome> heldByAgency(qint64 formId, const ReceivedCheck& check, const RemoteDataSet& remote, QString& key);
+    Outcome alreadyReceived(qint64 formId);
     // False when another send already removed the row.
     bool completeLocally(qint64 formId);
 
@@ -104,4 +118,5 @@ private:
     QWidget* m_parent;
     QString m_client;
     std::optional<BusyCursor> m_busy;
+    std::optional<soap::WaitScope> m_wait;
 };

@@ -57,6 +57,12 @@ Tfrmcompletedforms::Tfrmcompletedforms(QWidget* owner)
     DATASNAPCONNECTION = std::make_unique<AgencyConnection>(session.settings());
     try {
         DATASNAPCONNECTION->connect();
+    } catch (const AgencyError& error) {
+        if (error.kind() == AgencyError::Kind::Cancelled)
+            throw std::runtime_error("The Locked Forms were not opened: connecting to the agency's server was cancelled.");
+        throw std::runtime_error(
+            QStringLiteral("The Locked Forms cannot be opened: the agency's server cannot be reached.\n%1").arg(QString::fromUtf8(error.what()))
+                .toStdString());
     } catch (const std::exception& error) {
         throw std::runtime_error(
             QStringLiteral("The Locked Forms cannot be opened: the agency's server cannot be reached.\n%1").arg(QString::fromUtf8(error.what()))

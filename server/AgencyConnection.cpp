@@ -1,6 +1,6 @@
 #include "server/AgencyConnection.h"
 
-#include "server/SoapTransport.h"
+#include "server/CallWait.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QTimer>
 #include <QScopeGuard>
 
 #include <libpq-fe.h>
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,17 +30,7 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFl
 constexpr int kAnswerGraceMs = 5000;
 constexpr int kPollStepMs = 50;
 
-QByteArray parameterText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
-    case QMetaType::Double:
-    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', 17);
-    default: return value.toString().toUtf8();
-    }
-}
+int g_openConnections = 0;
 
 QVariant typedValue(const PGresult* result, int row, int column)
 {
@@ -75,6 +68,18 @@ AgencyError::AgencyError(Kind kind, const QString& message, const QString& detai
 {
 }
 
+QByteArray AgencyConnection::parameterText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    case QMetaType::Double:
+    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', 17);
+    default: return value.toString().toUtf8();
+    }
+}
+
 AgencyConnection::AgencyConnection(const Settings& settings)
     : m_settings(settings)
 {
@@ -82,16 +87,37 @@ AgencyConnection::AgencyConnection(const Settings& settings)
 
 AgencyConnection::~AgencyConnection() { disconnect(); }
 
-QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const AgencyDatabase& server)
+QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const AgencyDatabase& server, const QList<QHostAddress>& addresses)
 {
     const int statementMs = server.statementTimeoutSeconds * 1000;
-    return {
-        {"host", server.host.toUtf8()},
+    // The environment's PGDATESTYLE and PGTZ still come after these; settleSession() mends them.
+    const QByteArray options = "-c statement_timeout=" + QByteArray::number(statementMs) + " -c DateStyle=ISO,MDY -c TimeZone=UTC";
+    QList<QPair<QByteArray, QByteArray>> parameters;
+    if (addresses.isEmpty()) {
+        parameters.append({"host", server.host.toUtf8()});
+    } else {
+        // The addresses looked up here, each verified against the host's name.
+        QByteArrayList hosts;
+        QByteArrayList numeric;
+        for (const QHostAddress& address : addresses) {
+            hosts.append(server.host.toUtf8());
+            numeric.append(address.toString().toUtf8());
+        }
+        parameters.append({"host", hosts.join(',')});
+        parameters.append({"hostaddr", numeric.join(',')});
+    }
+    parameters += {
         {"port", QByteArray::number(server.port)},
         {"dbname", server.database.toUtf8()},
         {"user", server.user.toUtf8()},
         {"sslmode", "verify-full"},
         {"sslrootcert", QDir::toNativeSeparators(QFileInfo(server.caFile).absoluteFilePath()).toUtf8()},
+        {"ssl_min_protocol_version", "TLSv1.2"},
+        // GSSAPI encryption would take the place of the verified TLS.
+        {"gssencmode", "disable"},
+        {"channel_binding", "prefer"},
+        {"sslsni", "1"},
+        {"client_encoding", "UTF8"},
         {"connect_timeout", QByteArray::number(qMax(2, server.connectTimeoutSeconds))},
         // A silent network is noticed within seconds, not after the system's hours.
         {"keepalives", "1"},
@@ -99,9 +125,16 @@ QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const A
         {"keepalives_interval", "2"},
         {"keepalives_count", "3"},
         {"tcp_user_timeout", QByteArray::number(statementMs)},
-        {"options", "-c statement_timeout=" + QByteArray::number(statementMs)},
+        {"options", options},
         {"application_name", "Tendrel"},
     };
+    return parameters;
+}
+
+QList<QPair<QByteArray, QByteArray>> AgencyConnection::sessionSettings()
+{
+    // Texts and dates are read as this program writes them, and times in one zone.
+    return {{"client_encoding", "UTF8"}, {"DateStyle", "ISO, MDY"}, {"TimeZone", "UTC"}};
 }
 
 QString AgencyConnection::serverAddress() const
@@ -127,7 +160,16 @@ void AgencyConnection::connect()
     if (!password || password->isEmpty())
         throw AgencyError(AgencyError::Kind::Setup, QStringLiteral("No password for the agency's server is set (agency/password in tendrel.secrets)."));
 
-    QList<QPair<QByteArray, QByteArray>> parameters = connectParameters(server);
+    // Looking up the address and connecting are one wait, with one Cancel.
+    const soap::WaitScope wait;
+    const QString cannot = QStringLiteral("Could not connect to the agency's server at %1.").arg(serverAddress());
+    const QString cancelledText = QStringLiteral("Connecting to the agency's server was cancelled.");
+    if (soap::WaitScope::isCancelled())
+        cancelled(cancelledText);
+    const QDeadlineTimer deadline(qMax(2, server.connectTimeoutSeconds) * 1000);
+    const QList<QHostAddress> addresses = lookUp(server.host, deadline);
+
+    QList<QPair<QByteArray, QByteArray>> parameters = connectParameters(server, addresses);
     parameters.append({"password", password->toUtf8()});
     std::vector<const char*> keys;
     std::vector<const char*> values;
@@ -139,53 +181,128 @@ void AgencyConnection::connect()
     values.push_back(nullptr);
     m_statementTimeoutMs = server.statementTimeoutSeconds * 1000;
 
-    // Connecting without blocking keeps the program's own events going.
+    // Connecting without blocking keeps the program's own events going; with
+    // the addresses given, libpq looks up nothing itself.
     m_conn = PQconnectStartParams(keys.data(), values.data(), 0);
-    const QString cannot = QStringLiteral("Could not connect to the agency's server at %1.").arg(serverAddress());
+    if (m_conn)
+        ++g_openConnections;
     if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) {
         const QString detail = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QString();
         disconnect();
         throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
     }
-    const QDeadlineTimer deadline(qMax(2, server.connectTimeoutSeconds) * 1000);
-    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
-    while (state != PGRES_POLLING_OK) {
-        if (state == PGRES_POLLING_FAILED) {
-            const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-            disconnect();
-            throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
+    {
+        soap::WaitingStep step;
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK) {
+            if (state == PGRES_POLLING_FAILED) {
+                const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+                disconnect();
+                throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
+            }
+            if (step.cancelled())
+                cancelled(cancelledText);
+            if (deadline.hasExpired()) {
+                disconnect();
+                throw AgencyError(AgencyError::Kind::Setup, cannot, QStringLiteral("The server did not answer in time."));
+            }
+            waitForSocket(state == PGRES_POLLING_WRITING, kPollStepMs, step.flags());
+            if (step.cancelled())
+                cancelled(cancelledText);
+            state = PQconnectPoll(m_conn);
         }
-        if (deadline.hasExpired()) {
-            disconnect();
-            throw AgencyError(AgencyError::Kind::Setup, cannot, QStringLiteral("The server did not answer in time."));
-        }
-        waitForSocket(state == PGRES_POLLING_WRITING, kPollStepMs);
-        state = PQconnectPoll(m_conn);
     }
     PQsetnonblocking(m_conn, 1);
+    settleSession();
+}
+
+QList<QHostAddress> AgencyConnection::lookUp(const QString& host, const QDeadlineTimer& deadline)
+{
+    if (const QHostAddress literal(host); !literal.isNull())
+        return {literal};
+    // The system's look-up blocks, on a cut network for long: it runs in Qt's
+    // look-up thread while this one waits with Cancel.
+    soap::WaitingStep step;
+    QEventLoop wait;
+    std::optional<QHostInfo> found;
+    QObject receiver;
+    const int lookup = QHostInfo::lookupHost(host, &receiver, [&](const QHostInfo& info) {
+        found = info;
+        wait.quit();
+    });
+    step.setAbort([&wait] { wait.quit(); });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
+    tick.start(kPollStepMs);
+    while (!found && !step.cancelled() && !deadline.hasExpired())
+        wait.exec(step.flags());
+    step.setAbort({});
+    if (!found) {
+        QHostInfo::abortHostLookup(lookup);
+        if (step.cancelled())
+            cancelled(QStringLiteral("Connecting to the agency's server was cancelled."));
+        throw AgencyError(AgencyError::Kind::Setup, QStringLiteral("Could not connect to the agency's server at %1.").arg(serverAddress()),
+                          QStringLiteral("The address of %1 was not found in time.").arg(host));
+    }
+    if (found->error() != QHostInfo::NoError || found->addresses().isEmpty())
+        throw AgencyError(AgencyError::Kind::Setup, QStringLiteral("Could not connect to the agency's server at %1.").arg(serverAddress()),
+                          found->errorString());
+    return found->addresses();
+}
+
+void AgencyConnection::settleSession()
+{
+    // The server's defaults are set by the options; PGDATESTYLE and PGTZ in
+    // the environment arrive after them and are set back here.
+    for (const auto& [name, value] : sessionSettings()) {
+        if (PQparameterStatus(m_conn, name.constData()) == value)
+            continue;
+        run({}, QStringLiteral("SELECT set_config($1, $2, false)"), {QString::fromLatin1(name), QString::fromLatin1(value)}, Step::Statement);
+        if (PQparameterStatus(m_conn, name.constData()) != value) {
+            disconnect();
+            throw AgencyError(AgencyError::Kind::Setup,
+                              QStringLiteral("The agency's server did not take the setting %1.").arg(QString::fromLatin1(name)));
+        }
+    }
 }
 
 void AgencyConnection::disconnect()
 {
-    if (m_conn)
+    if (m_conn) {
+        // Closing never waits: libpq writes its goodbye without blocking, or not at all.
         PQfinish(m_conn);
+        --g_openConnections;
+    }
     m_conn = nullptr;
     m_prepared.clear();
 }
+
+int AgencyConnection::openConnections() { return g_openConnections; }
 
 bool AgencyConnection::isConnected() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
 
 int AgencyConnection::serverProcessId() const { return m_conn ? PQbackendPID(m_conn) : 0; }
 
-void AgencyConnection::waitForSocket(bool forWrite, int timeoutMs) const
+QByteArray AgencyConnection::serverEncoding() const
+{
+    const char* encoding = isConnected() ? PQparameterStatus(m_conn, "server_encoding") : nullptr;
+    return encoding ? QByteArray(encoding) : QByteArray();
+}
+
+void AgencyConnection::waitForSocket(bool forWrite, int timeoutMs, QEventLoop::ProcessEventsFlags events) const
 {
     const int socket = m_conn ? PQsocket(m_conn) : -1;
     if (socket >= 0) {
         pollfd fd {socket, short(forWrite ? POLLOUT : POLLIN), 0};
         ::poll(&fd, 1, timeoutMs);
     }
-    // With a waiter the nurse may press its Cancel; without one, no input is taken.
-    QCoreApplication::processEvents(soap::callWaiter() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(events);
+}
+
+void AgencyConnection::cancelled(const QString& message)
+{
+    disconnect();
+    throw AgencyError(AgencyError::Kind::Cancelled, message);
 }
 
 void AgencyConnection::fail(AgencyError::Kind kind, const QString& message, Step step)
@@ -203,27 +320,18 @@ void AgencyConnection::fail(AgencyError::Kind kind, const QString& message, Step
 PGresult* AgencyConnection::waitForResult(Step step)
 {
     const QDeadlineTimer deadline(m_statementTimeoutMs + kAnswerGraceMs);
-    auto cancelled = std::make_shared<bool>(false);
-    soap::CallWaiter* waiter = soap::callWaiter();
-    if (waiter)
-        waiter->waitStarted([cancelled] { *cancelled = true; });
-    const auto endWait = qScopeGuard([waiter] {
-        if (waiter)
-            waiter->waitEnded();
-    });
-
+    const QString cancelledText = QStringLiteral("The wait for the agency's server was cancelled.");
+    soap::WaitingStep waiting;
     while (PQflush(m_conn) > 0 || PQisBusy(m_conn)) {
-        if (*cancelled) {
-            if (PGcancel* cancel = PQgetCancel(m_conn)) {
-                char reason[256];
-                PQcancel(cancel, reason, sizeof reason);
-                PQfreeCancel(cancel);
-            }
-            fail(AgencyError::Kind::Cancelled, QStringLiteral("The wait for the agency's server was cancelled."), step);
-        }
+        // Dropping the connection never blocks: the server rolls back what
+        // was not committed, and a commit in flight has an unknown outcome.
+        if (waiting.cancelled())
+            fail(AgencyError::Kind::Cancelled, cancelledText, step);
         if (deadline.hasExpired())
             fail(AgencyError::Kind::TimedOut, QStringLiteral("The agency's server did not answer in time."), step);
-        waitForSocket(PQflush(m_conn) > 0, kPollStepMs);
+        waitForSocket(PQflush(m_conn) > 0, kPollStepMs, waiting.flags());
+        if (waiting.cancelled())
+            fail(AgencyError::Kind::Cancelled, cancelledText, step);
         if (!PQconsumeInput(m_conn))
             fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
     }
@@ -245,6 +353,10 @@ AgencyRows AgencyConnection::run(const QByteArray& prepared, const QString& sql,
         disconnect();
         throw AgencyError(AgencyError::Kind::Lost, QStringLiteral("The agency's server is not connected."));
     }
+    // Cancelled in this wait before the step began: nothing more is sent, and
+    // what was not committed rolls back with the connection.
+    if (soap::WaitScope::isCancelled())
+        cancelled(QStringLiteral("The wait for the agency's server was cancelled."));
     std::vector<QByteArray> texts;
     texts.reserve(size_t(values.size()));
     std::vector<const char*> pointers;

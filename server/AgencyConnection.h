@@ -6,6 +6,9 @@
 #include "platform/settings/Settings.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHostAddress>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -50,12 +53,16 @@ struct AgencyRows {
 
 // The link to the agency's server: a PostgreSQL connection through libpq that
 // always runs over TLS with the server's certificate and host name verified
-// and logs in with the installation's own role. Values always travel as
-// protocol parameters, never in a statement's text, so no server log can hold
-// them. Every step has a deadline (connect time-out, TCP keepalives and user
-// time-out, a statement time-out on the server and the same wait here), and
-// while a step waits the installed call waiter offers Cancel.
-// Nothing is connected until connect(); failures throw AgencyError.
+// and logs in with the installation's own role. Every setting that decides
+// how the link is protected and how values are read is named here, so no PG*
+// environment variable or service file changes it. Values always travel as
+// protocol parameters, never inside a statement's text; the server's own log
+// may still show them (PostgreSQL logs bound parameters when it logs
+// statements, and a refused row in an error's DETAIL). Every step has a
+// deadline (connect time-out, TCP keepalives and user time-out, a statement
+// time-out on the server and the same wait here), and each step is a
+// soap::WaitingStep: the call waiter's window offers Cancel, which drops the connection at once (the server rolls back what was
+// not committed). Nothing is connected until connect(); failures throw AgencyError.
 class AgencyConnection {
 public:
     explicit AgencyConnection(const Settings& settings);
@@ -68,8 +75,15 @@ public:
     void disconnect();
     bool isConnected() const;
 
-    // The libpq connection parameters of these settings (no password).
-    static QList<QPair<QByteArray, QByteArray>> connectParameters(const AgencyDatabase& server);
+    // The libpq connection parameters of these settings (no password), to the
+    // server's addresses as this program looked them up (none: libpq looks).
+    static QList<QPair<QByteArray, QByteArray>> connectParameters(const AgencyDatabase& server,
+                                                                  const QList<QHostAddress>& addresses = {});
+    // The settings of every session, whatever the server's defaults or the
+    // environment: parameter name and value as the server reports it.
+    static QList<QPair<QByteArray, QByteArray>> sessionSettings();
+    // A value as it is bound to a statement's parameter.
+    static QByteArray parameterText(const QVariant& value);
 
     // Runs one statement; the values are bound to $1, $2, ... as parameters.
     AgencyRows exec(const QString& sql, const QVariantList& values = {});
@@ -85,12 +99,19 @@ public:
 
     // The server's process of this connection (tests).
     int serverProcessId() const;
+    // The encoding the server's database stores text in ("UTF8", "LATIN1", ...); empty when not connected.
+    QByteArray serverEncoding() const;
+    // How many connections to the agency's server this program holds open now (tests).
+    static int openConnections();
 
 private:
     enum class Step { Statement, Commit };
     AgencyRows run(const QByteArray& prepared, const QString& sql, const QVariantList& values, Step step);
     PGresult* waitForResult(Step step);
-    void waitForSocket(bool forWrite, int timeoutMs) const;
+    void waitForSocket(bool forWrite, int timeoutMs, QEventLoop::ProcessEventsFlags events) const;
+    QList<QHostAddress> lookUp(const QString& host, const QDeadlineTimer& deadline);
+    void settleSession();
+    [[noreturn]] void cancelled(const QString& message);
     [[noreturn]] void fail(AgencyError::Kind kind, const QString& message, Step step);
     QString serverAddress() const;
 

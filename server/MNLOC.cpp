@@ -108,7 +108,8 @@ std::optional<soap::Node> MNLOCSoapClient::call(const QString& operation, const 
 {
     if (m_settings.targetNamespace.isEmpty())
         throw SoapError(QStringLiteral("The web service's namespace (webservice/namespace) is not set."));
-    // The description and the post share one deadline.
+    // The description and the post are one wait, with one Cancel and one deadline.
+    const soap::WaitScope wait;
     m_transport.setCallDeadline(QDeadlineTimer(m_transport.timeout()));
     const auto endCall = qScopeGuard([this] { m_transport.setCallDeadline(std::nullopt); });
     const QUrl target = endpoint();

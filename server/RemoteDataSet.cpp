@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,6 +118,16 @@ const RemoteField* RemoteDataSet::findField(const QString& name) const
         return &m_fields.at(*exact);
     const auto anyCase = m_byUpperName.constFind(name.toUpper());
     return anyCase == m_byUpperName.constEnd() ? nullptr : &m_fields.at(*anyCase);
+}
+
+QStringList RemoteDataSet::inFieldOrder(QStringList names) const
+{
+    const auto position = [this](const QString& name) {
+        const RemoteField* field = findField(name);
+        return field ? field - m_fields.constData() : m_fields.size();
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return position(a) < position(b); });
+    return names;
 }
 
 const RemoteField& RemoteDataSet::fieldFor(const QString& name) const
@@ -239,6 +250,39 @@ void RemoteDataSet::setValue(const QString& name, const QVariant& value)
         }
     }
     m_row.append({index, v});
+}
+
+QJsonObject RemoteDataSet::rowAsSent() const
+{
+    QJsonObject sent;
+    for (const auto& [index, value] : m_row)
+        sent.insert(m_fields.at(index).name, value.isNull() ? QJsonValue() : QJsonValue(QString::fromUtf8(AgencyConnection::parameterText(value))));
+    return sent;
+}
+
+QStringList RemoteDataSet::fieldsTheServerCannotStore()
+{
+    // SQL_ASCII keeps the bytes as they come, so they read back as they were sent.
+    const QByteArray encoding = m_connection.serverEncoding();
+    if (encoding == "UTF8" || encoding == "SQL_ASCII")
+        return {};
+    QStringList fields;
+    for (const auto& [index, value] : m_row) {
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString text = value.toString();
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            continue;
+        // The server converts a parameter as it arrives: one that it cannot hold is refused, never stored garbled.
+        try {
+            m_connection.exec(QStringLiteral("SELECT $1::text"), {text});
+        } catch (const AgencyError& e) {
+            if (e.kind() != AgencyError::Kind::Refused || (e.sqlState() != "22P05" && e.sqlState() != "22021"))
+                throw;
+            fields.append(m_fields.at(index).name);
+        }
+    }
+    return fields;
 }
 
 void RemoteDataSet::post()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     // A field by its name as the server spells it, else ignoring case; nullptr when unknown.
     const RemoteField* findField(const QString& name) const;
+    // The names in the order of the fields; unknown names last.
+    QStringList inFieldOrder(QStringList names) const;
 
     // Starts a new row; its fields are unset (the server's default).
     void insert();
@@ -50,10 +53,18 @@ public:
     void setValue(const QString& field, const QVariant& value);
     // The same from text, as a field's text is set.
     void setText(const QString& field, const QString& text) { setValue(field, text); }
+    // The new row's values exactly as they are sent: each field set, by the
+    // server's name, with the text bound to it, or null.
+    QJsonObject rowAsSent() const;
+    // The fields of the new row holding characters that the server's database
+    // cannot store (it does not store Unicode); none where it does.
+    QStringList fieldsTheServerCannotStore();
     // The new row joins the updates waiting to be applied.
     void post();
     void cancel();
     int pendingCount() const { return int(m_pending.size()); }
+    // Drops the rows waiting to be applied.
+    void discardPending() { m_pending.clear(); }
 
     // Inserts the waiting rows in one transaction. Returns how many rows the
     // server refused; when any is refused nothing is stored, the rows stay

@@ -3,6 +3,7 @@
 #include "server/AgencyConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 // What a nurse is told when the link fails while a form is sent: what
 // happened, whether the agency has the form, and what to do next. The
@@ -33,4 +34,13 @@ inline AgencyError sendFailure(const AgencyError& error, const QString& form)
         break;
     }
     return AgencyError(error.kind(), text, error.details(), error.sqlState());
+}
+
+// Items named to the nurse in a message about a send, a long list cut short.
+inline QString itemList(const QStringList& names)
+{
+    constexpr qsizetype kShown = 15;
+    if (names.size() <= kShown)
+        return names.join(QStringLiteral(", "));
+    return QStringLiteral("%1 and %2 more").arg(names.mid(0, kShown).join(QStringLiteral(", "))).arg(names.size() - kShown);
 }

@@ -3,6 +3,8 @@
 #include "platform/data/DbError.h"
 #include "server/AgencyConnection.h"
 
+#include <QJsonDocument>
+
 
 QVariant ServerRows::value(int row, const QString& field) const
 {
@@ -53,7 +55,7 @@ ServerRows TsvrmMlocClient::call(Method method, const QVariantList& values)
     case kSetParams:
     case kSetCalmainParams: sql = statementWithNames(QStringLiteral("SELECT %1($1)"), {function}); break;
     case kAssessmentReceived:
-    case kPlanReceived: sql = statementWithNames(QStringLiteral("SELECT * FROM %1($1, $2, $3, $4, $5)"), {function}); break;
+    case kPlanReceived: sql = statementWithNames(QStringLiteral("SELECT * FROM %1($1, $2)"), {function}); break;
     default: sql = statementWithNames(QStringLiteral("SELECT * FROM %1()"), {function}); break;
     }
     AgencyRows rows;
@@ -94,35 +96,26 @@ void TsvrmMlocClient::SetParams(const QString& medicaid) { call(kSetParams, {med
 
 void TsvrmMlocClient::SetCalmainParams(const QString& vuser) { call(kSetCalmainParams, {vuser}); }
 
-ReceivedCheck TsvrmMlocClient::received(Method method, const QString& sendKey, const QList<IdentifyingItem>& identity)
+ReceivedCheck TsvrmMlocClient::received(Method method, const QString& sendKey, const QJsonObject& sent)
 {
-    constexpr int kItems = 4;
-    if (identity.size() != kItems)
-        throw DbError(QStringLiteral("The server method TsvrmMloc.%1 takes four identifying items.").arg(methodName(method)));
-    QVariantList values {sendKey};
-    for (const IdentifyingItem& item : identity)
-        values.append(item.value);
-    const ServerRows rows = call(method, values);
-    if (rows.rowCount() != 1 || rows.rows.first().size() != kItems + 1)
+    const ServerRows rows = call(method, {sendKey, QString::fromUtf8(QJsonDocument(sent).toJson(QJsonDocument::Compact))});
+    if (rows.rowCount() < 1 || rows.rows.first().size() != 2)
         throw DbError(QStringLiteral("The server method TsvrmMloc.%1 gave no answer.").arg(methodName(method)));
-    const QVariantList& answer = rows.rows.first();
     ReceivedCheck check;
-    check.held = answer.value(0).toBool();
-    if (check.held) {
-        for (int i = 0; i < kItems; ++i) {
-            if (!answer.value(i + 1).toBool())
-                check.differing.append(identity.at(i).label);
-        }
+    check.held = rows.rows.first().value(0).toBool();
+    for (const QVariantList& row : rows.rows) {
+        if (!row.value(1).isNull())
+            check.differing.append(row.value(1).toString());
     }
     return check;
 }
 
-ReceivedCheck TsvrmMlocClient::AssessmentReceived(const QString& sendKey, const QList<IdentifyingItem>& identity)
+ReceivedCheck TsvrmMlocClient::AssessmentReceived(const QString& sendKey, const QJsonObject& sent)
 {
-    return received(kAssessmentReceived, sendKey, identity);
+    return received(kAssessmentReceived, sendKey, sent);
 }
 
-ReceivedCheck TsvrmMlocClient::PlanReceived(const QString& sendKey, const QList<IdentifyingItem>& identity)
+ReceivedCheck TsvrmMlocClient::PlanReceived(const QString& sendKey, const QJsonObject& sent)
 {
-    return received(kPlanReceived, sendKey, identity);
+    return received(kPlanReceived, sendKey, sent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,20 +9,14 @@
 
 class AgencyConnection;
 
-// What the agency holds under a send key: nothing, or a form whose
-// identifying items are each the same as, or differ from, the local form's.
+// What the agency holds under a send key: nothing, or a form whose fields
+// are each the same as what this computer sends now, or not.
 struct ReceivedCheck {
     bool held = false;
-    QStringList differing;  // the identifying items that differ, as the nurse reads them
+    QStringList differing;  // the fields that hold something else at the agency, as the server names them
 
-    bool sameForm() const { return held && differing.isEmpty(); }
-};
-
-// The identifying items of a form that the agency compares, each as its name
-// for the nurse and the local value as text.
-struct IdentifyingItem {
-    QString label;
-    QString value;
+    // The agency has this very form: the same key and the same content.
+    bool sameContent() const { return held && differing.isEmpty(); }
 };
 
 // The rows a server method returned, read whole.
@@ -54,12 +49,11 @@ public:
     ServerRows GetH1700();
     void SetParams(const QString& medicaid);
     void SetCalmainParams(const QString& vuser);
-    // Whether the agency holds an assessment under this key, and whether it
-    // is this one: social security number, last name, A2300, A0310A, in that order.
-    ReceivedCheck AssessmentReceived(const QString& sendKey, const QList<IdentifyingItem>& identity);
-    // The same for a service plan: social security number, last name,
-    // Medicaid number, start of the plan.
-    ReceivedCheck PlanReceived(const QString& sendKey, const QList<IdentifyingItem>& identity);
+    // Whether the agency holds an assessment under this key, and which of the
+    // fields about to be sent (RemoteDataSet::rowAsSent) hold something else there.
+    ReceivedCheck AssessmentReceived(const QString& sendKey, const QJsonObject& sent);
+    // The same for a service plan.
+    ReceivedCheck PlanReceived(const QString& sendKey, const QJsonObject& sent);
 
     // How many statements are prepared (each method's at its first call).
     int preparedCount() const;
@@ -72,7 +66,7 @@ private:
     // Runs the method's statement, prepared on the connection at its first call.
     ServerRows call(Method method, const QVariantList& values = {});
     ServerRows rowsOf(Method method) { return call(method); }
-    ReceivedCheck received(Method method, const QString& sendKey, const QList<IdentifyingItem>& identity);
+    ReceivedCheck received(Method method, const QString& sendKey, const QJsonObject& sent);
     static QString methodName(Method method);
 
     AgencyConnection& m_connection;

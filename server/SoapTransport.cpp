@@ -32,21 +32,10 @@ QString where(const QUrl& address)
     return address.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
-CallWaiter* g_waiter = nullptr;
-
 // Why a request was ended before its answer was complete.
 enum class Cut { None, Deadline, TooLarge, Cancelled };
 
 }  // namespace
-
-CallWaiter* setCallWaiter(CallWaiter* waiter)
-{
-    CallWaiter* previous = g_waiter;
-    g_waiter = waiter;
-    return previous;
-}
-
-CallWaiter* callWaiter() { return g_waiter; }
 
 HttpTransport::HttpTransport()
 {
@@ -90,6 +79,10 @@ HttpAnswer HttpTransport::post(const QUrl& address, const QByteArray& body, cons
 HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const QByteArray& contentType)
 {
     checkAddress(address);
+    WaitingStep step;
+    // Cancelled before this request began: nothing is sent.
+    if (step.cancelled())
+        throw SoapCancelled();
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!contentType.isEmpty())
@@ -144,16 +137,15 @@ HttpAnswer HttpTransport::run(const QUrl& address, const QByteArray* body, const
 
     QEventLoop wait;
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        if (g_waiter) {
-            // The waiter's window is modal: its Cancel is the only input taken.
-            g_waiter->waitStarted([&end] { end(Cut::Cancelled); });
-            wait.exec();
-            g_waiter->waitEnded();
-        } else {
-            wait.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
+    step.setAbort([&end] { end(Cut::Cancelled); });
+    const QEventLoop::ProcessEventsFlags flags = step.flags();
+    // Cancelled as its window showed, or finished already.
+    if (!reply->isFinished())
+        wait.exec(flags);
+    step.setAbort({});
+    // A Cancel that came in with the answer still counts.
+    if (cut == Cut::None && step.cancelled())
+        cut = Cut::Cancelled;
     deadlineTimer.stop();
     if (cut == Cut::None && reply->bytesAvailable() > kMaxAnswerBytes)
         cut = Cut::TooLarge;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/CallWait.h"
 #include "server/SoapErrors.h"
 
 #include <QByteArray>
@@ -16,25 +17,11 @@
 // HTTP for the web service. Only https with a verified certificate (plain
 // http only on loopback, and only where the settings allow it for tests);
 // redirects are refused. Each call has an overall deadline and a cap on the
-// answer's size. While a call waits, the installed CallWaiter (if any) lets
-// the user cancel it; without one, the wait takes no user input. Failures
-// throw SoapError; nothing is logged.
+// answer's size. Each request is a WaitingStep: the installed CallWaiter (if
+// any) lets the user cancel it, and a Cancel pressed before or during the
+// request ends it as cancelled. Failures throw
+// SoapError; nothing is logged.
 namespace soap {
-
-// Shows that a call is waiting and offers to cancel it.
-class CallWaiter {
-public:
-    virtual ~CallWaiter() = default;
-    // `cancel` ends the waiting call; it may be called until waitEnded().
-    virtual void waitStarted(std::function<void()> cancel) = 0;
-    virtual void waitEnded() = 0;
-};
-
-// Installs the waiter every call uses (the program's window; tests' own). nullptr: none.
-// Returns the previous one.
-CallWaiter* setCallWaiter(CallWaiter* waiter);
-// The installed waiter, also used by the agency's database link; nullptr: none.
-CallWaiter* callWaiter();
 
 struct HttpAnswer {
     int status = 0;

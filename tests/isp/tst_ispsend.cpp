@@ -187,9 +187,10 @@ private Q_SLOTS:
         QCOMPARE(s.serverRows(), 1);
     }
 
-    // A key is the plan's own: a different plan that carries it (a copied
-    // local database) is told what differs and stays locked.
-    void aDifferentPlanUnderTheSameKeyIsNotTakenAsSent()
+    // What the agency holds under a plan's key and what is sent now are
+    // compared field by field: a plan that differs is told what differs,
+    // stays locked while the nurse keeps it, and on her word goes as a new form.
+    void aPlanThatDiffersFromWhatTheAgencyHoldsIsSentAsNewOnTheNursesWord()
     {
         Sending s;
         const qint64 id = s.addFullPlan();
@@ -200,11 +201,19 @@ private Q_SLOTS:
 
         const qint64 other = s.addFullPlan();
         s.db.run(QStringLiteral("UPDATE frmH1700 SET SENDKEY = ?, SS = 123456789 WHERE AUTOID = ?"), {key, other});
-        s.dialogs.expect(Dialogs::Kind::Warning, IspSend::kKeyHeldByAnother.arg(QStringLiteral("Social Security#")));
-        QCOMPARE(s.send(other), IspSend::Outcome::KeyHeldByAnother);
-        VERIFY_DIALOGS(s.dialogs);
+        const QString earlier = IspSend::kEarlierVersion.arg(QStringLiteral("SS"));
+        s.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::No);
+        QCOMPARE(s.send(other), IspSend::Outcome::EarlierVersionKept);
         QCOMPARE(s.status(other), QStringLiteral("Locked"));
         QCOMPARE(s.serverRows(), 1);
+
+        s.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::Yes);
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        QCOMPARE(s.send(other), IspSend::Outcome::Sent);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(other), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 2);
+        QVERIFY(s.db.scalar(QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {other}).toString() != key);
     }
 
     void formSendsAndKeepsShowingLocked()

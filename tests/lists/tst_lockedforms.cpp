@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
 #include "AgencyStandIn.h"
+#include "HostileEnvironment.h"
+#include "WaitCanceller.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
@@ -17,9 +19,12 @@
 #include "platform/system/LocaleFormats.h"
 #include "platform/ui/ErrorGuard.h"
 #include "server/AgencyConnection.h"
+#include "server/RemoteDataSet.h"
 #include "server/SoapErrors.h"
 
 #include <QAbstractItemModel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlField>
@@ -97,10 +102,14 @@ QString difference(const QString& name, const QVariant& local, const QVariant& s
 
 // A loopback relay between the program and the agency's server that stops
 // passing the server's answers at a chosen moment, as a network that swallows
-// them does. The link's TLS runs through it untouched.
+// them does: from the start (a server that takes the connection and never
+// answers), from the answer to the insert of the assessment, or from the answer
+// to the commit after it. The link's TLS runs through it untouched, so requests
+// are told apart by turn and size only: the insert is the send's second large
+// request, after the check of what the agency holds; the commit comes next.
 class AnswerSwallower : public QObject {
 public:
-    enum class From { InsertAnswer, CommitAnswer };
+    enum class From { Connect, InsertAnswer, CommitAnswer };
 
     AnswerSwallower(int serverPort, From from)
         : m_serverPort(serverPort)
@@ -110,29 +119,42 @@ public:
         QObject::connect(&m_listener, &QTcpServer::newConnection, this, [this] { relay(); });
     }
     int port() const { return m_listener.serverPort(); }
+    // Whether an answer is being swallowed now.
+    bool swallowing() const { return m_swallowing; }
 
 private:
+    static constexpr qint64 kLargeRequest = 4000;
+
     void relay()
     {
         QTcpSocket* client = m_listener.nextPendingConnection();
+        if (m_from == From::Connect) {
+            m_swallowing = true;  // taken, never answered
+            return;
+        }
         auto* server = new QTcpSocket(client);
         server->connectToHost(QHostAddress::LocalHost, quint16(m_serverPort));
         server->waitForConnected(5000);
         QObject::connect(client, &QTcpSocket::readyRead, this, [this, client, server] {
             const QByteArray data = client->readAll();
-            // The insert of a whole assessment is the one large request; the
-            // commit is the request after it.
-            if (m_insertAnswered && m_from == From::CommitAnswer)
-                m_swallowing = true;
-            if (data.size() > 4000)
-                m_sawInsert = true;
+            if (!m_clientsTurn) {
+                m_clientsTurn = true;
+                m_requestBytes = 0;
+                ++m_requests;
+            }
+            m_requestBytes += data.size();
             server->write(data);
         });
         QObject::connect(server, &QTcpSocket::readyRead, this, [this, client, server] {
             const QByteArray data = server->readAll();
-            if (m_sawInsert && m_from == From::InsertAnswer)
-                m_swallowing = true;
-            m_insertAnswered = m_sawInsert;
+            if (m_clientsTurn) {
+                m_clientsTurn = false;
+                if (m_requestBytes > kLargeRequest && ++m_largeRequests == 2)
+                    m_insertRequest = m_requests;
+                if ((m_from == From::InsertAnswer && m_insertRequest > 0 && m_requests == m_insertRequest)
+                    || (m_from == From::CommitAnswer && m_insertRequest > 0 && m_requests == m_insertRequest + 1))
+                    m_swallowing = true;
+            }
             if (!m_swallowing)
                 client->write(data);
         });
@@ -142,8 +164,11 @@ private:
     QTcpServer m_listener;
     int m_serverPort;
     From m_from;
-    bool m_sawInsert = false;
-    bool m_insertAnswered = false;
+    bool m_clientsTurn = false;
+    qint64 m_requestBytes = 0;
+    int m_requests = 0;
+    int m_largeRequests = 0;
+    int m_insertRequest = 0;
     bool m_swallowing = false;
 };
 
@@ -182,7 +207,7 @@ struct Locked {
     }
 
     // A locked assessment with a value in every column.
-    qint64 addAssessment(const QVariant& status = QStringLiteral("Locked"))
+    qint64 addAssessment(const QVariant& status = QStringLiteral("Locked"), const QVariantMap& overrides = {})
     {
         QVariantMap values;
         int i = 0;
@@ -198,6 +223,7 @@ struct Locked {
         values.insert(QStringLiteral("A0700"), QStringLiteral("+"));
         values.insert(QStringLiteral("DATECREATED"), QStringLiteral("2026-03-01"));
         values.insert(QStringLiteral("status"), status);
+        values.insert(overrides);
         return db.insertAssessment(values);
     }
 
@@ -380,6 +406,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("calendarRegistered");
         QTest::newRow("unknown social security number") << "unknown SSN" << false;
+        QTest::newRow("a character the agency's database cannot store") << "not storable" << false;
         QTest::newRow("fault asking for the client number") << "fault:RequestClientNumber" << false;
         QTest::newRow("web service time-out") << "hang" << false;
         QTest::newRow("calendar entry refused") << "fault:ImportCalmain" << false;
@@ -396,7 +423,11 @@ private Q_SLOTS:
         Locked t;
         if (fault != QLatin1String("unknown SSN"))
             t.registerClient();
-        const qint64 formId = t.addAssessment();
+        const bool notStorable = fault == QLatin1String("not storable");
+        if (notStorable)
+            t.db.settings().setValue(QStringLiteral("agency/database"), agency->latin1Database());
+        const QVariantMap name {{QStringLiteral("A0500C"), QStringLiteral("Łukasiewicz-Ünal")}};
+        const qint64 formId = notStorable ? t.addAssessment(QStringLiteral("Locked"), name) : t.addAssessment();
         const QSqlRecord before = t.localRow(formId);
         const int auditBefore = t.db.scalar(kAuditRows).toInt();
 
@@ -417,6 +448,16 @@ private Q_SLOTS:
         if (fault == QLatin1String("unknown SSN")) {
             t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kNoClientNumber);
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::NoClientNumber);
+        } else if (notStorable) {
+            // Refused before anything is sent, naming the item; never stored garbled.
+            t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kNotStorable.arg(QStringLiteral("A0500C")));
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::NotStorable);
+            QVERIFY(agency->received().isEmpty());
+            QSqlQuery latin1(agency->agencyDatabase(agency->latin1Database()));
+            QVERIFY(latin1.prepare(kServerRows));
+            latin1.addBindValue(t.marker);
+            QVERIFY(latin1.exec() && latin1.next());
+            QCOMPARE(latin1.value(0).toInt(), 0);
         } else {
             QElapsedTimer took;
             took.start();
@@ -461,23 +502,37 @@ private Q_SLOTS:
 
     // Answers swallowed by the network: the send ends at its deadline. Lost
     // before the commit, nothing is stored; lost after it, the nurse is told
-    // that the outcome is unknown, and the next send finds the assessment.
+    // that the outcome is unknown, and the next send finds the assessment the
+    // agency holds, as it was sent (a control character an older version let
+    // in is not sent). Corrected after that (unlocked, changed, locked), the
+    // assessment is an earlier version at the agency: the nurse is told what
+    // differs, nothing is removed while she keeps it, and on her word the
+    // correction reaches the agency as a new form.
     void swallowedAnswersEndAtTheDeadline_data()
     {
         QTest::addColumn<bool>("afterCommit");
-        QTest::newRow("the insert's answer") << false;
-        QTest::newRow("the commit's answer") << true;
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("corrected");  // the item changed before the next send
+        const QString name = QStringLiteral("O'Neil-Ünal; --");
+        QTest::newRow("the insert's answer") << false << name << QString();
+        QTest::newRow("the commit's answer") << true << name << QString();
+        QTest::newRow("the commit's answer, a control character in the name") << true << QStringLiteral("O'Neil\x01-Ünal") << QString();
+        QTest::newRow("the commit's answer, then S10 corrected") << true << name << "S10";
+        QTest::newRow("the commit's answer, then the last name corrected") << true << name << "A0500C";
     }
     void swallowedAnswersEndAtTheDeadline()
     {
         QFETCH(bool, afterCommit);
+        QFETCH(QString, lastName);
+        QFETCH(QString, corrected);
         Locked t;
         t.registerClient();
-        const qint64 formId = t.addAssessment();
+        const qint64 formId = t.addAssessment(QStringLiteral("Locked"), {{QStringLiteral("A0500C"), lastName}});
         AnswerSwallower swallower(agency->postgresPort(),
                                   afterCommit ? AnswerSwallower::From::CommitAnswer : AnswerSwallower::From::InsertAnswer);
         t.db.settings().setValue(QStringLiteral("agency/port"), swallower.port());
-        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 1);
+        // Short enough to end the swallowed wait soon, long enough for every other step on a busy machine.
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 5);
         QElapsedTimer took;
         took.start();
         try {
@@ -488,12 +543,102 @@ private Q_SLOTS:
             if (afterCommit)
                 QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("the next send will check")), e.what());
         }
-        QVERIFY(took.elapsed() < 20000);
+        QVERIFY(took.elapsed() < 40000);
         QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
         QTRY_COMPARE_WITH_TIMEOUT(t.serverRows(), afterCommit ? 1 : 0, 5000);
 
         t.db.settings().setValue(QStringLiteral("agency/port"), agency->postgresPort());
-        if (afterCommit) {
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 30);
+        const int auditBefore = t.db.scalar(kAuditRows).toInt();
+        if (!afterCommit) {
+            t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+        } else if (corrected.isEmpty()) {
+            t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
+        } else {
+            const AssessmentRecords records = AssessmentRecords::of(t.session);
+            records.unlock(formId);
+            t.db.run(QStringLiteral("UPDATE mnloc30 SET %1 = 'Corrected' WHERE FORMID = ?").arg(corrected), {formId});
+            records.lock(formId);
+            const QString earlier = AssessmentSend::kEarlierVersion.arg(corrected);
+            t.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::No);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::EarlierVersionKept);
+            QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+            QCOMPARE(t.serverRows(), 1);
+            t.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::Yes);
+            t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+            // The earlier version stays; the correction arrived beside it, under a key of its own.
+            QSqlQuery server(agency->agencyDatabase());
+            QVERIFY(server.prepare(QStringLiteral("SELECT \"%1\", \"sendkey\" FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ? "
+                                                  "ORDER BY \"AUTOID\"").arg(corrected)));
+            server.addBindValue(t.marker);
+            QVERIFY(server.exec() && server.next());
+            QVERIFY(server.value(0).toString() != QLatin1String("Corrected"));
+            const QString firstKey = server.value(1).toString();
+            QVERIFY(server.next());
+            QCOMPARE(server.value(0).toString(), QStringLiteral("Corrected"));
+            QVERIFY(server.value(1).toString() != firstKey);
+        }
+        VERIFY_DIALOGS(t.dialogs);
+        QCOMPARE(t.serverRows(), corrected.isEmpty() ? 1 : 2);
+        QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
+        QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditBefore + (corrected.isEmpty() ? 1 : 2));  // Locked again, Transmitted
+    }
+
+    // Cancel, clicked as a nurse does, ends each wait of the link within a
+    // second of the click, with the right word on the outcome: a server that
+    // takes the connection and never answers as the list opens, an insert's
+    // answer swallowed (not stored) and a commit's answer swallowed (not known).
+    void cancelEndsEveryWaitOfTheLink_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("connecting") << int(AnswerSwallower::From::Connect) << "connecting to the agency's server was cancelled";
+        QTest::newRow("the insert's answer") << int(AnswerSwallower::From::InsertAnswer) << "the wait was cancelled. The agency did not store it";
+        QTest::newRow("the commit's answer") << int(AnswerSwallower::From::CommitAnswer) << "it is not known whether the agency has it";
+    }
+    void cancelEndsEveryWaitOfTheLink()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, told);
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        AnswerSwallower swallower(agency->postgresPort(), AnswerSwallower::From(from));
+        t.db.settings().setValue(QStringLiteral("agency/port"), swallower.port());
+        // Only Cancel ends these waits in time.
+        t.db.settings().setValue(QStringLiteral("agency/connectTimeout"), 120);
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 120);
+        // The nurse clicks once the wait is the swallowed one.
+        WaitCanceller nurse([&swallower] { return swallower.swallowing(); });
+        qint64 answeredAfterMs = -1;
+        t.dialogs.expectErrorContaining(told, [&] { answeredAfterMs = nurse.msSinceClick(); });
+        if (AnswerSwallower::From(from) == AnswerSwallower::From::Connect) {
+            Tfrmcompletedforms* list = nullptr;
+            QVERIFY(!guarded([&] { list = new Tfrmcompletedforms; }));
+            QVERIFY(!list);
+        } else {
+            QPointer<Tfrmcompletedforms> list = new Tfrmcompletedforms;
+            list->show();
+            list->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(list));
+            QTest::mouseClick(list->btnSend, Qt::LeftButton);
+            QCOMPARE(list->rowCount(), 1);
+            delete list.data();
+        }
+        VERIFY_DIALOGS(t.dialogs);
+        QVERIFY(nurse.clicked());
+        QVERIFY(nurse.cancelWasEnabled());
+        QVERIFY2(answeredAfterMs >= 0 && answeredAfterMs < 1000, qPrintable(QString::number(answeredAfterMs)));
+        QVERIFY(nurse.windowGone());
+        QCOMPARE(AgencyConnection::openConnections(), 0);
+        QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+
+        // The next send finds what the agency has: nothing, or this assessment.
+        t.db.settings().setValue(QStringLiteral("agency/port"), agency->postgresPort());
+        if (AnswerSwallower::From(from) == AnswerSwallower::From::CommitAnswer) {
             t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
         } else {
@@ -502,7 +647,39 @@ private Q_SLOTS:
         }
         VERIFY_DIALOGS(t.dialogs);
         QCOMPARE(t.serverRows(), 1);
-        QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
+    }
+
+    // With every PG* variable set against the link, the send stores accents
+    // and dates exactly and recognises the copy the agency holds.
+    void noEnvironmentVariableChangesTheSend()
+    {
+        Locked t;
+        t.registerClient();
+        const QString accents = QStringLiteral("Zoë Ünal-Şahin");
+        const qint64 formId =
+            t.addAssessment(QStringLiteral("Locked"), {{QStringLiteral("A0500C"), accents}, {QStringLiteral("A2300"), QStringLiteral("2024-02-29")}});
+        AssessmentRecords::of(t.session).assignSendKey(formId);
+        QVariantMap again;
+        const QSqlRecord row = t.localRow(formId);
+        for (int i = 0; i < row.count(); ++i)
+            again.insert(row.fieldName(i), row.value(i));
+        {
+            HostileEnvironment hostile;
+            t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+            // As if the local end had failed: the agency knows its own copy.
+            t.db.insertAssessment(again);
+            t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
+        }
+        VERIFY_DIALOGS(t.dialogs);
+        QSqlQuery server(agency->agencyDatabase());
+        QVERIFY(server.prepare(QStringLiteral("SELECT \"A0500C\", \"A2300\" FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?")));
+        server.addBindValue(t.marker);
+        QVERIFY(server.exec() && server.next());
+        QCOMPARE(server.value(0).toString(), accents);
+        QCOMPARE(server.value(1).toDate(), QDate(2024, 2, 29));
+        QVERIFY(!server.next());
     }
 
     void aSecondSendOfTheSameAssessmentIsRefusedAsADuplicate()
@@ -537,13 +714,14 @@ private Q_SLOTS:
 
     // The send key is the assessment's own and tendrel.ini plays no part (the
     // send leaves it as it was): a recreated local database (the same FORMID
-    // and day again) sends a new assessment normally; a key the agency holds for another assessment removes nothing;
-    // a key that cannot be stored stops the send before any server call.
+    // and day again) sends a new assessment normally; a key the agency holds
+    // with other content is told item by item and removes nothing; a key that
+    // cannot be stored stops the send before any server call.
     void theSendKeyBelongsToTheAssessment_data()
     {
         QTest::addColumn<QString>("scenario");
         QTest::newRow("database recreated") << "recreated";
-        QTest::newRow("the agency holds another assessment under the key") << "other";
+        QTest::newRow("the agency holds other content under the key") << "other";
         QTest::newRow("the key cannot be stored") << "unstorable";
     }
     void theSendKeyBelongsToTheAssessment()
@@ -574,8 +752,9 @@ private Q_SLOTS:
             QCOMPARE(t.serverRows(), 1);
         } else if (scenario == QLatin1String("other")) {
             t.db.run(QStringLiteral("UPDATE mnloc30 SET SENDKEY = ? WHERE FORMID = ?"), {firstKey, formId});
-            t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kKeyHeldByAnother.arg(QStringLiteral("social security number (A0600A)")));
-            QCOMPARE(t.send(formId), AssessmentSend::Outcome::KeyHeldByAnother);
+            t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kEarlierVersion.arg(QStringLiteral("A0500A, A0600A")),
+                             Dialogs::Button::No);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::EarlierVersionKept);
             QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
             QCOMPARE(t.serverRows(), 0);
         } else {
@@ -599,7 +778,7 @@ private Q_SLOTS:
     }
 
     // Another window sends the same assessment at the same moment: its insert
-    // is committed while this send's insert waits on the key.
+    // is committed once this send's insert waits on the key.
     void twoSendsAtOnceLeaveOneServerRow()
     {
         Locked t;
@@ -607,22 +786,51 @@ private Q_SLOTS:
         const qint64 formId = t.addAssessment();
         const QString key = AssessmentRecords::of(t.session).assignSendKey(formId);
         const qint64 calid = agency->agencyScalar(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspcalmain\" (\"DESC\") VALUES ('other') RETURNING \"AUTOID\"")).toLongLong();
+        // The other send's row, as the program sends it.
+        t.connection.connect();
+        RemoteDataSet mloc(t.connection, QStringLiteral("dspMloc"));
+        mloc.open();
+        mloc.insert();
         const QSqlRecord row = t.localRow(formId);
+        for (const RemoteField& field : mloc.fields()) {
+            if (!field.readOnly && row.indexOf(field.name) >= 0 && field.name != QLatin1String("CLNTNUMBER"))
+                mloc.setValue(field.name, row.value(field.name));
+        }
+        mloc.setValue(QStringLiteral("calid"), calid);
+        mloc.setValue(QStringLiteral("sendkey"), key);
+        const QJsonObject sent = mloc.rowAsSent();
+        QStringList columns;
+        for (const QString& name : sent.keys())
+            columns.append(QLatin1Char('"') + name + QLatin1Char('"'));
         QSqlDatabase other = agency->agencyDatabase();
         QVERIFY(other.transaction());
         QSqlQuery insert(other);
-        insert.prepare(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspMloc\" (\"A0500A\", \"A0500C\", \"A0600A\", \"A2300\", \"A0310A\", \"calid\", \"sendkey\") "
-                                      "VALUES (?, ?, ?, ?::date, ?, ?, ?)"));
-        for (const char* name : {"A0500A", "A0500C", "A0600A", "A2300", "A0310A"})
-            insert.addBindValue(row.value(QString::fromLatin1(name)));
-        insert.addBindValue(calid);
-        insert.addBindValue(key);
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspMloc\" (%1) SELECT %1 FROM "
+                                              "jsonb_populate_record(NULL::\"TsvrmMloc\".\"dspMloc\", ?::jsonb)")
+                                   .arg(columns.join(QLatin1Char(',')))));
+        insert.addBindValue(QString::fromUtf8(QJsonDocument(sent).toJson(QJsonDocument::Compact)));
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
-        // The other send commits while this one waits on the key.
-        QTimer::singleShot(1500, [&] { other.commit(); });
+
+        // The other send commits once this one's insert waits on the key (seen from a session of its own).
+        AgencyStandIn watcher;
+        bool sawTheWait = false;
+        QTimer look;
+        look.setInterval(50);
+        QObject::connect(&look, &QTimer::timeout, &look, [&] {
+            const int pid = t.connection.serverProcessId();
+            if (sawTheWait || pid == 0
+                || watcher.agencyScalar(QStringLiteral("SELECT wait_event_type FROM pg_stat_activity WHERE pid = ?"), {pid}).toString()
+                    != QLatin1String("Lock"))
+                return;
+            sawTheWait = true;
+            look.stop();
+            QVERIFY(other.commit());
+        });
+        look.start();
         t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
         VERIFY_DIALOGS(t.dialogs);
+        QVERIFY(sawTheWait);
         QCOMPARE(t.serverRows(), 1);
         QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
     }

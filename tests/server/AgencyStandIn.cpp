@@ -33,9 +33,11 @@ AgencyStandIn::AgencyStandIn()
 
 AgencyStandIn::~AgencyStandIn()
 {
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name == m_connectionName || name.startsWith(m_connectionName + QLatin1Char('-'))) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
     }
 }
 
@@ -103,14 +105,17 @@ QByteArray AgencyStandIn::serverLog() const
     return log.readAll();
 }
 
-QSqlDatabase AgencyStandIn::agencyDatabase()
+QString AgencyStandIn::latin1Database() const { return value(QStringLiteral("postgres/latin1Database")); }
+
+QSqlDatabase AgencyStandIn::agencyDatabase(const QString& database)
 {
-    if (QSqlDatabase::contains(m_connectionName))
-        return QSqlDatabase::database(m_connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    const QString name = database.isEmpty() ? m_connectionName : m_connectionName + QLatin1Char('-') + database;
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     db.setHostName(QStringLiteral("127.0.0.1"));
     db.setPort(postgresPort());
-    db.setDatabaseName(value(QStringLiteral("postgres/database")));
+    db.setDatabaseName(database.isEmpty() ? value(QStringLiteral("postgres/database")) : database);
     db.setUserName(value(QStringLiteral("postgres/serviceUser")));
     db.setPassword(value(QStringLiteral("postgres/servicePassword")));
     db.setConnectOptions(QStringLiteral("sslmode=verify-full;sslrootcert=%1").arg(caFile()));

@@ -38,8 +38,11 @@ public:
     // Points existing settings at the stand-in (keys and secrets).
     void configure(Settings& settings) const;
 
-    // The agency's own view of its database (reads everything).
-    QSqlDatabase agencyDatabase();
+    // The same server side in a database that stores Latin-1 only.
+    QString latin1Database() const;
+
+    // The agency's own view of its database (reads everything); of the named one when given.
+    QSqlDatabase agencyDatabase(const QString& database = {});
     // Runs a statement as the agency; values bound; throws on failure.
     QVariant agencyScalar(const QString& sql, const QVariantList& values = {});
     void agencyRun(const QString& sql, const QVariantList& values = {});

@@ -1,20 +1,18 @@
 #include "TestMain.h"
 
 #include "AgencyStandIn.h"
-#include "app/WebServiceWait.h"
+#include "WaitCanceller.h"
 #include "server/MNLOC.h"
 #include "server/SoapErrors.h"
 
 #include <QJsonObject>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QTcpServer>
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -229,33 +227,45 @@ private Q_SLOTS:
         QVERIFY(took.elapsed() < 30000);
     }
 
-    void waitingCallIsCancelledFromItsWindow()
+    // However early or late the click comes in a call, the call ends as
+    // cancelled at once: while the description is read (the service is slow
+    // to give it), while the answer is awaited, or in an earlier call of the
+    // same wait. A lost click fails within the call's deadline, not at the
+    // test's watchdog.
+    void cancelEndsTheCallWheneverItComes_data()
     {
-        WebServiceWait waiter;
-        soap::CallWaiter* previous = soap::setCallWaiter(&waiter);
-        agency->setServiceMode(QStringLiteral("hang"));
-        bool windowWasModal = false;
-        // Looks until the wait's window shows: on a loaded machine the call may start late.
-        QTimer poll;
-        poll.setInterval(100);
-        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            QProgressDialog* window = waiter.window();
-            if (!window || !window->isVisible())
-                return;
-            poll.stop();
-            windowWasModal = window->windowModality() == Qt::ApplicationModal;
-            if (auto* cancel = window->findChild<QPushButton*>())
-                QTest::mouseClick(cancel, Qt::LeftButton);
-        });
-        poll.start();
-        QElapsedTimer took;
-        took.start();
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("while the description is read") << "description";
+        QTest::newRow("while the answer is awaited") << "answer";
+        QTest::newRow("in an earlier call of the same wait") << "earlier call";
+    }
+    void cancelEndsTheCallWheneverItComes()
+    {
+        QFETCH(QString, moment);
+        installation->settings->setValue(QStringLiteral("webservice/timeoutMs"), 60000);
+        agency->setServiceMode(moment == QLatin1String("description") ? QStringLiteral("slowdescription") : QStringLiteral("hang"));
+        // Only once the service holds the call, when that is the moment.
+        WaitCanceller nurse([&] { return moment == QLatin1String("description") || posts().size() == 1; });
+        std::optional<soap::WaitScope> wait;
+        if (moment == QLatin1String("earlier call"))
+            wait.emplace();
         expectFailure([&] { GetMNLOCSoap(webService())->RequestClientNumber(login().id, login().password, QStringLiteral("1")); },
                       QStringLiteral("was cancelled"));
-        soap::setCallWaiter(previous);
-        QVERIFY(windowWasModal);
-        QVERIFY(took.elapsed() < 60000);
-        QVERIFY(!waiter.window());
+        QVERIFY(nurse.clicked());
+        QVERIFY(nurse.cancelWasEnabled());
+        QVERIFY(nurse.windowWasModal());
+        QVERIFY2(nurse.msSinceClick() < 1000, qPrintable(QString::number(nurse.msSinceClick())));
+        if (moment == QLatin1String("description")) {
+            QVERIFY(posts().isEmpty());
+        } else if (moment == QLatin1String("earlier call")) {
+            // The next call of the same wait sends nothing.
+            agency->setServiceMode(QStringLiteral("normal"));
+            expectFailure([&] { GetMNLOCSoap(webService())->RequestClientNumber(login().id, login().password, QStringLiteral("1")); },
+                          QStringLiteral("was cancelled"));
+            QCOMPARE(agency->received().size(), 2);
+            wait.reset();
+        }
+        QVERIFY(nurse.windowGone());
     }
 
     void descriptionNamingAnotherServerIsRefused_data()

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "AgencyStandIn.h"
+#include "HostileEnvironment.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
@@ -15,6 +16,7 @@
 #include "server/ServerMethodsClient.h"
 
 #include <QAction>
+#include <QHostAddress>
 #include <QDate>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -22,7 +24,6 @@
 
 namespace {
 
-// Connections of ours to the agency's server that are still registered with QtSql.
 int closedLocalPort()
 {
     QTcpServer probe;
@@ -94,15 +95,21 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         int serverSessionsWhileShown = 0;
         const QString before = serverNow();
+        int openWhileShown = 0;
         if (accepting)
             dialogs.expect(Dialogs::Kind::Information, ServerCheck::kSucceeded, Dialogs::Button::Ok, [&] {
                 serverSessionsWhileShown = installationSessionsOpenedBetween(before, serverNow());
+                openWhileShown = AgencyConnection::openConnections();
             });
         CheckServerConnection(*installation->settings);
         const QString after = serverNow();
         VERIFY_DIALOGS(dialogs);
-        if (accepting)
+        if (accepting) {
             QVERIFY(serverSessionsWhileShown >= 1);  // the server's count sees the check's own session
+            QCOMPARE(openWhileShown, 1);
+        }
+        // Nothing stays connected, on either side.
+        QCOMPARE(AgencyConnection::openConnections(), 0);
         QVERIFY2(installationSessionsEndWithin(before, after, 30000), "the check left its session open");
     }
 
@@ -126,8 +133,12 @@ private Q_SLOTS:
             installation->settings->setValue(key, key == QLatin1String("agency/caFile") ? agency->strangerCaFile() : value);
         ScriptedDialogs dialogs;
         dialogs.expect(Dialogs::Kind::Information, ServerCheck::kNotResponding);
+        const QString before = serverNow();
         CheckServerConnection(*installation->settings);
+        const QString after = serverNow();
         VERIFY_DIALOGS(dialogs);
+        QCOMPARE(AgencyConnection::openConnections(), 0);
+        QVERIFY2(installationSessionsEndWithin(before, after, 30000), "a failed check left a session open");
     }
 
     void ctrlAltSRunsTheCheckFromTheMainWindow()
@@ -148,30 +159,127 @@ private Q_SLOTS:
         const QString before = serverNow();
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         VERIFY_DIALOGS(dialogs);
+        QCOMPARE(AgencyConnection::openConnections(), 0);
         QVERIFY2(installationSessionsEndWithin(before, serverNow(), 30000), "the check left its session open");
         delete window.data();
     }
 
-    void connectionInsistsOnVerifiedTls()
+    void connectionNamesEverySettingItself()
     {
         AgencyDatabase server;
+        server.host = QStringLiteral("db.agency.example");
         server.caFile = QStringLiteral("/etc/agency/ca.pem");
         server.connectTimeoutSeconds = 15;
         server.statementTimeoutSeconds = 20;
         QHash<QByteArray, QByteArray> options;
-        for (const auto& [key, value] : AgencyConnection::connectParameters(server))
+        for (const auto& [key, value] : AgencyConnection::connectParameters(server, {QHostAddress(QStringLiteral("192.0.2.7")),
+                                                                                     QHostAddress(QStringLiteral("2001:db8::7"))}))
             options.insert(key, value);
+        // Only verified TLS protects the link, to the addresses this program looked up, each checked against the host's name.
         QCOMPARE(options.value("sslmode"), QByteArray("verify-full"));
         QCOMPARE(options.value("sslrootcert"), QByteArray("/etc/agency/ca.pem"));
-        QCOMPARE(options.value("connect_timeout"), QByteArray("15"));
+        QCOMPARE(options.value("gssencmode"), QByteArray("disable"));
+        QCOMPARE(options.value("ssl_min_protocol_version"), QByteArray("TLSv1.2"));
+        QCOMPARE(options.value("host"), QByteArray("db.agency.example,db.agency.example"));
+        QCOMPARE(options.value("hostaddr"), QByteArray("192.0.2.7,2001:db8::7"));
+        // Texts, dates and times are read as this program writes them.
+        QCOMPARE(options.value("client_encoding"), QByteArray("UTF8"));
+        QCOMPARE(options.value("options"), QByteArray("-c statement_timeout=20000 -c DateStyle=ISO,MDY -c TimeZone=UTC"));
         // Every step has a deadline: a silent network and a slow server both end.
+        QCOMPARE(options.value("connect_timeout"), QByteArray("15"));
         QCOMPARE(options.value("keepalives"), QByteArray("1"));
         QCOMPARE(options.value("tcp_user_timeout"), QByteArray("20000"));
-        QCOMPARE(options.value("options"), QByteArray("-c statement_timeout=20000"));
         // Each option is a parameter of its own: a path cannot add another.
         server.caFile = QStringLiteral("/tmp/a sslmode=disable");
         for (const auto& [key, value] : AgencyConnection::connectParameters(server))
             QVERIFY(key != "sslmode" || value == "verify-full");
+    }
+
+    // With every PG* variable set against it, the link is still verified TLS
+    // with the program's own session settings: accents and dates travel and
+    // read back exactly.
+    void noEnvironmentVariableChangesTheLink()
+    {
+        const auto installation = agency->installation();
+        (void)agency->agencyDatabase();  // the test's own view is opened first
+        const QString name = marker();
+        const QString accents = QStringLiteral("Zoë Ünal-Şahin, Łódź");
+        AgencyConnection connection(*installation->settings);
+        AgencyRows session;
+        AgencyRows readBack;
+        {
+            HostileEnvironment hostile;
+            connection.connect();
+            session = connection.exec(QStringLiteral(
+                "SELECT current_setting('DateStyle'), current_setting('TimeZone'), current_setting('client_encoding'), "
+                "current_setting('statement_timeout'), s.ssl, g.encrypted FROM pg_stat_ssl s JOIN pg_stat_gssapi g USING (pid) "
+                "WHERE pid = pg_backend_pid()"));
+            readBack = connection.exec(QStringLiteral("SELECT $1::date, $2::text"), {QDate(2024, 2, 29), accents});
+            const qint64 calid = newCalendarEntry();
+            RemoteDataSet mloc(connection, QStringLiteral("dspMloc"));
+            mloc.open();
+            mloc.insert();
+            mloc.setValue(QStringLiteral("A0500A"), name);
+            mloc.setValue(QStringLiteral("A0500C"), accents);
+            mloc.setValue(QStringLiteral("A2300"), QDate(2023, 12, 31));
+            mloc.setValue(QStringLiteral("calid"), calid);
+            mloc.post();
+            QCOMPARE(mloc.applyUpdates(), 0);
+        }
+        QCOMPARE(session.rows.size(), 1);
+        QCOMPARE(session.rows.first(), (QVariantList {QStringLiteral("ISO, MDY"), QStringLiteral("UTC"), QStringLiteral("UTF8"),
+                                                      QStringLiteral("30s"), true, false}));
+        QCOMPARE(readBack.rows.first(), (QVariantList {QDate(2024, 2, 29), accents}));
+        QSqlQuery row(agency->agencyDatabase());
+        QVERIFY(row.prepare(QStringLiteral("SELECT \"A0500C\", \"A2300\" FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?")));
+        row.addBindValue(name);
+        QVERIFY(row.exec() && row.next());
+        QCOMPARE(row.value(0).toString(), accents);
+        QCOMPARE(row.value(1).toDate(), QDate(2023, 12, 31));
+    }
+
+    // An agency database that stores Latin-1 holds accents as they were sent;
+    // a character it cannot hold is found, by field, before anything is
+    // stored, and never stored garbled.
+    void charactersTheServerCannotStoreAreFoundBeforeSending()
+    {
+        const auto installation = agency->installation();
+        installation->settings->setValue(QStringLiteral("agency/database"), agency->latin1Database());
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        QCOMPARE(connection.serverEncoding(), QByteArray("LATIN1"));
+        const QString name = marker().left(20);
+        RemoteDataSet plan(connection, QStringLiteral("dspfrmh1700"));
+        plan.open();
+        plan.insert();
+        plan.setValue(QStringLiteral("LAST_NAME"), name);
+        plan.setValue(QStringLiteral("FIRST_NAME"), QStringLiteral("Łucja"));
+        plan.setValue(QStringLiteral("MID_INIT"), QStringLiteral("Ü"));
+        plan.setValue(QStringLiteral("PLAN_CODE"), QStringLiteral("名"));
+        QCOMPARE(plan.fieldsTheServerCannotStore(), (QStringList {QStringLiteral("FIRST_NAME"), QStringLiteral("PLAN_CODE")}));
+        plan.setValue(QStringLiteral("FIRST_NAME"), QStringLiteral("Zoë Ünal-Çelik"));
+        plan.setValue(QStringLiteral("PLAN_CODE"), QStringLiteral("ÀÉ"));
+        QVERIFY(plan.fieldsTheServerCannotStore().isEmpty());
+        plan.post();
+        QCOMPARE(plan.applyUpdates(), 0);
+
+        QSqlQuery row(agency->agencyDatabase(agency->latin1Database()));
+        QVERIFY(row.prepare(QStringLiteral("SELECT \"FIRST_NAME\", \"MID_INIT\", \"PLAN_CODE\" FROM \"TsvrmMloc\".\"dspfrmh1700\" WHERE \"LAST_NAME\" = ?")));
+        row.addBindValue(name);
+        QVERIFY(row.exec() && row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("Zoë Ünal-Çelik"));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("Ü"));
+        QCOMPARE(row.value(2).toString(), QStringLiteral("ÀÉ"));
+
+        // A database that stores Unicode holds everything.
+        const auto unicode = agency->installation();
+        AgencyConnection other(*unicode->settings);
+        other.connect();
+        RemoteDataSet anywhere(other, QStringLiteral("dspfrmh1700"));
+        anywhere.open();
+        anywhere.insert();
+        anywhere.setValue(QStringLiteral("FIRST_NAME"), QStringLiteral("Łucja 名"));
+        QVERIFY(anywhere.fieldsTheServerCannotStore().isEmpty());
     }
 
     void methodsArePreparedAtTheirFirstCallAndKept()

@@ -19,9 +19,9 @@ ScriptedDialogs& ScriptedDialogs::expect(Dialogs::Kind kind, const QString& text
     return *this;
 }
 
-ScriptedDialogs& ScriptedDialogs::expectErrorContaining(const QString& fragment)
+ScriptedDialogs& ScriptedDialogs::expectErrorContaining(const QString& fragment, std::function<void()> whileOpen)
 {
-    m_expected.append({Dialogs::Kind::Error, fragment, true, Dialogs::Button::Ok, {}});
+    m_expected.append({Dialogs::Kind::Error, fragment, true, Dialogs::Button::Ok, std::move(whileOpen)});
     return *this;
 }
 

@@ -20,7 +20,7 @@ public:
     // Runs an action while the box is open (e.g. to look at the window behind it).
     ScriptedDialogs& expect(Dialogs::Kind kind, const QString& text, Dialogs::Button answer, std::function<void()> whileOpen);
     // An error box whose text contains the fragment.
-    ScriptedDialogs& expectErrorContaining(const QString& fragment);
+    ScriptedDialogs& expectErrorContaining(const QString& fragment, std::function<void()> whileOpen = {});
     // A box of the kind whose text contains the fragment.
     ScriptedDialogs& expectContaining(Dialogs::Kind kind, const QString& fragment, Dialogs::Button answer,
                                       std::function<void()> whileOpen = {});

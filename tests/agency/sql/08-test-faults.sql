@@ -9,8 +9,6 @@ CREATE TABLE "TsvrmMloc"."test_faults" (
     "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit', 'slow_insert'))
 );
 GRANT SELECT, INSERT, UPDATE, DELETE ON "TsvrmMloc"."test_faults" TO agency_service;
--- Tests also take the server away from an installation in the middle of its work.
-GRANT pg_signal_backend TO agency_service;
 
 CREATE FUNCTION "TsvrmMloc"."test_fault"() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER

@@ -1,5 +1,4 @@
--- The agency's database as the program meets it: the server class "TsvrmMloc"
--- is a schema, each provider a table in it, each server method a function.
+-- The agency's login roles, made once for the cluster.
 --
 -- Two login roles, both reached only over TLS (see pg_hba.conf of the start script):
 --   tendrel_installation  what one installation of the program logs in as: it may
@@ -12,9 +11,6 @@
 CREATE ROLE tendrel_installation LOGIN PASSWORD :'installation_password';
 CREATE ROLE agency_service LOGIN PASSWORD :'service_password';
 GRANT pg_read_all_stats TO agency_service;
+-- Tests take the server away from an installation in the middle of its work.
+GRANT pg_signal_backend TO agency_service;
 
-REVOKE ALL ON SCHEMA public FROM PUBLIC;
-REVOKE ALL ON DATABASE :"database" FROM PUBLIC;
-GRANT CONNECT ON DATABASE :"database" TO tendrel_installation, agency_service;
-
-CREATE SCHEMA "TsvrmMloc";
