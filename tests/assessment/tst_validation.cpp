@@ -320,7 +320,7 @@ private Q_SLOTS:
     {
         RuleScenario s(complete({{QStringLiteral("status"), QStringLiteral("Pending")}}));
         s.window().ruleContext().showText(s.w(QStringLiteral("edtO0400E1")), QStringLiteral("-"));
-        s.dialogs.expectErrorContaining(QStringLiteral("'-' is not a valid integer value for field 'O0400E1'."));
+        s.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("\"-\" is not a whole number. Please enter digits only."));
         const Shown shown = validate(s, pressOk);
         QVERIFY(shown.title.isEmpty());  // no dialog
         QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Pending"));
