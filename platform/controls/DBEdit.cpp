@@ -5,7 +5,6 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,28 +14,10 @@
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
     , m_link([this] { showField(m_link.field()); }, [this] { writeWorded(); })
+    , m_colours(this)
 {
     connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
-}
-
-void DBEdit::setBackgroundColor(const QColor& color)
-{
-    m_background = color;
-    QPalette p = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        p.setColor(group, QPalette::Base, color);
-    setPalette(p);
-    m_disabledShowsBackground = !text().isEmpty();
-    showDisabledBackground();
-}
-
-void DBEdit::showDisabledBackground()
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Disabled, QPalette::Base,
-               m_disabledShowsBackground ? m_background : QApplication::palette(this).color(QPalette::Disabled, QPalette::Base));
-    setPalette(p);
 }
 
 void DBEdit::showField(Field* field) { setText(field ? field->displayText() : QString()); }
@@ -57,10 +38,7 @@ int DBEdit::effectiveTypingLimit() const
 
 void DBEdit::onTextChanged()
 {
-    if (m_background.isValid() && m_disabledShowsBackground == text().isEmpty()) {
-        m_disabledShowsBackground = !text().isEmpty();
-        showDisabledBackground();
-    }
+    m_colours.setFilled(!text().isEmpty());
     if (!m_link.isLoading())
         m_link.setModified(true);
     Q_EMIT changed();

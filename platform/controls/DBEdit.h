@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/AnswerColours.h"
 #include "platform/controls/FieldLink.h"
 #include "platform/controls/KeyPress.h"
 
@@ -42,7 +43,7 @@ public:
     void setUpperCase(bool on) { m_upperCase = on; }
     // A background that stays visible also while the edit is disabled, as
     // long as it shows an answer: a disabled empty edit looks closed.
-    void setBackgroundColor(const QColor& color);
+    void setBackgroundColor(const QColor& color) { m_colours.setBackground(color); }
 
     // Writes pending text into the field now (as leaving the edit does); throws on a refused value.
     void commit() { m_link.commit(); }
@@ -77,13 +78,11 @@ private:
     QString wordedRefusal(const QString& technical) const;
     void refuseLeaving(const QString& message);
     void takeFocusBack();
-    void showDisabledBackground();
 
     FieldLink m_link;
     int m_typingLimit = 0;
     bool m_upperCase = false;
     QString m_beforeEdit;
-    QColor m_background;
-    bool m_disabledShowsBackground = false;
+    AnswerColours m_colours;
     bool m_refusalPending = false;  // a refusal's message waits for the focus to settle
 };
