@@ -18,6 +18,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 
 #include <QCheckBox>
@@ -125,6 +126,9 @@ Tfrm2781::Tfrm2781(QWidget* popupParent)
     svTimer->setObjectName(QStringLiteral("svTimer"));
     svTimer->setInterval(40);
     connect(svTimer, &QTimer::timeout, this, [this] { svTimerTimer(); });
+
+    // A laptop's screen may be smaller than the form: it then opens maximised and the form scrolls.
+    fitToScreen(this, QSize(kClientWidth, kClientHeight));
 }
 
 Tfrm2781::~Tfrm2781() = default;
@@ -819,12 +823,13 @@ void Tfrm2781::changeEvent(QEvent* event)
 
 void Tfrm2781::keepSingleBorder()
 {
-    // Not resizable by dragging; maximised, it fills the screen.
+    // Not resizable by dragging; maximised, it fills the screen. Never taller
+    // or wider than the screen's free area: the form scrolls inside.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
-        setFixedSize(kClientWidth, kClientHeight);
+        setFixedSize(sizeOnScreen(this, QSize(kClientWidth, kClientHeight)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "isp/Money.h"
 #include "isp/frm278.h"
 #include "platform/data/DbError.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -471,18 +472,22 @@ private Q_SLOTS:
         VERIFY_DIALOGS(f.dialogs);
     }
 
-    // A single border: the size is fixed until the window is maximised.
+    // A single border: the size is fixed until the window is maximised, and
+    // no larger than the screen holds (tst_windowfit opens it on two screens).
     void windowKeepsItsSizeUnlessMaximised()
     {
         Form f;
         Tfrm2781& form = f.openNew();
-        QCOMPARE(form.minimumSize(), QSize(986, 811));
-        QCOMPARE(form.maximumSize(), QSize(986, 811));
+        form.showNormal();
+        const QSize fixed = sizeOnScreen(&form, QSize(986, 811));
+        QVERIFY(fixed.width() <= 986 && fixed.height() <= 811);
+        QCOMPARE(form.minimumSize(), fixed);
+        QCOMPARE(form.maximumSize(), fixed);
         QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
         form.showMaximized();
         QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         form.showNormal();
-        QCOMPARE(form.maximumSize(), QSize(986, 811));
+        QCOMPARE(form.maximumSize(), fixed);
     }
 
     void saveIndicatorFadesOut()
