@@ -40,7 +40,7 @@ namespace {
 
 // How the page looks: black on white like the paper form; an edit of a
 // selected row is framed on the info colour, one of an unselected row is
-// no more than its box.
+// no more than its box. Check boxes are the style's: empty, or a tick.
 const QString kPageStyle = QStringLiteral(
     "QLineEdit { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
@@ -50,12 +50,7 @@ const QString kPageStyle = QStringLiteral(
     "QLineEdit[framed=\"false\"] { border: none; }"
     "QComboBox { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
-    "QComboBox:disabled { background: #f2f2f2; color: #555555; }"
-    "QCheckBox { background: transparent; spacing: 0px; }"
-    "QCheckBox::indicator { width: 13px; height: 13px; background: #ffffff; border: 1px solid #333333; }"
-    "QCheckBox::indicator:checked { image: none; background: #1b1b1b; border: 1px solid #000000; }"
-    "QCheckBox::indicator:disabled { background: #ededed; border: 1px solid #9a9a9a; }"
-    "QCheckBox::indicator:checked:disabled { background: #6b6b6b; }");
+    "QComboBox:disabled { background: #f2f2f2; color: #555555; }");
 
 void setFramed(QLineEdit* edit, bool framed)
 {

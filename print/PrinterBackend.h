@@ -60,6 +60,9 @@ public:
     // The file the last job was written to, when it ended well and this
     // printer writes files; empty otherwise.
     virtual QString writtenFile() const { return {}; }
+    // Where this printer puts a print when it writes files: the folder each
+    // job gets a new file in, or the one file; empty for a printer on paper.
+    virtual QString fileDestination() const { return {}; }
 };
 
 // The printer back-end and the user-interface seams of the whole program (the

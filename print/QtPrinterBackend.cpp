@@ -191,6 +191,13 @@ QString QtPrinterBackend::writtenFile() const
     return d->writtenFile;
 }
 
+QString QtPrinterBackend::fileDestination() const
+{
+    if (!d->pdf)
+        return {};
+    return d->pdfFolder.isEmpty() ? d->pdfFile : d->pdfFolder;
+}
+
 void QtPrinterBackend::setPdfGutters(const QMarginsF& inches)
 {
     d->pdfGutters = inches;

@@ -19,6 +19,10 @@
 //
 // A box over a text field has its own checked and unchecked values: it shows
 // checked for the first, unchecked for the second and grayed for anything else.
+//
+// On screen the grayed state (no answer) is drawn as an empty box, like an
+// unchecked one: a filled box would read as "half checked". Only a checked
+// box shows a tick.
 class DBCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -39,6 +43,7 @@ Q_SIGNALS:
 
 protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onStateChanged();

@@ -4,8 +4,10 @@
 
 #include "TestMain.h"
 
+#include "CheckBoxLook.h"
 #include "CompleteAssessment.h"
 #include "RuleScenario.h"
+#include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBMemo.h"
@@ -139,6 +141,25 @@ private Q_SLOTS:
         QVERIFY(closedWithValue >= 4);  // the nurse's name, licence and state, the licence number
         QVERIFY(closedEmpty > 0);
         s.dialogs.clear();
+    }
+
+    // No answer, False and a cleared box are empty squares; only a checked box shows a tick.
+    void checkBoxesReadAtAGlance()
+    {
+        RuleScenario s({{QStringLiteral("A1000A"), true}, {QStringLiteral("A1000B"), false}}, OpenMode::Pending, QDate(2026, 3, 14));
+        s.settle();
+        const auto look = [&s](const char* name) { return CheckBoxLook::of(s.c<DBCheckBox>(QString::fromLatin1(name))); };
+        QVERIFY(s.c<DBCheckBox>(QStringLiteral("chkA1000C"))->checkState() == Qt::PartiallyChecked);  // no answer yet
+        QVERIFY(look("chkA1000A").mark);
+        QVERIFY(!look("chkA1000A").empty);
+        for (const char* empty : {"chkA1000B", "chkA1000C"}) {
+            QVERIFY2(look(empty).empty, empty);
+            QVERIFY2(!look(empty).mark, empty);
+        }
+        s.clickBox(QStringLiteral("chkA1000C"));
+        QVERIFY(look("chkA1000C").mark);
+        s.clickBox(QStringLiteral("chkA1000C"));
+        QVERIFY(look("chkA1000C").empty);
     }
 };
 

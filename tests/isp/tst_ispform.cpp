@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "CheckBoxLook.h"
 #include "IspFixture.h"
 #include "isp/IspControls.h"
 #include "isp/IspFormLayout.h"
@@ -522,6 +523,21 @@ private Q_SLOTS:
         Tfrm2781& form = f.openNew();
         QCOMPARE(form.image1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), page.controls.size());
         QCOMPARE(form.edt19[30]->geometry(), IspFormLayout::control(QStringLiteral("edt19zz"))->rect);
+    }
+
+    // A chosen row shows a tick in its box, not a filled square; the others are empty.
+    void checkBoxesReadAtAGlance()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QCheckBox* row = form.chk15[1];
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+        QVERIFY(row->isChecked());
+        const CheckBoxLook chosen = CheckBoxLook::of(row);
+        QVERIFY(chosen.mark && !chosen.empty);
+        QVERIFY(CheckBoxLook::of(form.chk15[2]).empty);
+        QVERIFY(CheckBoxLook::of(form.chk14[1]).empty);  // the chosen row's CDS box, open and not checked
+        QVERIFY(!CheckBoxLook::of(form.chk14[2]).mark);  // closed with its row
     }
 };
 
