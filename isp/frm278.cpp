@@ -13,6 +13,7 @@
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
 #include "platform/controls/FocusTracker.h"
+#include "platform/controls/FormCheckBox.h"
 #include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
@@ -40,7 +41,7 @@ namespace {
 
 // How the page looks: black on white like the paper form; an edit of a
 // selected row is framed on the info colour, one of an unselected row is
-// no more than its box. Check boxes are the style's: empty, or a tick.
+// no more than its box. Check boxes are the forms' own: empty, or a tick.
 const QString kPageStyle = QStringLiteral(
     "QLineEdit { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
@@ -217,7 +218,7 @@ void Tfrm2781::buildPage()
         case IspFormLayout::Kind::Currency: w = new CurrencyEdit(image1); break;
         case IspFormLayout::Kind::Date: w = new PlanDateEdit(image1); break;
         case IspFormLayout::Kind::Combo: w = new QComboBox(image1); break;
-        case IspFormLayout::Kind::Check: w = new QCheckBox(image1); break;
+        case IspFormLayout::Kind::Check: w = new FormCheckBox(image1); break;
         }
         w->setObjectName(c.name);
         w->setGeometry(c.rect);

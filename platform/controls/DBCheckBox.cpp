@@ -3,8 +3,6 @@
 #include "platform/ui/ErrorGuard.h"
 
 #include <QScopedValueRollback>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 DBCheckBox::DBCheckBox(QWidget* parent)
     : DBCheckBox(QString(), parent)
@@ -12,7 +10,7 @@ DBCheckBox::DBCheckBox(QWidget* parent)
 }
 
 DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent)
+    : FormCheckBox(caption, parent)
     , m_link([this] { showField(); }, [this] { writeField(); })
 {
     setTristate(true);
@@ -46,16 +44,6 @@ void DBCheckBox::nextCheckState()
         return;  // the record cannot change: the box stays as it is
     QScopedValueRollback<bool> user(m_userChange, true);
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
-
-void DBCheckBox::paintEvent(QPaintEvent*)
-{
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    if (option.state & QStyle::State_NoChange)
-        option.state = (option.state & ~QStyle::State_NoChange) | QStyle::State_Off;
-    painter.drawControl(QStyle::CE_CheckBox, option);
 }
 
 void DBCheckBox::writeField()

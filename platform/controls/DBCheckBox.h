@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/controls/FieldLink.h"
-
-#include <QCheckBox>
+#include "platform/controls/FormCheckBox.h"
 
 // A check box bound to a logical field: true shows checked, false unchecked
 // and null the grayed third state. A box starts unchecked before it is bound.
@@ -21,9 +20,8 @@
 // checked for the first, unchecked for the second and grayed for anything else.
 //
 // On screen the grayed state (no answer) is drawn as an empty box, like an
-// unchecked one: a filled box would read as "half checked". Only a checked
-// box shows a tick.
-class DBCheckBox : public QCheckBox {
+// unchecked one (FormCheckBox); only a checked box shows a tick.
+class DBCheckBox : public FormCheckBox {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
@@ -43,7 +41,6 @@ Q_SIGNALS:
 
 protected:
     void nextCheckState() override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onStateChanged();
