@@ -4,8 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -13,23 +12,30 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-PdfPrintDialog::PdfPrintDialog(const QString& destination, PrintDialogRequest& request, QWidget* parent)
+PdfPrintDialog::PdfPrintDialog(const PrinterBackend::FileDestination& destination, PrintDialogRequest& request, QWidget* parent)
     : QDialog(parent)
     , m_request(request)
 {
     setObjectName(QStringLiteral("PdfPrintDialog"));
     setWindowTitle(QStringLiteral("Print"));
     auto* layout = new QVBoxLayout(this);
-    message = new QLabel(destinationText(destination), this);
+    const QString text = destinationText(destination);
+    message = new QLabel(text.section(QLatin1Char('\n'), 0, 0), this);
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setMinimumWidth(360);
     layout->addWidget(message);
+    // The path on a line of its own, never broken at a separator.
+    place = new QLabel(text.section(QLatin1Char('\n'), 1), this);
+    place->setObjectName(QStringLiteral("place"));
+    place->setTextFormat(Qt::PlainText);
+    place->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(place);
 
     if (request.maxPage > request.minPage) {
         auto* range = new QGroupBox(QStringLiteral("Print range"), this);
-        auto* grid = new QGridLayout(range);
+        auto* rows = new QVBoxLayout(range);
         allPages = new QRadioButton(QStringLiteral("&All pages"), range);
         allPages->setChecked(true);
         somePages = new QRadioButton(QStringLiteral("Pages &from"), range);
@@ -39,11 +45,14 @@ PdfPrintDialog::PdfPrintDialog(const QString& destination, PrintDialogRequest& r
             box->setRange(request.minPage, request.maxPage);
         fromPage->setValue(request.fromPage);
         toPage->setValue(request.toPage);
-        grid->addWidget(allPages, 0, 0, 1, 4);
-        grid->addWidget(somePages, 1, 0);
-        grid->addWidget(fromPage, 1, 1);
-        grid->addWidget(new QLabel(QStringLiteral("to"), range), 1, 2);
-        grid->addWidget(toPage, 1, 3);
+        auto* pages = new QHBoxLayout;
+        pages->addWidget(somePages);
+        pages->addWidget(fromPage);
+        pages->addWidget(new QLabel(QStringLiteral("to"), range));
+        pages->addWidget(toPage);
+        pages->addStretch(1);
+        rows->addWidget(allPages);
+        rows->addLayout(pages);
         // Choosing a page chooses the range.
         for (QSpinBox* box : {fromPage, toPage})
             connect(box, &QSpinBox::valueChanged, somePages, [this] { somePages->setChecked(true); });
@@ -60,12 +69,13 @@ PdfPrintDialog::PdfPrintDialog(const QString& destination, PrintDialogRequest& r
     layout->addWidget(buttons);
 }
 
-QString PdfPrintDialog::destinationText(const QString& destination)
+QString PdfPrintDialog::destinationText(const PrinterBackend::FileDestination& destination)
 {
-    const QString shown = QDir::toNativeSeparators(destination);
-    if (QFileInfo(destination).isDir())
-        return QStringLiteral("No printer is installed. The form will be saved as a PDF file in the folder %1.").arg(shown);
-    return QStringLiteral("No printer is installed. The form will be saved as the PDF file %1.").arg(shown);
+    if (!destination.folder.isEmpty())
+        return QStringLiteral("No printer is installed. The form will be saved as a PDF file in this folder:\n%1")
+            .arg(QDir::toNativeSeparators(destination.folder));
+    return QStringLiteral("No printer is installed. The form will be saved as this PDF file:\n%1")
+        .arg(QDir::toNativeSeparators(destination.file));
 }
 
 void PdfPrintDialog::accept()

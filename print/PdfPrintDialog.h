@@ -4,6 +4,8 @@
 // file" printer puts the print (a new file in a folder, or one given file)
 // and offers the page range of the document.
 
+#include "print/PrinterBackend.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,13 +17,13 @@ struct PrintDialogRequest;
 class PdfPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    // destination: the folder each print gets a new file in, or the one file.
-    PdfPrintDialog(const QString& destination, PrintDialogRequest& request, QWidget* parent = nullptr);
+    PdfPrintDialog(const PrinterBackend::FileDestination& destination, PrintDialogRequest& request, QWidget* parent = nullptr);
 
-    // What the dialog says the print becomes.
-    static QString destinationText(const QString& destination);
+    // What the dialog says the print becomes: a sentence, and the path on the next line.
+    static QString destinationText(const PrinterBackend::FileDestination& destination);
 
     QLabel* message = nullptr;
+    QLabel* place = nullptr;
     QRadioButton* allPages = nullptr;  // null for a document of one page
     QRadioButton* somePages = nullptr;
     QSpinBox* fromPage = nullptr;

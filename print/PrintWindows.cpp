@@ -77,7 +77,7 @@ std::unique_ptr<PreviewView> QtPrintUi::createPreviewView(TMWPrintObject& printO
 bool QtPrintUi::execPrintDialog(PrinterBackend& backend, PrintDialogRequest& request)
 {
     // No printer installed: Qt's dialog would show an empty printer; this one says where the file goes.
-    if (const QString file = backend.fileDestination(); !file.isEmpty()) {
+    if (const PrinterBackend::FileDestination file = backend.fileDestination(); !file.isEmpty()) {
         PdfPrintDialog dialog(file, request, QApplication::activeModalWidget());
         return dialog.exec() == QDialog::Accepted;
     }

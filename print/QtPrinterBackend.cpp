@@ -191,11 +191,13 @@ QString QtPrinterBackend::writtenFile() const
     return d->writtenFile;
 }
 
-QString QtPrinterBackend::fileDestination() const
+PrinterBackend::FileDestination QtPrinterBackend::fileDestination() const
 {
     if (!d->pdf)
         return {};
-    return d->pdfFolder.isEmpty() ? d->pdfFile : d->pdfFolder;
+    if (!d->pdfFolder.isEmpty())
+        return {d->pdfFolder, {}};
+    return {{}, d->pdfFile};
 }
 
 void QtPrinterBackend::setPdfGutters(const QMarginsF& inches)

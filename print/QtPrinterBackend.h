@@ -53,7 +53,7 @@ public:
     QPrinter* qprinter() override;
     QPainter* jobPainter() override;
     QString writtenFile() const override;
-    QString fileDestination() const override;
+    FileDestination fileDestination() const override;
 
 private:
     void dropJobFile();

@@ -383,7 +383,7 @@ private Q_SLOTS:
         PrintDialogRequest pages {1, 33, 1, 33, true};
         QString said;
         answer([&said](PdfPrintDialog& dialog) {
-            said = dialog.message->text();
+            said = dialog.message->text() + QLatin1Char('\n') + dialog.place->text();
             QTest::mouseClick(dialog.somePages, Qt::LeftButton);
             dialog.fromPage->setFocus(Qt::TabFocusReason);
             QTest::keyClick(dialog.fromPage, Qt::Key_A, Qt::ControlModifier);
@@ -394,7 +394,7 @@ private Q_SLOTS:
             QTest::keyClick(dialog.toPage, Qt::Key_Return);
         });
         QVERIFY(windows.execPrintDialog(backend, pages));
-        QCOMPARE(said, QStringLiteral("No printer is installed. The form will be saved as a PDF file in the folder %1.")
+        QCOMPARE(said, QStringLiteral("No printer is installed. The form will be saved as a PDF file in this folder:\n%1")
                            .arg(QDir::toNativeSeparators(dir.path())));
         QVERIFY(!pages.allPages);
         QCOMPARE(pages.fromPage, 2);
