@@ -15,6 +15,7 @@
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -59,7 +60,8 @@ TformLOC30PhysicianSig::TformLOC30PhysicianSig(QWidget* parent)
 
     buildToolbar();
     buildPage();
-    resize(pageControlWidth() + 16, 900);
+    // On a laptop's screen it opens maximised, and the page scrolls.
+    fitToScreen(this, QSize(pageControlWidth() + 16, 900));
 }
 
 TformLOC30PhysicianSig::~TformLOC30PhysicianSig()

@@ -33,7 +33,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(QRect(place, QSize(179, 40)));
-    b->setAutoDefault(false);
+    // Enter presses the focused button, as in every dialog; elsewhere it presses OK.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -68,6 +69,7 @@ TVAL::TVAL(TFormLOC30& window)
     OK = button(this, QStringLiteral("OK"), QStringLiteral("OK"), QPoint(0, 362));
     cancel = button(this, QStringLiteral("cancel"), QStringLiteral("CANCEL"), QPoint(228, 362));
     cancel->hide();
+    OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, [this] { guarded([this] { OKClick(); }, this); });
     connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cancelClick(); }, this); });
 }

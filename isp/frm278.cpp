@@ -13,11 +13,13 @@
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
 #include "platform/controls/FocusTracker.h"
+#include "platform/controls/FormCheckBox.h"
 #include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 
 #include <QCheckBox>
@@ -39,7 +41,7 @@ namespace {
 
 // How the page looks: black on white like the paper form; an edit of a
 // selected row is framed on the info colour, one of an unselected row is
-// no more than its box.
+// no more than its box. Check boxes are the forms' own: empty, or a tick.
 const QString kPageStyle = QStringLiteral(
     "QLineEdit { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
@@ -49,12 +51,7 @@ const QString kPageStyle = QStringLiteral(
     "QLineEdit[framed=\"false\"] { border: none; }"
     "QComboBox { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
-    "QComboBox:disabled { background: #f2f2f2; color: #555555; }"
-    "QCheckBox { background: transparent; spacing: 0px; }"
-    "QCheckBox::indicator { width: 13px; height: 13px; background: #ffffff; border: 1px solid #333333; }"
-    "QCheckBox::indicator:checked { image: none; background: #1b1b1b; border: 1px solid #000000; }"
-    "QCheckBox::indicator:disabled { background: #ededed; border: 1px solid #9a9a9a; }"
-    "QCheckBox::indicator:checked:disabled { background: #6b6b6b; }");
+    "QComboBox:disabled { background: #f2f2f2; color: #555555; }");
 
 void setFramed(QLineEdit* edit, bool framed)
 {
@@ -125,6 +122,9 @@ Tfrm2781::Tfrm2781(QWidget* popupParent)
     svTimer->setObjectName(QStringLiteral("svTimer"));
     svTimer->setInterval(40);
     connect(svTimer, &QTimer::timeout, this, [this] { svTimerTimer(); });
+
+    // A laptop's screen may be smaller than the form: it then opens maximised and the form scrolls.
+    fitToScreen(this, QSize(kClientWidth, kClientHeight));
 }
 
 Tfrm2781::~Tfrm2781() = default;
@@ -218,7 +218,7 @@ void Tfrm2781::buildPage()
         case IspFormLayout::Kind::Currency: w = new CurrencyEdit(image1); break;
         case IspFormLayout::Kind::Date: w = new PlanDateEdit(image1); break;
         case IspFormLayout::Kind::Combo: w = new QComboBox(image1); break;
-        case IspFormLayout::Kind::Check: w = new QCheckBox(image1); break;
+        case IspFormLayout::Kind::Check: w = new FormCheckBox(image1); break;
         }
         w->setObjectName(c.name);
         w->setGeometry(c.rect);
@@ -819,12 +819,13 @@ void Tfrm2781::changeEvent(QEvent* event)
 
 void Tfrm2781::keepSingleBorder()
 {
-    // Not resizable by dragging; maximised, it fills the screen.
+    // Not resizable by dragging; maximised, it fills the screen. Never taller
+    // or wider than the screen's free area: the form scrolls inside.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
-        setFixedSize(kClientWidth, kClientHeight);
+        setFixedSize(sizeOnScreen(this, QSize(kClientWidth, kClientHeight)));
     }
 }
 

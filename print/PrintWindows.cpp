@@ -1,6 +1,7 @@
 #include "print/PrintWindows.h"
 
 #include "print/Canvas.h"
+#include "print/PdfPrintDialog.h"
 #include "print/PrintDr1Form.h"
 #include "print/PrintDr2.h"
 #include "print/QtPrinterBackend.h"
@@ -75,6 +76,11 @@ std::unique_ptr<PreviewView> QtPrintUi::createPreviewView(TMWPrintObject& printO
 
 bool QtPrintUi::execPrintDialog(PrinterBackend& backend, PrintDialogRequest& request)
 {
+    // No printer installed: Qt's dialog would show an empty printer; this one says where the file goes.
+    if (const PrinterBackend::FileDestination file = backend.fileDestination(); !file.isEmpty()) {
+        PdfPrintDialog dialog(file, request, QApplication::activeModalWidget());
+        return dialog.exec() == QDialog::Accepted;
+    }
     QPrinter* printer = backend.qprinter();
     if (!printer)
         return true;  // a printer Qt cannot show a dialog for: the whole range

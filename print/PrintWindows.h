@@ -13,6 +13,7 @@ public:
     std::unique_ptr<PreviewView> createPreviewView(TMWPrintObject& printObject, PreviewModel& model) override;
     // QPrintDialog with a page range: minimum 1, from 1, to and maximum = the
     // page count. Several ranges ("1-2,5") print from the first page to the last.
+    // Where the printer writes PDF files, a dialog that says where, with the range.
     bool execPrintDialog(PrinterBackend& backend, PrintDialogRequest& request) override;
 };
 

@@ -60,6 +60,13 @@ public:
     // The file the last job was written to, when it ended well and this
     // printer writes files; empty otherwise.
     virtual QString writtenFile() const { return {}; }
+    // Where this printer puts a print when it writes files; empty for a printer on paper.
+    struct FileDestination {
+        QString folder;  // each print gets a new file here
+        QString file;    // else every print goes to this one file
+        bool isEmpty() const { return folder.isEmpty() && file.isEmpty(); }
+    };
+    virtual FileDestination fileDestination() const { return {}; }
 };
 
 // The printer back-end and the user-interface seams of the whole program (the

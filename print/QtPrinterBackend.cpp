@@ -191,6 +191,15 @@ QString QtPrinterBackend::writtenFile() const
     return d->writtenFile;
 }
 
+PrinterBackend::FileDestination QtPrinterBackend::fileDestination() const
+{
+    if (!d->pdf)
+        return {};
+    if (!d->pdfFolder.isEmpty())
+        return {d->pdfFolder, {}};
+    return {{}, d->pdfFile};
+}
+
 void QtPrinterBackend::setPdfGutters(const QMarginsF& inches)
 {
     d->pdfGutters = inches;

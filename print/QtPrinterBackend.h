@@ -53,6 +53,7 @@ public:
     QPrinter* qprinter() override;
     QPainter* jobPainter() override;
     QString writtenFile() const override;
+    FileDestination fileDestination() const override;
 
 private:
     void dropJobFile();

@@ -124,13 +124,14 @@ void FormRenderer::label(const PrintControl& c, float l, float t)
     if (c.tag == NotDrawn)
         return;
     font(c);
-    if (c.tag == WrappedLabel) {
-        m_sink.WriteLineWrap(l, l + c.width, t, c.text, false, false);
-        return;
-    }
-    // The one rule that sets the colour: every text drawn after it inherits it.
+    // Labels set the colour they draw with on screen, wrapped ones too (a
+    // wrapped label after a banner's white title would print white on white);
+    // every text drawn after a label inherits it.
     m_sink.SetFontColor(c.font.color);
-    m_sink.WriteLine(l, t, c.text);
+    if (c.tag == WrappedLabel)
+        m_sink.WriteLineWrap(l, l + c.width, t, c.text, false, false);
+    else
+        m_sink.WriteLine(l, t, c.text);
 }
 
 void FormRenderer::shape(const PrintControl& c, float l, float t)

@@ -79,6 +79,14 @@ void setBackground(QWidget* w, const QColor& color)
         edit->setBackgroundColor(color);
         return;
     }
+    if (auto* combo = qobject_cast<DBComboBox*>(w)) {
+        combo->setBackgroundColor(color);
+        return;
+    }
+    if (auto* memo = qobject_cast<DBMemo*>(w)) {
+        memo->setBackgroundColor(color);
+        return;
+    }
     QPalette palette = w->palette();
     if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
         palette.setColor(QPalette::Base, color);

@@ -10,7 +10,7 @@ DBCheckBox::DBCheckBox(QWidget* parent)
 }
 
 DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent)
+    : FormCheckBox(caption, parent)
     , m_link([this] { showField(); }, [this] { writeField(); })
 {
     setTristate(true);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/controls/FieldLink.h"
-
-#include <QCheckBox>
+#include "platform/controls/FormCheckBox.h"
 
 // A check box bound to a logical field: true shows checked, false unchecked
 // and null the grayed third state. A box starts unchecked before it is bound.
@@ -19,7 +18,10 @@
 //
 // A box over a text field has its own checked and unchecked values: it shows
 // checked for the first, unchecked for the second and grayed for anything else.
-class DBCheckBox : public QCheckBox {
+//
+// On screen the grayed state (no answer) is drawn as an empty box, like an
+// unchecked one (FormCheckBox); only a checked box shows a tick.
+class DBCheckBox : public FormCheckBox {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);

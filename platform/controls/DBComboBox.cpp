@@ -25,6 +25,7 @@ DBComboBox::DBComboBox(QWidget* parent)
               show(textForValue(stored));
           },
           [this] { writeField(); })
+    , m_colours(this)
 {
     setInsertPolicy(QComboBox::NoInsert);
     setFocusPolicy(Qt::StrongFocus);
@@ -53,6 +54,7 @@ void DBComboBox::setEditable(bool editable)
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
             if (m_link.isBound() && !m_link.ensureEditGuarded(this))
                 return;
+            m_colours.setFilled(!currentText().isEmpty());
             m_link.setModified(true);
             Q_EMIT changed();
         });
@@ -70,6 +72,7 @@ void DBComboBox::show(const QString& text)
     if (isEditable())
         setEditText(text);
     m_shown = text;
+    m_colours.setFilled(!text.isEmpty());
     update();
 }
 

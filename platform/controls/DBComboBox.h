@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/AnswerColours.h"
 #include "platform/controls/FieldLink.h"
 #include "platform/controls/KeyPress.h"
 
@@ -41,6 +42,8 @@ public:
     QStringList entries() const { return m_entries; }
     QStringList codes() const { return m_codes; }
     void setHint(const QString& hint) { setToolTip(hint); }
+    // The answer colour, kept while the box is disabled only as long as it shows an answer.
+    void setBackgroundColor(const QColor& color) { m_colours.setBackground(color); }
     void setEditable(bool editable);
 
     QString text() const;
@@ -75,4 +78,5 @@ private:
     QStringList m_codes;
     QString m_shown;  // a fixed list's shown text
     bool m_showing = false;
+    AnswerColours m_colours;
 };

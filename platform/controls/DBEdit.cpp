@@ -1,38 +1,23 @@
 #include "platform/controls/DBEdit.h"
 
+#include "platform/controls/ControlState.h"
 #include "platform/data/CodePoints.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
-    , m_link([this] { showField(m_link.field()); }, [this] { writeField(m_link.field()); })
+    , m_link([this] { showField(m_link.field()); }, [this] { writeWorded(); })
+    , m_colours(this)
 {
     connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
-}
-
-void DBEdit::setBackgroundColor(const QColor& color)
-{
-    m_background = color;
-    QPalette p = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        p.setColor(group, QPalette::Base, color);
-    setPalette(p);
-    m_disabledShowsBackground = !text().isEmpty();
-    showDisabledBackground();
-}
-
-void DBEdit::showDisabledBackground()
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Disabled, QPalette::Base,
-               m_disabledShowsBackground ? m_background : QApplication::palette(this).color(QPalette::Disabled, QPalette::Base));
-    setPalette(p);
 }
 
 void DBEdit::showField(Field* field) { setText(field ? field->displayText() : QString()); }
@@ -53,10 +38,7 @@ int DBEdit::effectiveTypingLimit() const
 
 void DBEdit::onTextChanged()
 {
-    if (m_background.isValid() && m_disabledShowsBackground == text().isEmpty()) {
-        m_disabledShowsBackground = !text().isEmpty();
-        showDisabledBackground();
-    }
+    m_colours.setFilled(!text().isEmpty());
     if (!m_link.isLoading())
         m_link.setModified(true);
     Q_EMIT changed();
@@ -116,9 +98,18 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
 
 bool DBEdit::acceptsTyped(const QString& typed) const
 {
-    // A number field takes digits, and a sign in front; anything else it would refuse on leaving.
+    // A number field takes digits, and a sign in front; a date field digits and
+    // the separators of the date format. Anything else they would refuse on leaving.
     const Field* f = m_link.field();
-    if (!f || f->type() != Field::Type::Integer)
+    if (!f)
+        return true;
+    if (f->type() == Field::Type::Date) {
+        const QString format = Field::dateFormat();
+        return std::all_of(typed.cbegin(), typed.cend(), [&format](QChar c) {
+            return c.isDigit() || (!c.isLetter() && format.contains(c));
+        });
+    }
+    if (f->type() != Field::Type::Integer)
         return true;
     for (int i = 0; i < typed.size(); ++i) {
         const QChar c = typed.at(i);
@@ -145,17 +136,32 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const QString refusal = m_link.commitOnLeaving(event->reason());
-    if (refusal.isEmpty())
-        return;
-    // Worded for the nurse: what the item wants, whatever its column is called.
+    if (!refusal.isEmpty())
+        refuseLeaving(refusal);
+}
+
+void DBEdit::writeWorded()
+{
+    try {
+        writeField(m_link.field());
+    } catch (const FieldConversionError& e) {
+        // Whoever ends with this error tells it: no second message for it.
+        m_refusalPending = false;
+        takeFocusBack();
+        throw FieldConversionError(wordedRefusal(QString::fromUtf8(e.what())));
+    }
+}
+
+QString DBEdit::wordedRefusal(const QString& technical) const
+{
+    // What the item wants, whatever its column is called.
     const Field* f = m_link.field();
     const Field::Type type = f ? f->type() : Field::Type::Text;
     if (type == Field::Type::Integer)
-        refuseExit(QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(text()));
-    else if (type == Field::Type::Date)
-        refuseExit(notADateMessage(text()));
-    else
-        refuseExit(refusal);
+        return notANumberMessage(text());
+    if (type == Field::Type::Date)
+        return notADateMessage(text());
+    return technical;
 }
 
 QString DBEdit::notADateMessage(const QString& typed)
@@ -164,9 +170,34 @@ QString DBEdit::notADateMessage(const QString& typed)
         .arg(typed, Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
 }
 
-void DBEdit::refuseExit(const QString& message)
+QString DBEdit::notANumberMessage(const QString& typed)
 {
-    Dialogs::error(message, this);
-    selectAll();
-    setFocus(Qt::OtherFocusReason);
+    return QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(typed);
+}
+
+void DBEdit::refuseLeaving(const QString& message)
+{
+    // Back into the edit at once, so the move under way stops here (an exit
+    // rule, a page change); the message comes once the focus has settled: a
+    // box shown in the middle of a focus change leaves the window without it.
+    takeFocusBack();
+    if (m_refusalPending)
+        return;
+    m_refusalPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (!m_refusalPending)
+                return;
+            m_refusalPending = false;
+            Dialogs::error(message, this);
+            takeFocusBack();
+        },
+        Qt::QueuedConnection);
+}
+
+void DBEdit::takeFocusBack()
+{
+    if (ControlState::focusIfPossible(this))
+        selectAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/AnswerColours.h"
 #include "platform/controls/FieldLink.h"
 #include "platform/controls/KeyPress.h"
 
@@ -15,10 +16,13 @@
 //   keyReleased(int)   a key let go (Qt::Key)
 //   enter and exit     through the window's FocusTracker
 // Writing: the text goes into the field when the edit is left and when the
-// data set posts. An integer field's edit takes only digits as typed; a value
-// the field still refuses (pasted "1a") shows the error when the edit is left
-// and keeps the focus in it; in a post it ends the post. setText() by the program marks the edit modified, so the text
-// reaches the field with the next post.
+// data set posts. An integer field's edit takes only digits as typed, a date
+// field's only digits and the date's separators. A text the field still
+// refuses (pasted "1a", "02/30/1941") keeps the focus in the edit when it is
+// left, with the text selected, and one message says in the nurse's words
+// what the box wants; in a post it ends the post with that message and the
+// focus goes back into the edit. setText() by the program marks the edit
+// modified, so the text reaches the field with the next post.
 // Typing is limited to typingLimit() characters (the text field's width when
 // none is set); text set by the program or shown from the record is never cut.
 class DBEdit : public QLineEdit {
@@ -39,12 +43,14 @@ public:
     void setUpperCase(bool on) { m_upperCase = on; }
     // A background that stays visible also while the edit is disabled, as
     // long as it shows an answer: a disabled empty edit looks closed.
-    void setBackgroundColor(const QColor& color);
+    void setBackgroundColor(const QColor& color) { m_colours.setBackground(color); }
 
     // Writes pending text into the field now (as leaving the edit does); throws on a refused value.
     void commit() { m_link.commit(); }
     // What the nurse is told when a date field refuses the typed text.
     static QString notADateMessage(const QString& typed);
+    // What the nurse is told when a whole-number field refuses the typed text.
+    static QString notANumberMessage(const QString& typed);
 
 Q_SIGNALS:
     void changed();
@@ -67,13 +73,16 @@ private:
     bool acceptsTyped(const QString& typed) const;
     void onTextChanged();
     void onTextEdited();
-    void refuseExit(const QString& message);
-    void showDisabledBackground();
+    // Writes the text; a refused one throws the message worded for the nurse.
+    void writeWorded();
+    QString wordedRefusal(const QString& technical) const;
+    void refuseLeaving(const QString& message);
+    void takeFocusBack();
 
     FieldLink m_link;
     int m_typingLimit = 0;
     bool m_upperCase = false;
     QString m_beforeEdit;
-    QColor m_background;
-    bool m_disabledShowsBackground = false;
+    AnswerColours m_colours;
+    bool m_refusalPending = false;  // a refusal's message waits for the focus to settle
 };

@@ -19,6 +19,7 @@ DBMemo::DBMemo(QWidget* parent)
               if (Field* f = m_link.field())
                   f->setText(toPlainText());
           })
+    , m_colours(this)
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -27,6 +28,7 @@ DBMemo::DBMemo(QWidget* parent)
         if (now == m_shown)
             return;
         m_shown = now;
+        m_colours.setFilled(!now.isEmpty());
         if (!m_link.isLoading())
             m_link.setModified(true);
         Q_EMIT changed();

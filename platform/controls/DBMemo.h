@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/AnswerColours.h"
 #include "platform/controls/FieldLink.h"
 #include "platform/controls/KeyPress.h"
 
@@ -27,6 +28,8 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int characters) { m_maxLength = characters; }
     void commit() { m_link.commit(); }
+    // The answer colour, kept while the memo is disabled only as long as it holds text.
+    void setBackgroundColor(const QColor& color) { m_colours.setBackground(color); }
 
 Q_SIGNALS:
     void changed();
@@ -45,4 +48,5 @@ private:
     FieldLink m_link;
     int m_maxLength = 0;
     QString m_shown;
+    AnswerColours m_colours;
 };

@@ -8,6 +8,7 @@ DBText::DBText(QWidget* parent)
               setText(f ? f->displayText() : QString());
           },
           [] {})
+    , m_colours(this)
 {
     setTextFormat(Qt::PlainText);
 }

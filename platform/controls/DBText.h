@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/controls/AnswerColours.h"
 #include "platform/controls/FieldLink.h"
 
 #include <QLabel>
 
 // A read-only text that shows a field as text (page headers, print-only
-// copies of answers).
+// copies of answers); closed, it reads as well as a closed box.
 class DBText : public QLabel {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
 
 private:
     FieldLink m_link;
+    AnswerColours m_colours;
 };
 
 // A label that shows a field and prints as a label, not as a text display.

@@ -54,6 +54,14 @@ bool FocusTracker::inWindow(const QWidget* widget) const
     return m_window && widget && (widget == m_window || m_window->isAncestorOf(widget));
 }
 
+QWidget* FocusTracker::focusInWindow() const
+{
+    QWidget* actual = QApplication::focusWidget();
+    if (actual && inWindow(actual))
+        return actual;
+    return m_window ? m_window->focusWidget() : nullptr;
+}
+
 bool FocusTracker::isInside(const QWidget* container) const
 {
     return m_current && container && (m_current == container || container->isAncestorOf(m_current));
@@ -91,6 +99,9 @@ void FocusTracker::clearFocus()
         focus->clearFocus();  // runs the exits through focusChanged
         return;
     }
+    // Another window has the focus: the control it would come back to has it no more.
+    if (QWidget* kept = m_window ? m_window->focusWidget() : nullptr)
+        kept->clearFocus();
     if (m_current)
         moveTo(nullptr, Qt::OtherFocusReason);
 }
@@ -124,7 +135,8 @@ void FocusTracker::moveTo(QWidget* target, Qt::FocusReason reason)
     QPointer<QWidget> guardTarget(target);
     const auto interrupted = [&] {
         // A handler moved the focus itself; its move has been followed already.
-        return generation != m_generation || QApplication::focusWidget() != guardTarget.data() || (target && !guardTarget);
+        // A box a handler showed is no move: the focus comes back where it was.
+        return generation != m_generation || focusInWindow() != guardTarget.data() || (target && !guardTarget);
     };
     QWidget* common = commonContainer(m_current, target);
 

@@ -41,6 +41,9 @@ public:
 
     // The control that has the focus as the window's rules see it.
     QWidget* activeControl() const { return m_current; }
+    // The window's control with the keyboard focus; while a message box or
+    // another window has the focus for a while, the one it comes back to.
+    QWidget* focusInWindow() const;
     bool isInside(const QWidget* container) const;
     // No control has the focus any more: the exits run before this returns.
     void clearFocus();

@@ -42,7 +42,9 @@ void PageControl::setActivePage(int index)
     if (index == old || index < 0 || index >= count())
         return;
     QWidget* oldPage = widget(old);
-    QWidget* focus = QApplication::focusWidget();
+    // While a box of an exit rule is closing, the focus is on its way back to where it was.
+    const auto focusNow = [this] { return m_tracker ? m_tracker->focusInWindow() : QApplication::focusWidget(); };
+    QWidget* focus = focusNow();
     const bool focusOnOldPage = oldPage
         && ((focus && oldPage->isAncestorOf(focus)) || (m_tracker && m_tracker->isInside(oldPage)));
     if (focusOnOldPage) {
@@ -52,7 +54,7 @@ void PageControl::setActivePage(int index)
             focus->clearFocus();
         if (currentIndex() != old)
             return;  // an exit moved to another page itself
-        QWidget* kept = QApplication::focusWidget();
+        QWidget* kept = focusNow();
         if (kept && oldPage->isAncestorOf(kept))
             return;  // an exit kept the focus on its page
     }

@@ -290,8 +290,8 @@ private Q_SLOTS:
 
     // The complete assessment on paper: on each of the 33 pages every answer
     // the page shows is printed in its box, or in the boxes of the display
-    // text that carries it; no two printed words overlap; skipped items print
-    // as black as the rest.
+    // text that carries it; no two printed words overlap; every word is in
+    // ink; skipped items print as black as the rest.
     void completeAssessmentPrintsEveryAnswerInItsBox()
     {
         QVariantMap row = completeAssessment();
@@ -315,6 +315,9 @@ private Q_SLOTS:
         QPointer<QLabel> greyCandidate;
         int greyPage = 0;
         const QList<QWidget*> panels = w.form->layout().pagePanels();
+        const int inkDpi = 120;
+        const QList<QImage> rendered = PdfReader::renderAll(pdf, inkDpi);
+        QCOMPARE(rendered.size(), 33);
         for (int n = 1; n <= 33; ++n) {
             QWidget* panel = panels.value(n - 1);
             QVERIFY(panel);
@@ -337,6 +340,9 @@ private Q_SLOTS:
             }
             for (const QString& overlap : overlaps(words))
                 faults << QStringLiteral("page %1: overlap %2").arg(n).arg(overlap);
+            // Every word of the text layer is in ink on the page.
+            for (const QString& word : PdfReader::wordsWithoutInk(words, rendered.at(n - 1), inkDpi))
+                faults << QStringLiteral("page %1: no ink under %2").arg(n).arg(word);
             if (!greyCandidate) {
                 for (QLabel* label : panel->findChildren<QLabel*>()) {
                     if (!label->isEnabled() && label->property("tag").toInt() != -1 && label->text().trimmed().size() > 3) {

@@ -130,8 +130,9 @@ private Q_SLOTS:
         auto f = [](const QStringList& rest) { return kFont + rest; };
 
         QTest::newRow("label -1") << A << withText(control(Kind::Label, -1), QStringLiteral("x")) << none;
-        QTest::newRow("label -2 wraps in its width") << A << withText(control(Kind::Label, -2), QStringLiteral("long text"))
-                                                     << f({QStringLiteral("WriteLineWrap(100,180,200,long text,0,0)")});
+        QTest::newRow("label -2 wraps in its width, in its colour")
+            << A << withText(control(Kind::Label, -2), QStringLiteral("long text"))
+            << f({QStringLiteral("SetFontColor(000000)"), QStringLiteral("WriteLineWrap(100,180,200,long text,0,0)")});
         PrintControl white = withText(control(Kind::Label, 0), QStringLiteral("Section A"));
         white.font.color = Colors::White;
         QTest::newRow("label sets its colour") << A << white

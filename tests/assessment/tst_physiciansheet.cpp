@@ -273,6 +273,9 @@ private Q_SLOTS:
                 yesAtItsPlace = qAbs(w.xMin - (234 + 14) * 0.75) < 3 && qAbs(w.yMin - (717 - 5) * 0.75) < 7;
         }
         QVERIFY(yesAtItsPlace);
+        // Every word of the text layer is in ink on the page.
+        const QStringList inkless = PdfReader::wordsWithoutInk(pdf, 1);
+        QVERIFY2(inkless.isEmpty(), qPrintable(inkless.join(QLatin1Char(' '))));
         s.closeSheet();
     }
 };

@@ -166,6 +166,38 @@ private Q_SLOTS:
         QVERIFY(!VAL);
     }
 
+    // Enter presses the focused button, and OK from anywhere else in the dialog.
+    void enterPressesTheFocusedButtonElseOk_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("page");
+        QTest::newRow("missing, OK") << false << "OK" << "Pending" << 33;
+        QTest::newRow("missing, the list") << false << "VALID" << "Pending" << 33;
+        QTest::newRow("all found, OK") << true << "OK" << "Locked" << 1;
+        QTest::newRow("all found, CANCEL") << true << "cancel" << "Pending" << 1;
+    }
+    void enterPressesTheFocusedButtonElseOk()
+    {
+        QFETCH(bool, complete);
+        QFETCH(QString, focused);
+        QFETCH(QString, status);
+        QFETCH(int, page);
+        RuleScenario s(::complete(complete ? QVariantMap() : QVariantMap {{QStringLiteral("S11A"), QVariant()}}));
+        s.window().goToPage(9);
+        bool closedByEnter = false;
+        validate(s, [&](TVAL& dialog) {
+            QWidget* target = dialog.findChild<QWidget*>(focused);
+            target->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(target, Qt::Key_Return);
+            closedByEnter = !VAL;
+        });
+        QVERIFY(closedByEnter);
+        QCOMPARE(s.stored(QStringLiteral("status")).toString(), status);
+        QCOMPARE(s.page(), page);
+    }
+
     // Status and audit row go together: a failing audit row leaves the status, and the panel goes.
     void aFailedLockWritesNothing()
     {
@@ -320,7 +352,7 @@ private Q_SLOTS:
     {
         RuleScenario s(complete({{QStringLiteral("status"), QStringLiteral("Pending")}}));
         s.window().ruleContext().showText(s.w(QStringLiteral("edtO0400E1")), QStringLiteral("-"));
-        s.dialogs.expectErrorContaining(QStringLiteral("'-' is not a valid integer value for field 'O0400E1'."));
+        s.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("\"-\" is not a whole number. Please enter digits only."));
         const Shown shown = validate(s, pressOk);
         QVERIFY(shown.title.isEmpty());  // no dialog
         QCOMPARE(s.stored(QStringLiteral("status")).toString(), QStringLiteral("Pending"));

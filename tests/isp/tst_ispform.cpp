@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "CheckBoxLook.h"
 #include "IspFixture.h"
 #include "isp/IspControls.h"
 #include "isp/IspFormLayout.h"
@@ -7,6 +8,7 @@
 #include "isp/Money.h"
 #include "isp/frm278.h"
 #include "platform/data/DbError.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -535,18 +537,22 @@ private Q_SLOTS:
         VERIFY_DIALOGS(f.dialogs);
     }
 
-    // A single border: the size is fixed until the window is maximised.
+    // A single border: the size is fixed until the window is maximised, and
+    // no larger than the screen holds (tst_windowfit opens it on two screens).
     void windowKeepsItsSizeUnlessMaximised()
     {
         Form f;
         Tfrm2781& form = f.openNew();
-        QCOMPARE(form.minimumSize(), QSize(986, 811));
-        QCOMPARE(form.maximumSize(), QSize(986, 811));
+        form.showNormal();
+        const QSize fixed = sizeOnScreen(&form, QSize(986, 811));
+        QVERIFY(fixed.width() <= 986 && fixed.height() <= 811);
+        QCOMPARE(form.minimumSize(), fixed);
+        QCOMPARE(form.maximumSize(), fixed);
         QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
         form.showMaximized();
         QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         form.showNormal();
-        QCOMPARE(form.maximumSize(), QSize(986, 811));
+        QCOMPARE(form.maximumSize(), fixed);
     }
 
     void saveIndicatorFadesOut()
@@ -581,6 +587,21 @@ private Q_SLOTS:
         Tfrm2781& form = f.openNew();
         QCOMPARE(form.image1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), page.controls.size());
         QCOMPARE(form.edt19[30]->geometry(), IspFormLayout::control(QStringLiteral("edt19zz"))->rect);
+    }
+
+    // A chosen row shows a tick in its box, not a filled square; the others are empty.
+    void checkBoxesReadAtAGlance()
+    {
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QCheckBox* row = form.chk15[1];
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+        QVERIFY(row->isChecked());
+        const CheckBoxLook chosen = CheckBoxLook::of(row);
+        QVERIFY(chosen.mark && !chosen.empty);
+        QVERIFY(CheckBoxLook::of(form.chk15[2]).empty);
+        QVERIFY(CheckBoxLook::of(form.chk14[1]).empty);  // the chosen row's CDS box, open and not checked
+        QVERIFY(!CheckBoxLook::of(form.chk14[2]).mark);  // closed with its row
     }
 };
 

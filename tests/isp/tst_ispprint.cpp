@@ -135,6 +135,9 @@ private Q_SLOTS:
         const int crosses = int(std::count_if(words.cbegin(), words.cend(), [](const PdfReader::Word& w) { return w.text == QLatin1String("X"); }));
         QCOMPARE(crosses, 4);
         QVERIFY2(at(QStringLiteral("X"), "chk10_1"), qPrintable(describe(words)));
+        // Every word of the text layer is in ink on the page.
+        const QStringList inkless = PdfReader::wordsWithoutInk(p.pdf, 1);
+        QVERIFY2(inkless.isEmpty(), qPrintable(inkless.join(QLatin1Char(' '))));
 
         // What a nurse sees: the page as an image, kept beside the test's output.
         const QImage image = PdfReader::render(p.pdf, 1, 100);

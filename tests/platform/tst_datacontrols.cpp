@@ -265,15 +265,18 @@ private Q_SLOTS:
         QTest::keyClicks(w.edtScore, QStringLiteral("1a"));
         QCOMPARE(w.edtScore->text(), QStringLiteral("1"));
         w.edtScore->insert(QStringLiteral("a"));
-        f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("\"1a\" is not a whole number. Please enter digits only."));
+        const QString refusal = QStringLiteral("\"1a\" is not a whole number. Please enter digits only.");
+        f.dialogs.expect(Dialogs::Kind::Error, refusal);
         QTest::keyClick(w.edtScore, Qt::Key_Tab);
-        VERIFY_DIALOGS(f.dialogs);
+        // The message comes once the focus is back in the edit.
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
         QVERIFY(w.edtScore->hasFocus());
+        QCOMPARE(w.edtScore->selectedText(), QStringLiteral("1a"));
         QCOMPARE(w.pages->activePage(), 0);  // its Tab rule did not run
         QVERIFY(!w.log.contains(QStringLiteral("exit edtScore by tab")));
 
-        // The post is refused as well, and keeps the record in edit state.
-        f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("'1a' is not a valid integer value for field 'SCORE'."));
+        // The post is refused as well, in the same words, and keeps the record in edit state.
+        f.dialogs.expect(Dialogs::Kind::Error, refusal);
         QTest::mouseClick(w.navigator->postButton(), Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(w.table.state(), DataSet::State::Edit);

@@ -1,9 +1,12 @@
 #include "PdfReader.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,50 @@ QImage render(const QString& pdf, int page, int dpi, const QRect& crop)
     args << pdf << prefix;
     run(QStringLiteral(PDFTOPPM_EXECUTABLE), args);
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Sharp enough that a hyphen of small print is dark.
+constexpr int InkDpi = 120;
+
+QList<QImage> renderAll(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral(PDFTOPPM_EXECUTABLE), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdf, prefix});
+    QStringList files = QDir(dir.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files);
+    // page-01, page-02 ... page-33: the number has as many digits as the last.
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    QList<QImage> pages;
+    for (const QString& file : files)
+        pages << QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8);
+    return pages;
+}
+
+QStringList wordsWithoutInk(const QList<Word>& words, const QImage& page, int dpi)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const double scale = dpi / 72.0;
+    QStringList out;
+    for (const Word& w : words) {
+        const QRect box = QRect(QPoint(int(w.xMin * scale), int(w.yMin * scale)), QPoint(int(w.xMax * scale), int(w.yMax * scale)))
+                              .intersected(grey.rect());
+        int darkest = 255;
+        for (int y = box.top(); y <= box.bottom() && darkest >= 128; ++y) {
+            const uchar* line = grey.constScanLine(y);
+            for (int x = box.left(); x <= box.right(); ++x)
+                darkest = std::min<int>(darkest, line[x]);
+        }
+        if (darkest >= 128)
+            out << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
+    }
+    return out;
+}
+
+QStringList wordsWithoutInk(const QString& pdf, int page)
+{
+    return wordsWithoutInk(words(pdf, page), render(pdf, page, InkDpi), InkDpi);
 }
 
 QString pageText(const QString& pdf, int page)

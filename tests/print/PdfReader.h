@@ -25,5 +25,13 @@ QList<Word> words(const QString& pdf, int page);
 // The page's text laid out, blanks simplified.
 QString pageText(const QString& pdf, int page);
 QImage render(const QString& pdf, int page, int dpi, const QRect& crop = QRect());
+// Every page, rendered in grey at one resolution by one run of the renderer.
+QList<QImage> renderAll(const QString& pdf, int dpi);
+// The words that leave no ink on their page, rendered at that resolution: no
+// pixel of the word's box is dark (text drawn white on white, for one). Each
+// as "text@x,y" in points.
+QStringList wordsWithoutInk(const QList<Word>& words, const QImage& page, int dpi);
+// The same for one page of the file.
+QStringList wordsWithoutInk(const QString& pdf, int page);
 
 }  // namespace PdfReader

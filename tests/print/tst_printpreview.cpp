@@ -10,7 +10,9 @@
 #include "print/PrintDr1Form.h"
 #include "print/PrintDr2.h"
 #include "print/PrintDrv.h"
+#include "print/PdfPrintDialog.h"
 #include "print/PrintWindows.h"
+#include "print/QtPrinterBackend.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +20,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -352,6 +357,58 @@ private Q_SLOTS:
         QCOMPARE(bars.first()->findChild<QProgressBar*>(QStringLiteral("PrintBar"))->maximum(), 100);
         QCOMPARE(last, 100);
         QVERIFY(!bars.first()->isVisible());
+    }
+
+    // With no printer installed, the print dialog names the folder the PDF
+    // file goes to, and takes the page range from the keyboard.
+    void withoutAPrinterTheDialogSaysWhereTheFileGoes()
+    {
+        QTemporaryDir dir;
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("unused.pdf")));
+        backend.setPdfFolder(dir.path());
+        QtPrintUi windows;
+        const auto answer = [](std::function<void(PdfPrintDialog&)> act) {
+            auto* poll = new QTimer;
+            poll->setInterval(5);
+            QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+                if (auto* dialog = qobject_cast<PdfPrintDialog*>(QApplication::activeModalWidget())) {
+                    poll->deleteLater();
+                    poll->stop();
+                    act(*dialog);
+                }
+            });
+            poll->start();
+        };
+
+        PrintDialogRequest pages {1, 33, 1, 33, true};
+        QString said;
+        answer([&said](PdfPrintDialog& dialog) {
+            said = dialog.message->text() + QLatin1Char('\n') + dialog.place->text();
+            QTest::mouseClick(dialog.somePages, Qt::LeftButton);
+            dialog.fromPage->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialog.fromPage, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.fromPage, QStringLiteral("2"));
+            QTest::keyClick(dialog.fromPage, Qt::Key_Tab);
+            QTest::keyClick(dialog.toPage, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.toPage, QStringLiteral("3"));
+            QTest::keyClick(dialog.toPage, Qt::Key_Return);
+        });
+        QVERIFY(windows.execPrintDialog(backend, pages));
+        QCOMPARE(said, QStringLiteral("No printer is installed. The form will be saved as a PDF file in this folder:\n%1")
+                           .arg(QDir::toNativeSeparators(dir.path())));
+        QVERIFY(!pages.allPages);
+        QCOMPARE(pages.fromPage, 2);
+        QCOMPARE(pages.toPage, 3);
+
+        // One page: no range to choose; Escape prints nothing.
+        PrintDialogRequest page;
+        bool hasRange = true;
+        answer([&hasRange](PdfPrintDialog& dialog) {
+            hasRange = dialog.somePages != nullptr;
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!windows.execPrintDialog(backend, page));
+        QVERIFY(!hasRange);
     }
 };
 

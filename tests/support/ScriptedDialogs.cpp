@@ -1,6 +1,10 @@
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 ScriptedDialogs::ScriptedDialogs() { m_previous = Dialogs::setProvider(this); }
 
@@ -36,6 +40,8 @@ Dialogs::Button ScriptedDialogs::show(const Dialogs::Request& request)
 {
     const QString seen = QStringLiteral("%1 \"%2\"").arg(Dialogs::kindName(request.kind), request.text);
     m_shown.append(seen);
+    if (m_showsWindows)
+        showAsWindow(request);
     if (m_expected.isEmpty()) {
         unexpected(seen);
         return request.buttons.isEmpty() ? Dialogs::Button::Ok : request.buttons.last();
@@ -49,6 +55,26 @@ Dialogs::Button ScriptedDialogs::show(const Dialogs::Request& request)
     if (next.whileOpen)
         next.whileOpen();
     return next.answer;
+}
+
+void ScriptedDialogs::showAsWindow(const Dialogs::Request& request)
+{
+    QMessageBox box(QMessageBox::NoIcon, Dialogs::kindName(request.kind), request.text, QMessageBox::Ok,
+                    request.parent ? request.parent->window() : nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Closed once it has taken the focus from the program's window (or after a second at most).
+    QTimer closer;
+    int ticks = 0;
+    QObject::connect(&closer, &QTimer::timeout, &box, [&box, &ticks] {
+        if (box.isActiveWindow() || ++ticks > 100)
+            box.done(QMessageBox::Ok);
+    });
+    closer.start(10);
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    box.exec();
+    // As a window manager does, a moment later: the window under the box is active again.
+    if (before)
+        before->activateWindow();
 }
 
 void ScriptedDialogs::unexpected(const QString& seen)

@@ -29,6 +29,9 @@ public:
 
     // Strict: a box that does not match the script fails the running test at once.
     void setStrict(bool strict) { m_strict = strict; }
+    // Each box also opens as a modal window until it is the active one, so the
+    // focus leaves the program's window and comes back as with a real box.
+    void setShowsWindows(bool shows) { m_showsWindows = shows; }
 
     // Empty when every expected box came and no other; otherwise what went wrong.
     QString problems() const;
@@ -38,6 +41,7 @@ public:
 
 private:
     void unexpected(const QString& seen);
+    static void showAsWindow(const Dialogs::Request& request);
 
     struct Expected {
         Dialogs::Kind kind;
@@ -51,6 +55,7 @@ private:
     QStringList m_shown;
     Dialogs::Provider* m_previous = nullptr;
     bool m_strict = false;
+    bool m_showsWindows = false;
 };
 
 // QVERIFY2 with the dialog script's report.

@@ -1,0 +1,166 @@
+// The date boxes of the assessment and the physician sheet as a nurse meets
+// them: what they take as typed, the one message for a text that is no date,
+// and the date taken once it is mended. Every box opens as a real window, so
+// the focus leaves the assessment and comes back as it does for the nurse.
+
+#include "TestMain.h"
+
+#include "RuleScenario.h"
+#include "assessment/frmLOC30PhyscianSig.h"
+#include "platform/controls/DBDateEdit.h"
+#include "platform/controls/DBNavigator.h"
+#include "platform/controls/PageControl.h"
+#include "platform/data/Field.h"
+#include "platform/data/Table.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+const QDate kToday(2026, 3, 14);
+
+QString ageQuestion(const QDate& birth, int age)
+{
+    return QStringLiteral("The date you entered, %1, states the member is %2 years old. Is this the correct age?")
+        .arg(Field::formatDate(birth))
+        .arg(age);
+}
+
+}  // namespace
+
+class TestDateBoxes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aTextThatIsNoDateGivesOneMessageAndKeepsThePage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QVariantMap>("columns");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+
+        struct Box {
+            const char* name;
+            int page;
+            QVariantMap columns;
+        };
+        const QVariantMap therapy {{QStringLiteral("O0400A1"), 30}, {QStringLiteral("O0400A2"), 0}, {QStringLiteral("O0400A3"), 0}};
+        const QList<Box> boxes {{"JvDBDatePickerEdit1", 1, {}},
+                                {"edtA2300", 2, {}},
+                                {"edtO0400A5", 25, therapy},
+                                {"dateZ0500B", 29, {}}};
+        for (const Box& b : boxes) {
+            // Letters are not taken: what stays is no date either.
+            QTest::addRow("%s letters", b.name) << b.page << QString::fromLatin1(b.name) << b.columns << "12B" << "12";
+            QTest::addRow("%s 30 February", b.name) << b.page << QString::fromLatin1(b.name) << b.columns << "02/30/1941"
+                                                    << "02/30/1941";
+        }
+    }
+
+    void aTextThatIsNoDateGivesOneMessageAndKeepsThePage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, box);
+        QFETCH(QVariantMap, columns);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        RuleScenario s(columns, OpenMode::Pending, kToday);
+        s.dialogs.setShowsWindows(true);
+        if (page > 1)
+            s.showPage(page);
+        auto* edit = s.c<DBDateEdit>(box);
+        const QString item = edit->dataField();
+        const QString refusal = DBEdit::notADateMessage(kept);
+
+        s.typeInto(box, typed);
+        QCOMPARE(edit->text(), kept);
+        s.dialogs.expect(Dialogs::Kind::Error, refusal);
+        s.leave(box, RuleScenario::Leave::Tab);
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(s.page(), page);
+        QCOMPARE(s.focused(), box);
+        QCOMPARE(edit->selectedText(), kept);
+        QVERIFY(s.field(item).isEmpty());
+
+        // Next and a jump to another item's page meet the same words once each,
+        // never the column's; the page stays. (The toolbar waits while a therapy's row is open.)
+        if (s.window().BtnPreviewNextPage->isEnabled()) {
+            s.dialogs.expect(Dialogs::Kind::Error, refusal);
+            QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
+            s.settle();
+            QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        }
+        s.dialogs.expect(Dialogs::Kind::Error, refusal);
+        s.window().goToRequiredItem(QStringLiteral("B0100"));
+        s.settle();
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(s.page(), page);
+        QCOMPARE(s.focused(), box);
+
+        // Mended, the date is taken and the nurse goes on.
+        const QDate good(1941, 2, 28);
+        s.typeInto(box, Field::formatDate(good));
+        if (box == QLatin1String("JvDBDatePickerEdit1"))
+            s.dialogs.expect(Dialogs::Kind::Confirmation, ageQuestion(good, 85), Dialogs::Button::Yes);
+        s.leave(box, RuleScenario::Leave::Tab);
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(s.field(item), Field::formatDate(good));
+        QVERIFY(s.focused() != box);
+        if (s.window().BtnPreviewNextPage->isEnabled()) {
+            const int before = s.page();
+            QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
+            s.settle();
+            QCOMPARE(s.page(), before + 1);  // and the birth date's question is not asked again
+        }
+        VERIFY_DIALOGS(s.dialogs);
+    }
+
+    // A post that meets the text speaks in the same words and hands the box back.
+    void thePostButtonMeetsTheSameWords()
+    {
+        RuleScenario s({}, OpenMode::Pending, kToday);
+        s.dialogs.setShowsWindows(true);
+        s.showPage(2);
+        s.typeInto(QStringLiteral("edtA2300"), QStringLiteral("13/45/2025"));
+        s.dialogs.expect(Dialogs::Kind::Error, DBEdit::notADateMessage(QStringLiteral("13/45/2025")));
+        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
+        s.settle();
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(s.focused(), QStringLiteral("edtA2300"));
+        QVERIFY(s.stored(QStringLiteral("A2300")).isNull());
+    }
+
+    void thePhysicianSheetsBirthDate()
+    {
+        RuleScenario s({{QStringLiteral("A0900"), QStringLiteral("1948-05-12")}}, OpenMode::Pending, kToday);
+        s.dialogs.setShowsWindows(true);
+        auto* sheet = new TformLOC30PhysicianSig;
+        sheet->formid = QString::number(s.id);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto* dob = sheet->findChild<DBEdit*>(QStringLiteral("edtDOB"));
+        QVERIFY(dob);
+        dob->setFocus(Qt::MouseFocusReason);
+        dob->selectAll();
+        QTest::keyClicks(dob, QStringLiteral("5/1x2/1948"));
+        QCOMPARE(dob->text(), QStringLiteral("5/12/1948"));
+        dob->selectAll();
+        QTest::keyClicks(dob, QStringLiteral("5/32/1948"));
+        s.dialogs.expect(Dialogs::Kind::Error, DBEdit::notADateMessage(QStringLiteral("5/32/1948")));
+        QTest::keyClick(dob, Qt::Key_Tab);
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QTRY_VERIFY(dob->hasFocus());
+        QCOMPARE(dob->selectedText(), QStringLiteral("5/32/1948"));
+
+        QTest::keyClicks(dob, QStringLiteral("5/13/1948"));
+        QTest::mouseClick(sheet->BtnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.db.scalar(QStringLiteral("SELECT DOB FROM mnloc30phys")).toString(), QStringLiteral("1948-05-13"));
+        sheet->close();
+    }
+};
+
+TENDREL_TEST_MAIN(TestDateBoxes)
+#include "tst_dateboxes.moc"
