@@ -36,6 +36,21 @@ QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral
 
 DbError vanished() { return DbError(QStringLiteral("The assessment no longer exists.")); }
 
+// The keys of the rows that meet the condition, in key order, read before any
+// of them is changed.
+QList<qint64> formIdsWhere(const Connection& connection, const QString& condition, const QVariantList& values = {})
+{
+    QList<qint64> formIds;
+    Query rows(connection, QStringLiteral("SELECT FORMID FROM mnloc30 WHERE ") + condition + QStringLiteral(" ORDER BY FORMID"));
+    for (const QVariant& value : values)
+        rows.bind(value);
+    rows.exec();
+    while (rows.next())
+        formIds.append(rows.value(0).toLongLong());
+    rows.finish();
+    return formIds;
+}
+
 // What the database answers to a change of a Locked or Completed row (no
 // quote in them: they go into the triggers' text).
 const QString kLockedRowRefused = QStringLiteral("The assessment is locked and cannot be changed.");
@@ -299,14 +314,7 @@ void AssessmentRecords::markPendingIfNew(qint64 formId) const
 int AssessmentRecords::recoverUnfinished() const
 {
     const QString unfinished = QStringLiteral("(status IS NULL OR trim(status) = '')");
-    QList<qint64> left;
-    {
-        Query rows(m_connection, QStringLiteral("SELECT FORMID FROM mnloc30 WHERE ") + unfinished + QStringLiteral(" ORDER BY FORMID"));
-        rows.exec();
-        while (rows.next())
-            left.append(rows.value(0).toLongLong());
-        rows.finish();
-    }
+    const QList<qint64> left = formIdsWhere(m_connection, unfinished);
     if (left.isEmpty())
         return 0;
     Transaction transaction(m_connection);
@@ -459,15 +467,7 @@ bool AssessmentRecords::completeSend(qint64 formId) const
 
 int AssessmentRecords::finishLeftCompleted() const
 {
-    QList<qint64> left;
-    {
-        Query rows(m_connection, QStringLiteral("SELECT FORMID FROM mnloc30 WHERE status = ?"));
-        rows.bind(statusWord(RecordStatus::Completed));
-        rows.exec();
-        while (rows.next())
-            left.append(rows.value(0).toLongLong());
-        rows.finish();
-    }
+    const QList<qint64> left = formIdsWhere(m_connection, QStringLiteral("status = ?"), {statusWord(RecordStatus::Completed)});
     if (left.isEmpty())
         return 0;
     Transaction transaction(m_connection);

@@ -84,6 +84,29 @@ QList<QString> copiedFields(const RemoteDataSet& remote)
     return names;
 }
 
+// Runs one update of the plan's key in its own transaction and returns the
+// key the row holds afterwards. Older tables get the key column first.
+QString storeSendKey(const Connection& connection, qint64 autoid, const QString& update, const QVariantList& values,
+                     const QString& whatFailed)
+{
+    try {
+        IspSend::ensureSendKeyColumn(connection);
+        Transaction transaction(connection);
+        Query::run(connection, update, values);
+        const QString key =
+            Query::scalar(connection, QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {autoid}).toString().trimmed();
+        if (key.isEmpty())
+            throw DbError(QStringLiteral("The service plan no longer exists."));
+        transaction.commit();
+        return key;
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The service plan was not sent: %1 could not be stored in %2.\n%3")
+                          .arg(whatFailed, QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
+    }
+}
+
+QString newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 }  // namespace
 
 void IspSend::ensureSendKeyColumn(const Connection& connection)
@@ -95,41 +118,16 @@ void IspSend::ensureSendKeyColumn(const Connection& connection)
 
 QString IspSend::assignSendKey(const Connection& connection, qint64 autoid)
 {
-    try {
-        ensureSendKeyColumn(connection);
-        Transaction transaction(connection);
-        // Only an empty key is filled, so two sends at once end with one key.
-        Query::run(connection,
-                   QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND (SENDKEY IS NULL OR trim(SENDKEY) = '')"),
-                   {QUuid::createUuid().toString(QUuid::WithoutBraces), autoid});
-        const QString key =
-            Query::scalar(connection, QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {autoid}).toString().trimmed();
-        if (key.isEmpty())
-            throw DbError(QStringLiteral("The service plan no longer exists."));
-        transaction.commit();
-        return key;
-    } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The service plan was not sent: its send key could not be stored in %1.\n%2")
-                          .arg(QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
-    }
+    // Only an empty key is filled, so two sends at once end with one key.
+    return storeSendKey(connection, autoid,
+                        QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND (SENDKEY IS NULL OR trim(SENDKEY) = '')"),
+                        {newKey(), autoid}, QStringLiteral("its send key"));
 }
 
 QString IspSend::renewSendKey(const Connection& connection, qint64 autoid, const QString& oldKey)
 {
-    try {
-        Transaction transaction(connection);
-        Query::run(connection, QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND trim(SENDKEY) = ?"),
-                   {QUuid::createUuid().toString(QUuid::WithoutBraces), autoid, oldKey});
-        const QString key =
-            Query::scalar(connection, QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {autoid}).toString().trimmed();
-        if (key.isEmpty())
-            throw DbError(QStringLiteral("The service plan no longer exists."));
-        transaction.commit();
-        return key;
-    } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The service plan was not sent: its new send key could not be stored in %1.\n%2")
-                          .arg(QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
-    }
+    return storeSendKey(connection, autoid, QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND trim(SENDKEY) = ?"),
+                        {newKey(), autoid, oldKey}, QStringLiteral("its new send key"));
 }
 
 IspSend::IspSend(Session& session, AgencyConnection& connection, QWidget* parent)
