@@ -13,27 +13,38 @@
 ALTER TABLE "TsvrmMloc"."dspMloc" ADD COLUMN "sendkey" varchar(120);
 ALTER TABLE "TsvrmMloc"."dspMloc" ADD CONSTRAINT "dspMloc_sendkey_key" UNIQUE ("sendkey");
 
+-- What the installation learns of a key: one row (false, NULL) when nothing is
+-- held (stored is NULL), (true, NULL) when the same is held, otherwise one row
+-- (true, field) for each sent field whose stored value differs from the value
+-- sent, both read as the field's type. The plans' check uses it too.
+CREATE FUNCTION "TsvrmMloc"."sent_differences"(stored jsonb, wanted jsonb, sent jsonb)
+    RETURNS TABLE (held boolean, differing text)
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $$
+    WITH changed AS (
+        SELECT k FROM jsonb_object_keys($3) k WHERE $1 IS NOT NULL AND $1 -> k IS DISTINCT FROM $2 -> k
+    )
+    SELECT true, k FROM changed
+    UNION ALL
+    SELECT true, NULL WHERE $1 IS NOT NULL AND NOT EXISTS (SELECT FROM changed)
+    UNION ALL
+    SELECT false, NULL WHERE $1 IS NULL
+$$;
+
+REVOKE ALL ON FUNCTION "TsvrmMloc"."sent_differences"(jsonb, jsonb, jsonb) FROM PUBLIC;
+
 -- Runs as its owner: the installation reads no rows, it only learns whether
--- what it holds under its own key matches, field by field. One row: (false,
--- NULL) when nothing is held, (true, NULL) when the same is held, otherwise
--- one row (true, field) for each field that differs.
+-- what it holds under its own key matches, field by field.
 CREATE FUNCTION "TsvrmMloc"."AssessmentReceived"(sendkey text, sent jsonb)
     RETURNS TABLE (held boolean, differing text)
     LANGUAGE sql STABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $$
-    WITH stored AS (
-        SELECT to_jsonb(m) AS v FROM "TsvrmMloc"."dspMloc" m WHERE m."sendkey" = $1
-    ), wanted AS (
-        SELECT to_jsonb(jsonb_populate_record(NULL::"TsvrmMloc"."dspMloc", $2)) AS v
-    ), changed AS (
-        SELECT k FROM stored, wanted, jsonb_object_keys($2) k WHERE stored.v -> k IS DISTINCT FROM wanted.v -> k
-    )
-    SELECT true, k FROM changed
-    UNION ALL
-    SELECT true, NULL WHERE EXISTS (SELECT FROM stored) AND NOT EXISTS (SELECT FROM changed)
-    UNION ALL
-    SELECT false, NULL WHERE NOT EXISTS (SELECT FROM stored)
+    SELECT * FROM "TsvrmMloc"."sent_differences"(
+        (SELECT to_jsonb(m) FROM "TsvrmMloc"."dspMloc" m WHERE m."sendkey" = $1),
+        to_jsonb(jsonb_populate_record(NULL::"TsvrmMloc"."dspMloc", $2)),
+        $2)
 $$;
 
 REVOKE ALL ON FUNCTION "TsvrmMloc"."AssessmentReceived"(text, jsonb) FROM PUBLIC;

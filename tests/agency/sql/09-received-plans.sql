@@ -11,18 +11,10 @@ CREATE FUNCTION "TsvrmMloc"."PlanReceived"(sendkey text, sent jsonb)
     LANGUAGE sql STABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $$
-    WITH stored AS (
-        SELECT to_jsonb(p) AS v FROM "TsvrmMloc"."dspfrmh1700" p WHERE p."sendkey" = $1
-    ), wanted AS (
-        SELECT to_jsonb(jsonb_populate_record(NULL::"TsvrmMloc"."dspfrmh1700", $2)) AS v
-    ), changed AS (
-        SELECT k FROM stored, wanted, jsonb_object_keys($2) k WHERE stored.v -> k IS DISTINCT FROM wanted.v -> k
-    )
-    SELECT true, k FROM changed
-    UNION ALL
-    SELECT true, NULL WHERE EXISTS (SELECT FROM stored) AND NOT EXISTS (SELECT FROM changed)
-    UNION ALL
-    SELECT false, NULL WHERE NOT EXISTS (SELECT FROM stored)
+    SELECT * FROM "TsvrmMloc"."sent_differences"(
+        (SELECT to_jsonb(p) FROM "TsvrmMloc"."dspfrmh1700" p WHERE p."sendkey" = $1),
+        to_jsonb(jsonb_populate_record(NULL::"TsvrmMloc"."dspfrmh1700", $2)),
+        $2)
 $$;
 
 REVOKE ALL ON FUNCTION "TsvrmMloc"."PlanReceived"(text, jsonb) FROM PUBLIC;
