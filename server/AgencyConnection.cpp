@@ -2,7 +2,6 @@
 
 #include "server/CallWait.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -11,13 +10,16 @@
 #include <QHostInfo>
 #include <QTimer>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 
 #include <libpq-fe.h>
-#include <poll.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +30,7 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFl
 
 // Time beyond the server's statement time-out for its answer to arrive.
 constexpr int kAnswerGraceMs = 5000;
-constexpr int kPollStepMs = 50;
+constexpr int kLookUpStepMs = 50;
 
 int g_openConnections = 0;
 
@@ -55,6 +57,12 @@ QString primaryMessage(const PGresult* result)
 {
     const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     return primary ? QString::fromUtf8(primary).trimmed() : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+}
+
+bool isError(const PGresult* result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
 }
 
 }  // namespace
@@ -117,6 +125,8 @@ QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const A
         {"gssencmode", "disable"},
         {"channel_binding", "prefer"},
         {"sslsni", "1"},
+        // A standby or a read-only session is never chosen in place of the server named.
+        {"target_session_attrs", "any"},
         {"client_encoding", "UTF8"},
         {"connect_timeout", QByteArray::number(qMax(2, server.connectTimeoutSeconds))},
         // A silent network is noticed within seconds, not after the system's hours.
@@ -192,6 +202,9 @@ void AgencyConnection::connect()
         throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
     }
     {
+        // libpq is asked to go on only once its socket is ready as it said: asked
+        // while the connection request is still unanswered, it takes the socket
+        // as connected and blocks writing to it.
         soap::WaitingStep step;
         PostgresPollingStatusType state = PGRES_POLLING_WRITING;
         while (state != PGRES_POLLING_OK) {
@@ -200,19 +213,20 @@ void AgencyConnection::connect()
                 disconnect();
                 throw AgencyError(AgencyError::Kind::Setup, cannot, detail);
             }
+            const bool ready = waitForSocket(state == PGRES_POLLING_READING ? Readiness::Read : Readiness::Write, deadline, step);
             if (step.cancelled())
                 cancelled(cancelledText);
-            if (deadline.hasExpired()) {
+            if (!ready) {
                 disconnect();
                 throw AgencyError(AgencyError::Kind::Setup, cannot, QStringLiteral("The server did not answer in time."));
             }
-            waitForSocket(state == PGRES_POLLING_WRITING, kPollStepMs, step.flags());
-            if (step.cancelled())
-                cancelled(cancelledText);
             state = PQconnectPoll(m_conn);
         }
     }
     PQsetnonblocking(m_conn, 1);
+    // The session's own settings are part of connecting, within its time.
+    m_connectDeadline = deadline;
+    const auto endConnect = qScopeGuard([this] { m_connectDeadline.reset(); });
     settleSession();
 }
 
@@ -233,7 +247,7 @@ QList<QHostAddress> AgencyConnection::lookUp(const QString& host, const QDeadlin
     step.setAbort([&wait] { wait.quit(); });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
-    tick.start(kPollStepMs);
+    tick.start(kLookUpStepMs);
     while (!found && !step.cancelled() && !deadline.hasExpired())
         wait.exec(step.flags());
     step.setAbort({});
@@ -289,14 +303,40 @@ QByteArray AgencyConnection::serverEncoding() const
     return encoding ? QByteArray(encoding) : QByteArray();
 }
 
-void AgencyConnection::waitForSocket(bool forWrite, int timeoutMs, QEventLoop::ProcessEventsFlags events) const
+bool AgencyConnection::waitForSocket(Readiness readiness, const QDeadlineTimer& deadline, soap::WaitingStep& step) const
 {
     const int socket = m_conn ? PQsocket(m_conn) : -1;
-    if (socket >= 0) {
-        pollfd fd {socket, short(forWrite ? POLLOUT : POLLIN), 0};
-        ::poll(&fd, 1, timeoutMs);
+    // No socket: libpq tells what went wrong when asked.
+    if (socket < 0)
+        return true;
+    if (step.cancelled() || deadline.hasExpired())
+        return false;
+    // The program's own events go on while the socket is watched.
+    QEventLoop wait;
+    bool ready = false;
+    const auto readyNow = [&] {
+        ready = true;
+        wait.quit();
+    };
+    std::optional<QSocketNotifier> readable;
+    std::optional<QSocketNotifier> writable;
+    if (readiness != Readiness::Write) {
+        readable.emplace(qintptr(socket), QSocketNotifier::Read);
+        QObject::connect(&*readable, &QSocketNotifier::activated, &wait, readyNow);
     }
-    QCoreApplication::processEvents(events);
+    if (readiness != Readiness::Read) {
+        writable.emplace(qintptr(socket), QSocketNotifier::Write);
+        QObject::connect(&*writable, &QSocketNotifier::activated, &wait, readyNow);
+    }
+    QTimer over;
+    over.setSingleShot(true);
+    QObject::connect(&over, &QTimer::timeout, &wait, &QEventLoop::quit);
+    if (!deadline.isForever())
+        over.start(int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX)));
+    step.setAbort([&wait] { wait.quit(); });
+    const auto endAbort = qScopeGuard([&step] { step.setAbort({}); });
+    wait.exec(step.flags());
+    return ready;
 }
 
 void AgencyConnection::cancelled(const QString& message)
@@ -317,34 +357,49 @@ void AgencyConnection::fail(AgencyError::Kind kind, const QString& message, Step
     throw AgencyError(kind, message, detail);
 }
 
-PGresult* AgencyConnection::waitForResult(Step step)
+void AgencyConnection::awaitNextResult(Step step, const QDeadlineTimer& deadline, soap::WaitingStep& waiting)
 {
-    const QDeadlineTimer deadline(m_statementTimeoutMs + kAnswerGraceMs);
-    const QString cancelledText = QStringLiteral("The wait for the agency's server was cancelled.");
-    soap::WaitingStep waiting;
-    while (PQflush(m_conn) > 0 || PQisBusy(m_conn)) {
+    for (;;) {
+        // What is left of the request goes out as the socket takes it; -1 (it
+        // cannot be written) still reads the server's last words.
+        const int unsent = PQflush(m_conn);
+        if (unsent <= 0 && !PQisBusy(m_conn))
+            return;
         // Dropping the connection never blocks: the server rolls back what
         // was not committed, and a commit in flight has an unknown outcome.
-        if (waiting.cancelled())
-            fail(AgencyError::Kind::Cancelled, cancelledText, step);
-        if (deadline.hasExpired())
+        if (!waitForSocket(unsent > 0 ? Readiness::ReadOrWrite : Readiness::Read, deadline, waiting)) {
+            if (waiting.cancelled())
+                fail(AgencyError::Kind::Cancelled, QStringLiteral("The wait for the agency's server was cancelled."), step);
             fail(AgencyError::Kind::TimedOut, QStringLiteral("The agency's server did not answer in time."), step);
-        waitForSocket(PQflush(m_conn) > 0, kPollStepMs, waiting.flags());
-        if (waiting.cancelled())
-            fail(AgencyError::Kind::Cancelled, cancelledText, step);
+        }
         if (!PQconsumeInput(m_conn))
             fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
     }
-    // The statement's result, then the end of its results.
-    PGresult* result = PQgetResult(m_conn);
-    while (PGresult* extra = PQgetResult(m_conn))
-        PQclear(extra);
-    if (!result || PQstatus(m_conn) == CONNECTION_BAD) {
-        if (result)
-            PQclear(result);
-        fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
+}
+
+PGresult* AgencyConnection::waitForResult(Step step)
+{
+    const QDeadlineTimer deadline = m_connectDeadline ? *m_connectDeadline : QDeadlineTimer(m_statementTimeoutMs + kAnswerGraceMs);
+    soap::WaitingStep waiting;
+    // The statement's result, then the end of its results, which may come in
+    // a later packet: libpq is asked for each only once it holds it, so it
+    // never waits on the network itself. The statement is over only at that
+    // end; an error there (a deferred check as an implicit transaction
+    // commits) is its answer.
+    PGresult* result = nullptr;
+    const auto clear = qScopeGuard([&result] { PQclear(result); });
+    for (;;) {
+        awaitNextResult(step, deadline, waiting);
+        PGresult* next = PQgetResult(m_conn);
+        if (!next)
+            break;
+        if (!result || (isError(next) && !isError(result)))
+            std::swap(result, next);
+        PQclear(next);
     }
-    return result;
+    if (!result || PQstatus(m_conn) == CONNECTION_BAD)
+        fail(AgencyError::Kind::Lost, QStringLiteral("The connection to the agency's server was lost."), step);
+    return std::exchange(result, nullptr);
 }
 
 AgencyRows AgencyConnection::run(const QByteArray& prepared, const QString& sql, const QVariantList& values, Step step)

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
@@ -15,6 +14,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
+
+namespace soap {
+class WaitingStep;
+}
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -54,15 +59,21 @@ struct AgencyRows {
 // The link to the agency's server: a PostgreSQL connection through libpq that
 // always runs over TLS with the server's certificate and host name verified
 // and logs in with the installation's own role. Every setting that decides
-// how the link is protected and how values are read is named here, so no PG*
-// environment variable or service file changes it. Values always travel as
-// protocol parameters, never inside a statement's text; the server's own log
-// may still show them (PostgreSQL logs bound parameters when it logs
-// statements, and a refused row in an error's DETAIL). Every step has a
-// deadline (connect time-out, TCP keepalives and user time-out, a statement
-// time-out on the server and the same wait here), and each step is a
-// soap::WaitingStep: the call waiter's window offers Cancel, which drops the connection at once (the server rolls back what was
-// not committed). Nothing is connected until connect(); failures throw AgencyError.
+// which server is used, how the link is protected and how values are read is
+// named here, so no PG* environment variable or service file changes it.
+// Values always travel as protocol parameters, never inside a statement's
+// text; the server's own log may still show them (PostgreSQL logs bound
+// parameters when it logs statements, and a refused row in an error's DETAIL).
+//
+// libpq never waits on the network itself: the socket is non-blocking, libpq
+// is asked to go on (connect, flush, read, result) only once its socket is
+// ready, and the wait for that runs in the program's event loop, so windows
+// keep painting. Each wait is a soap::WaitingStep whose window offers Cancel,
+// which drops the connection at once (the server rolls back what was not
+// committed), and has a deadline: the connect time-out for the look-up, the
+// connect and the session's settings together; the statement time-out (on the
+// server, and the same wait here) for each statement. Closing only queues its
+// goodbye. Nothing is connected until connect(); failures throw AgencyError.
 class AgencyConnection {
 public:
     explicit AgencyConnection(const Settings& settings);
@@ -106,9 +117,13 @@ public:
 
 private:
     enum class Step { Statement, Commit };
+    enum class Readiness { Read, Write, ReadOrWrite };
     AgencyRows run(const QByteArray& prepared, const QString& sql, const QVariantList& values, Step step);
     PGresult* waitForResult(Step step);
-    void waitForSocket(bool forWrite, int timeoutMs, QEventLoop::ProcessEventsFlags events) const;
+    void awaitNextResult(Step step, const QDeadlineTimer& deadline, soap::WaitingStep& waiting);
+    // Waits, with the program's events going on, until the socket is ready as
+    // asked; false when the step was cancelled or the deadline passed first.
+    bool waitForSocket(Readiness readiness, const QDeadlineTimer& deadline, soap::WaitingStep& step) const;
     QList<QHostAddress> lookUp(const QString& host, const QDeadlineTimer& deadline);
     void settleSession();
     [[noreturn]] void cancelled(const QString& message);
@@ -118,6 +133,8 @@ private:
     const Settings& m_settings;
     PGconn* m_conn = nullptr;
     int m_statementTimeoutMs = 30000;
+    // While connecting, every step waits until the connect's own deadline.
+    std::optional<QDeadlineTimer> m_connectDeadline;
     QSet<QByteArray> m_prepared;
 };
 

@@ -31,7 +31,7 @@ const pool = new Pool({
 
 // What the tests may change or read.
 let received = [];
-let mode = 'normal';          // normal | http500 | garbage | hang | redirect | drip | oversize | fault:<operation> | slowdescription
+let mode = 'normal';          // normal | http500 | garbage | hang | redirect | drip | oversize | fault:<operation> | holddescription
 let publishedAddress = null;  // the address the description names; null: this service
 const hanging = [];
 
@@ -154,12 +154,8 @@ function start(server, scheme) {
             if (req.url.startsWith('/_control/')) return control(req, res, body);
             received.push({ scheme, method: req.method, url: req.url,
                             contentType: req.headers['content-type'] || '', body: body.toString('utf8') });
-            if (req.method === 'GET' && mode === 'slowdescription') {
-                // The description comes after 1.5 s; the post that may follow is never answered.
-                mode = 'hang';
-                req.body = body;
-                return setTimeout(() => soapSide.emit('request', req, res), 1500);
-            }
+            // The description is held until the reset; the request stays recorded, so a test can see it waits.
+            if (req.method === 'GET' && mode === 'holddescription') return hanging.push(res);
             if (req.method === 'GET' && /\?wsdl$/i.test(req.url) && publishedAddress !== null) {
                 res.setHeader('Content-Type', 'text/xml; charset=utf-8');
                 return res.end(description(publishedAddress));

@@ -2,6 +2,7 @@
 
 #include "AgencyStandIn.h"
 #include "HostileEnvironment.h"
+#include "UnansweredListener.h"
 #include "WaitCanceller.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
@@ -104,12 +105,12 @@ QString difference(const QString& name, const QVariant& local, const QVariant& s
 // passing the server's answers at a chosen moment, as a network that swallows
 // them does: from the start (a server that takes the connection and never
 // answers), from the answer to the insert of the assessment, or from the answer
-// to the commit after it. The link's TLS runs through it untouched, so requests
+// to the commit after it; or never, until its connections are cut. The link's TLS runs through it untouched, so requests
 // are told apart by turn and size only: the insert is the send's second large
 // request, after the check of what the agency holds; the commit comes next.
 class AnswerSwallower : public QObject {
 public:
-    enum class From { Connect, InsertAnswer, CommitAnswer };
+    enum class From { Connect, InsertAnswer, CommitAnswer, Never };
 
     AnswerSwallower(int serverPort, From from)
         : m_serverPort(serverPort)
@@ -121,6 +122,12 @@ public:
     int port() const { return m_listener.serverPort(); }
     // Whether an answer is being swallowed now.
     bool swallowing() const { return m_swallowing; }
+    // Ends every connection it relays, as a network that fails does.
+    void cut()
+    {
+        for (QTcpSocket* socket : m_listener.findChildren<QTcpSocket*>())
+            socket->abort();
+    }
 
 private:
     static constexpr qint64 kLargeRequest = 4000;
@@ -647,6 +654,76 @@ private Q_SLOTS:
         }
         VERIFY_DIALOGS(t.dialogs);
         QCOMPARE(t.serverRows(), 1);
+    }
+
+    // A server that never answers the connection request (a firewall drops
+    // it, the machine is off, its queue is full) freezes nothing: while Send
+    // connects afresh after a lost link, the window's events go on, the
+    // connect time-out ends the wait when nobody clicks, Cancel is answered at
+    // once, and the next send works.
+    void aServerThatNeverAnswersTheConnectionRequestFreezesNothing()
+    {
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        AnswerSwallower relay(agency->postgresPort(), AnswerSwallower::From::Never);
+        t.db.settings().setValue(QStringLiteral("agency/port"), relay.port());
+        QPointer<Tfrmcompletedforms> list = new Tfrmcompletedforms;
+        list->show();
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+
+        // The link is lost, and the server stops answering.
+        UnansweredListener silent;
+        QTRY_VERIFY(silent.full());
+        t.db.settings().setValue(QStringLiteral("agency/port"), silent.port());
+        t.db.settings().setValue(QStringLiteral("agency/statementTimeout"), 120);
+        relay.cut();
+        t.dialogs.expectErrorContaining(QStringLiteral("the connection to the agency's server was lost"));
+        QTest::mouseClick(list->btnSend, Qt::LeftButton);
+        VERIFY_DIALOGS(t.dialogs);
+
+        // A timer of the window's thread counts how its events go on.
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+        ticker.start(20);
+        {
+            // Nobody clicks: the connect time-out ends the wait.
+            t.db.settings().setValue(QStringLiteral("agency/connectTimeout"), 2);
+            WaitCanceller nobody([] { return false; });
+            t.dialogs.expectErrorContaining(QStringLiteral("Could not connect to the agency's server"));
+            QElapsedTimer took;
+            took.start();
+            const int ticksBefore = ticks;
+            QTest::mouseClick(list->btnSend, Qt::LeftButton);
+            VERIFY_DIALOGS(t.dialogs);
+            QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+            QVERIFY2(ticks - ticksBefore >= 20, qPrintable(QString::number(ticks - ticksBefore)));
+        }
+        {
+            // The nurse clicks Cancel while the window goes on waiting.
+            t.db.settings().setValue(QStringLiteral("agency/connectTimeout"), 120);
+            const int ticksBefore = ticks;
+            WaitCanceller nurse([&] { return ticks >= ticksBefore + 10; });
+            qint64 answeredAfterMs = -1;
+            t.dialogs.expectErrorContaining(QStringLiteral("the wait was cancelled"), [&] { answeredAfterMs = nurse.msSinceClick(); });
+            QTest::mouseClick(list->btnSend, Qt::LeftButton);
+            VERIFY_DIALOGS(t.dialogs);
+            QVERIFY(nurse.clicked());
+            QVERIFY2(answeredAfterMs >= 0 && answeredAfterMs < 1000, qPrintable(QString::number(answeredAfterMs)));
+            QVERIFY(nurse.windowGone());
+        }
+        QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+        QCOMPARE(t.serverRows(), 0);
+
+        t.db.settings().setValue(QStringLiteral("agency/port"), agency->postgresPort());
+        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+        QTest::mouseClick(list->btnSend, Qt::LeftButton);
+        VERIFY_DIALOGS(t.dialogs);
+        QCOMPARE(t.serverRows(), 1);
+        delete list.data();
+        QCOMPARE(AgencyConnection::openConnections(), 0);
     }
 
     // With every PG* variable set against the link, the send stores accents

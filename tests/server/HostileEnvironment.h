@@ -17,6 +17,7 @@ public:
             {"PGDATESTYLE", "German"},      {"PGCLIENTENCODING", "LATIN1"}, {"PGSSLMODE", "disable"},
             {"PGGSSENCMODE", "require"},    {"PGTZ", "Asia/Kathmandu"},      {"PGOPTIONS", "-c statement_timeout=1"},
             {"PGHOSTADDR", "192.0.2.1"},    {"PGSSLMINPROTOCOLVERSION", "TLSv1"}, {"PGCHANNELBINDING", "disable"},
+            {"PGTARGETSESSIONATTRS", "read-only"},
         };
         for (const auto& [name, value] : hostile) {
             m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});

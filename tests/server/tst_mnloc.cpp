@@ -228,14 +228,14 @@ private Q_SLOTS:
     }
 
     // However early or late the click comes in a call, the call ends as
-    // cancelled at once: while the description is read (the service is slow
-    // to give it), while the answer is awaited, or in an earlier call of the
-    // same wait. A lost click fails within the call's deadline, not at the
+    // cancelled at once: while the description is awaited (the service holds
+    // it), while the answer is awaited, or in an earlier call of the same
+    // wait. A lost click fails within the call's deadline, not at the
     // test's watchdog.
     void cancelEndsTheCallWheneverItComes_data()
     {
         QTest::addColumn<QString>("moment");
-        QTest::newRow("while the description is read") << "description";
+        QTest::newRow("while the description is awaited") << "description";
         QTest::newRow("while the answer is awaited") << "answer";
         QTest::newRow("in an earlier call of the same wait") << "earlier call";
     }
@@ -243,9 +243,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, moment);
         installation->settings->setValue(QStringLiteral("webservice/timeoutMs"), 60000);
-        agency->setServiceMode(moment == QLatin1String("description") ? QStringLiteral("slowdescription") : QStringLiteral("hang"));
-        // Only once the service holds the call, when that is the moment.
-        WaitCanceller nurse([&] { return moment == QLatin1String("description") || posts().size() == 1; });
+        const bool description = moment == QLatin1String("description");
+        agency->setServiceMode(description ? QStringLiteral("holddescription") : QStringLiteral("hang"));
+        // Only once the service holds the request the moment names.
+        WaitCanceller nurse([&] { return description ? agency->received().size() == 1 : posts().size() == 1; });
         std::optional<soap::WaitScope> wait;
         if (moment == QLatin1String("earlier call"))
             wait.emplace();
@@ -255,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(nurse.cancelWasEnabled());
         QVERIFY(nurse.windowWasModal());
         QVERIFY2(nurse.msSinceClick() < 1000, qPrintable(QString::number(nurse.msSinceClick())));
-        if (moment == QLatin1String("description")) {
+        if (description) {
             QVERIFY(posts().isEmpty());
         } else if (moment == QLatin1String("earlier call")) {
             // The next call of the same wait sends nothing.

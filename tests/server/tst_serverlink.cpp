@@ -2,6 +2,7 @@
 
 #include "AgencyStandIn.h"
 #include "HostileEnvironment.h"
+#include "WaitCanceller.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
@@ -182,6 +183,7 @@ private Q_SLOTS:
         QCOMPARE(options.value("ssl_min_protocol_version"), QByteArray("TLSv1.2"));
         QCOMPARE(options.value("host"), QByteArray("db.agency.example,db.agency.example"));
         QCOMPARE(options.value("hostaddr"), QByteArray("192.0.2.7,2001:db8::7"));
+        QCOMPARE(options.value("target_session_attrs"), QByteArray("any"));
         // Texts, dates and times are read as this program writes them.
         QCOMPARE(options.value("client_encoding"), QByteArray("UTF8"));
         QCOMPARE(options.value("options"), QByteArray("-c statement_timeout=20000 -c DateStyle=ISO,MDY -c TimeZone=UTC"));
@@ -193,6 +195,53 @@ private Q_SLOTS:
         server.caFile = QStringLiteral("/tmp/a sslmode=disable");
         for (const auto& [key, value] : AgencyConnection::connectParameters(server))
             QVERIFY(key != "sslmode" || value == "verify-full");
+    }
+
+    // The end of a statement's answer can come in a later packet than the
+    // answer (an insert outside a transaction is answered at once; its commit
+    // is refused seconds later). It is awaited in the event loop with Cancel,
+    // and a refusal at the end is the statement's answer.
+    void theEndOfAnAnswerIsAwaitedWithCancel_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Cancel clicked") << true;
+        QTest::newRow("refused at the end") << false;
+    }
+    void theEndOfAnAnswerIsAwaitedWithCancel()
+    {
+        QFETCH(bool, click);
+        const auto installation = agency->installation();
+        const QString name = marker();
+        agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"test_faults\" (\"marker\", \"fault\") VALUES (?, 'late_refusal')"),
+                          {name});
+        const qint64 calid = newCalendarEntry();
+        AgencyConnection connection(*installation->settings);
+        connection.connect();
+        const int pid = connection.serverProcessId();
+        // The nurse clicks while the commit runs, the insert's answer already sent.
+        WaitCanceller nurse([&] {
+            return click
+                && agency->agencyScalar(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ?"), {pid}).toString()
+                == QLatin1String("PgSleep");
+        });
+        try {
+            connection.exec(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspMloc\" (\"A0500A\", \"calid\") VALUES ($1, $2)"), {name, calid});
+            QFAIL("the insert was taken as stored");
+        } catch (const AgencyError& e) {
+            QCOMPARE(e.kind(), click ? AgencyError::Kind::Cancelled : AgencyError::Kind::Refused);
+        }
+        QCOMPARE(nurse.clicked(), click);
+        if (click) {
+            QVERIFY2(nurse.msSinceClick() < 1000, qPrintable(QString::number(nurse.msSinceClick())));
+            QVERIFY(!connection.isConnected());
+            // The server ends the commit in its own time.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                agency->agencyScalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0, 30000);
+        } else {
+            // A refusal leaves the link usable.
+            QCOMPARE(connection.exec(QStringLiteral("SELECT 1")).rows.size(), 1);
+        }
+        QCOMPARE(agency->agencyScalar(QStringLiteral("SELECT count(*) FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?"), {name}).toInt(), 0);
     }
 
     // With every PG* variable set against it, the link is still verified TLS

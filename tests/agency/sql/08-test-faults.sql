@@ -2,11 +2,13 @@
 -- name (A0500A) is a marker listed here is refused as it is inserted, or its
 -- connection is lost as it is inserted or as its transaction commits. The
 -- backend ends itself and waits to be ended, so nothing of the transaction is
--- committed; or its insert is slow. Only the agency's own role may list markers; with no marker the
+-- committed; or its insert is slow; or, inserted outside a transaction, the
+-- answer that it was inserted comes at once and the commit that ends the
+-- answer is refused seconds later. Only the agency's own role may list markers; with no marker the
 -- triggers do nothing.
 CREATE TABLE "TsvrmMloc"."test_faults" (
     "marker" varchar(25) PRIMARY KEY,
-    "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit', 'slow_insert'))
+    "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit', 'slow_insert', 'late_refusal'))
 );
 GRANT SELECT, INSERT, UPDATE, DELETE ON "TsvrmMloc"."test_faults" TO agency_service;
 
@@ -23,6 +25,12 @@ BEGIN
     END IF;
     IF wanted = 'slow_insert' AND TG_WHEN = 'BEFORE' THEN
         PERFORM pg_sleep(20);
+    END IF;
+    IF wanted = 'late_refusal' AND TG_WHEN = 'AFTER' THEN
+        -- A notice is sent at once, and with it the insert's answer.
+        RAISE NOTICE 'The agency is checking the assessment.';
+        PERFORM pg_sleep(5);
+        RAISE EXCEPTION 'The agency does not take this assessment.' USING ERRCODE = 'check_violation';
     END IF;
     IF (wanted = 'drop_at_insert' AND TG_WHEN = 'BEFORE') OR (wanted = 'drop_at_commit' AND TG_WHEN = 'AFTER') THEN
         PERFORM pg_terminate_backend(pg_backend_pid());
