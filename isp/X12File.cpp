@@ -1,5 +1,7 @@
 #include "isp/X12File.h"
 
+#include "platform/system/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -24,7 +26,7 @@ QString write278File(const QByteArray& interchange, const QString& folder, const
     // Written whole under a name of its own, then given its name; the move
     // never replaces a file that came in between.
     QTemporaryFile file(dir.absoluteFilePath(QStringLiteral("ISP.XXXXXX.part")));
-    const bool written = file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+    const bool written = file.open() && file.setPermissions(PrivateFiles::kFile)
         && file.write(interchange) == interchange.size() && file.flush();
     if (written && file.rename(path)) {
         file.setAutoRemove(false);

@@ -1,7 +1,9 @@
 #include "print/PdfFiles.h"
 
+#include "platform/system/PrivateFiles.h"
+
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -36,18 +38,17 @@ QString fileName(const QString& title, const QDateTime& when)
 
 QString reserve(const QString& folder, const QString& title, const QDateTime& when)
 {
-    const QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return {};
+    const QDir dir(folder);
     const QString name = fileName(title, when);
     const QString stem = name.chopped(4);
     for (int n = 1; n <= MaxTries; ++n) {
         const QString path = dir.filePath(n == 1 ? name : QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
-        QFile file(path);
-        // NewOnly fails on any existing file, also one made in between by another print.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Never an existing file, also not one made in between by another print.
+        if (PrivateFiles::createFile(path))
             return path;
-        if (!file.exists())
+        if (!QFileInfo::exists(path))
             return {};  // the folder takes no file at all
     }
     return {};

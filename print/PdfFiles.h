@@ -17,7 +17,9 @@ QString fileName(const QString& title, const QDateTime& when);
 
 // Creates a new empty file in `folder` under fileName(), adding " (2)",
 // " (3)", ... when the name is taken, and returns its path; empty when no
-// file can be created there. An existing file is never opened.
+// file can be created there. An existing file is never opened. The file, and
+// the folder when it is made, are for the user alone: a form holds a client's
+// identity and health.
 QString reserve(const QString& folder, const QString& title, const QDateTime& when);
 
 // What the user is told once the file is written.

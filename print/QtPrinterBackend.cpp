@@ -1,5 +1,6 @@
 #include "print/QtPrinterBackend.h"
 
+#include "platform/system/PrivateFiles.h"
 #include "print/PaperTable.h"
 #include "print/PdfFiles.h"
 #include "print/PrintUnits.h"
@@ -314,7 +315,10 @@ bool QtPrinterBackend::beginDoc()
                 return false;
         } else {
             // A fresh account has no Documents folder yet; without it every PDF print would fail.
-            QDir().mkpath(QFileInfo(d->pdfFile).absolutePath());
+            PrivateFiles::makeFolder(QFileInfo(d->pdfFile).absolutePath());
+            // Qt writes into a file that is there and keeps its mode.
+            if (!QFileInfo::exists(d->pdfFile))
+                PrivateFiles::createFile(d->pdfFile);
             d->jobFile = d->pdfFile;
         }
         d->printer->setOutputFileName(d->jobFile);

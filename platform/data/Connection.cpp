@@ -6,6 +6,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/SqliteHandle.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/PrivateFiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -22,19 +23,12 @@ QString nextConnectionName(const QString& alias)
     return QStringLiteral("tendrel-%1-%2").arg(alias.isEmpty() ? QStringLiteral("db") : alias).arg(counter.fetchAndAddRelaxed(1));
 }
 
-// The local database holds clients' identities: only its owner may read it.
-void preparePrivateFile(const QString& path)
+// The local database holds clients' identities: only its owner may read it,
+// and SQLite gives its -wal and -shm the file's own mode.
+void createPrivateFile(const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!PrivateFiles::makeFolder(QFileInfo(path).absolutePath()) || !PrivateFiles::createFile(path))
         throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 }
 
@@ -53,29 +47,35 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
         return;
     }
     LocalDatabase::checkPath(m_filePath);
+    // What a failed opening made beside the file goes again, so that the
+    // next start finds the file as it was.
+    const LocalDatabase::NewJournalFiles made(m_filePath);
     if (!QFileInfo::exists(m_filePath)) {
         // A new file gets its tables in one transaction; a file an interrupted
         // creation left without them is made anew by the check.
-        preparePrivateFile(m_filePath);
+        createPrivateFile(m_filePath);
         open(Mode::ReadWrite);
         try {
             LocalSchema::create(*this);
         } catch (...) {
             closeAndForget();
+            made.remove();
             QFile::remove(m_filePath);
             throw;
         }
         return;
     }
-    // An existing file is looked at before this connection opens it: nothing
-    // may be written to it, not even by recovery, before it is known healthy.
-    const bool checked = LocalDatabase::examineAlone(m_filePath, workAlone);
-    openFile(Mode::ReadWrite);
     try {
+        // An existing file is looked at before this connection opens it: nothing
+        // may be written to it, not even by recovery, before it is known healthy.
+        const bool checked = LocalDatabase::examineAlone(m_filePath, workAlone);
+        openFile(Mode::ReadWrite);
         LocalDatabase::prepare(*this, checked ? LocalDatabase::Integrity::Known : LocalDatabase::Integrity::Check);
         useWal();
     } catch (...) {
-        closeAndForget();
+        if (!m_name.isEmpty())
+            closeAndForget();
+        made.remove();
         throw;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/system/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace LocalDatabase {
 namespace {
@@ -27,6 +31,14 @@ constexpr int kReadOnly = 8;
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 
+// SQLite's lock bytes in the database file (unix): pending, reserved and the shared range.
+constexpr off_t kLockBytes = 0x40000000;
+constexpr off_t kLockByteCount = 512;
+
+const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
+// What reading a WAL file makes beside it.
+const QStringList kMadeByReading {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
 int primaryCode(const QSqlError& error)
 {
     bool ok = false;
@@ -35,6 +47,14 @@ int primaryCode(const QSqlError& error)
 }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
 
 DbError problem(const QString& path, const QString& what, const QString& todo)
 {
@@ -62,6 +82,20 @@ DbError cannotBeWritten(const QString& path)
                        QStringLiteral("Tendrel keeps its journal files beside the database. Allow your user to write the folder "
                                       "%1, then start Tendrel again. Nothing in the file was changed.")
                            .arg(shown(folder)));
+    QStringList readOnly;
+    for (const QString& suffix : kJournalSuffixes) {
+        const QFileInfo journal(path + suffix);
+        if (journal.exists() && !journal.isWritable())
+            readOnly.append(shown(journal.filePath()));
+    }
+    if (!readOnly.isEmpty())
+        return problem(path,
+                       QStringLiteral("cannot be written: its journal %1 %2 %3 read-only for your user")
+                           .arg(readOnly.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"), listed(readOnly),
+                                readOnly.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")),
+                       QStringLiteral("Allow your user to write %1 as well as the database file, then start Tendrel again. "
+                                      "Nothing in the file was changed.")
+                           .arg(listed(readOnly)));
     return problem(path, QStringLiteral("cannot be written (it was opened read-only: the disk or share that holds it may be read-only)"),
                    QStringLiteral("Make the file writable for your user, then start Tendrel again. Nothing in the file was changed."));
 }
@@ -192,7 +226,10 @@ void checkCopyWithJournal(const QString& path)
         return;
     QTemporaryDir scratch;
     const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
-    if (!scratch.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+    // The copies take their originals' modes; in their owner-only folder or
+    // not, they hold what the file holds.
+    if (!scratch.isValid() || !QFile::copy(path, copy) || !PrivateFiles::restrict(copy)
+        || !QFile::copy(journal, copy + QStringLiteral("-journal")) || !PrivateFiles::restrict(copy + QStringLiteral("-journal")))
         throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
                                 .arg(shown(QDir::tempPath())),
                       QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
@@ -200,7 +237,24 @@ void checkCopyWithJournal(const QString& path)
     checkIntact(copied, path);
 }
 
-const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
+// Whether another process has the database open: every SQLite connection to
+// a WAL file holds a lock on its lock bytes for as long as it is open, a shared
+// one at least. Only asked while this program has no connection to the file:
+// closing a descriptor drops all of the process's locks on the file.
+bool openElsewhere(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;  // cannot tell: taken as open
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockBytes;
+    lock.l_len = kLockByteCount;
+    const bool asked = ::fcntl(fd, F_GETLK, &lock) == 0;
+    ::close(fd);
+    return !asked || lock.l_type != F_UNLCK;
+}
 
 bool taken(const QString& path)
 {
@@ -224,44 +278,74 @@ DamagedDatabase::DamagedDatabase(const QString& path, const QString& what)
 {
 }
 
+NewJournalFiles::NewJournalFiles(const QString& path)
+    : m_path(path)
+{
+    for (const QString& suffix : kMadeByReading) {
+        if (!QFileInfo::exists(path + suffix))
+            m_missing.append(suffix);
+    }
+}
+
+void NewJournalFiles::remove() const
+{
+    QStringList made;
+    for (const QString& suffix : m_missing) {
+        if (QFileInfo::exists(m_path + suffix))
+            made.append(suffix);
+    }
+    if (made.isEmpty() || openElsewhere(m_path))
+        return;
+    for (const QString& suffix : std::as_const(made)) {
+        // A -wal with frames holds work committed to it (a crash's recovery,
+        // say); the -shm is only an index that SQLite makes anew.
+        if (suffix == QLatin1String("-wal") && QFileInfo(m_path + suffix).size() > 0)
+            continue;
+        QFile::remove(m_path + suffix);
+    }
+}
+
 void checkPath(const QString& path)
 {
-    if (QFileInfo(path).isDir())
+    const QFileInfo file(path);
+    if (file.isDir())
         throw problem(path, QStringLiteral("is a folder, not a database file"),
                       QStringLiteral("Set databases/mlocDB in tendrel.ini to a file, or move the folder away."));
+    if (!file.exists())
+        return;
+    // SQLite opens a file it may not write read-only, and still makes a -wal
+    // and -shm beside it, read-only like the file: they would keep the file
+    // from being written once it is made writable.
+    bool writable = file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+    for (const QString& suffix : kJournalSuffixes) {
+        const QFileInfo journal(path + suffix);
+        writable = writable && (!journal.exists() || journal.isWritable());
+    }
+    if (!writable)
+        throw cannotBeWritten(path);
 }
 
 bool examineAlone(const QString& path, const Connection::WorkAlone& work)
 {
     checkCopyWithJournal(path);
-    const QString wal = path + QStringLiteral("-wal");
-    const bool hadWal = QFileInfo::exists(wal);
     std::unique_ptr<Connection> alone;
     try {
         alone = std::make_unique<Connection>(path, Connection::Mode::Exclusive);
     } catch (const DbError&) {
         return false;
     }
-    try {
-        // The first read takes a WAL file whole, an exclusive transaction any
-        // other; either finds it open elsewhere. Neither writes.
-        for (const QString& step : {QStringLiteral("PRAGMA schema_version"), QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("COMMIT")}) {
-            QSqlQuery taking(alone->database());
-            if (taking.exec(step))
-                continue;
-            const int code = primaryCode(taking.lastError());
-            if (code == kNotADatabase || code == kCorrupt)
-                fail(path, taking.lastError());
-            return false;
-        }
-        checkIntact(*alone, path);
-    } catch (const DamagedDatabase&) {
-        // Reading a WAL file makes its -wal: a damaged file is left with the files it had.
-        alone.reset();
-        if (!hadWal && QFileInfo(wal).size() == 0)
-            QFile::remove(wal);
-        throw;
+    // The first read takes a WAL file whole, an exclusive transaction any
+    // other; either finds it open elsewhere. Neither writes.
+    for (const QString& step : {QStringLiteral("PRAGMA schema_version"), QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("COMMIT")}) {
+        QSqlQuery taking(alone->database());
+        if (taking.exec(step))
+            continue;
+        const int code = primaryCode(taking.lastError());
+        if (code == kNotADatabase || code == kCorrupt)
+            fail(path, taking.lastError());
+        return false;
     }
+    checkIntact(*alone, path);
     checkWritable(*alone);
     prepareTables(*alone);
     if (work)
@@ -325,6 +409,10 @@ QString setAside(const QString& path, const QDate& day)
         }
         moved.append(suffix);
     }
+    // Kept for examination, the set-aside file is for its owner alone like the database.
+    PrivateFiles::restrict(target);
+    for (const QString& suffix : std::as_const(moved))
+        PrivateFiles::restrict(target + suffix);
     return target;
 }
 

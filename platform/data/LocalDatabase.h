@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 
 // The checks of the local database as it opens: one clear message naming the
@@ -26,13 +27,31 @@ private:
     QString m_finding;
 };
 
-// Refuses a path that cannot be the database file (a folder). Before opening.
+// Refuses a path that cannot be the database file (a folder), and an existing
+// file that this user cannot write, with its folder and journal files, before
+// anything opens it.
 void checkPath(const QString& path);
+
+// The -wal and -shm that an opening makes beside the file. When the opening
+// fails, remove() takes away those it made, once this program's connections
+// to the file are closed: nothing of a failed start stands in the way of the
+// next. A file that was there before stays, and so do a -wal that holds work
+// and any file while another program has the database open.
+class NewJournalFiles {
+public:
+    explicit NewJournalFiles(const QString& path);
+    void remove() const;
+
+private:
+    QString m_path;
+    QStringList m_missing;  // suffixes
+};
 
 // Looks at an existing file before the program's connection opens it, on a
 // connection that takes the file to itself. Nothing is written before the
 // file is known healthy: a damaged one (DamagedDatabase) keeps its bytes and
-// those of its -wal and -shm. When no other connection has the file open, it
+// those of its -wal and -shm (a -wal its reading made is the caller's to take
+// away, with NewJournalFiles). When no other connection has the file open, it
 // is checked and prepared as prepare does, `work` runs on it, and the answer
 // is true. False when another program (another Tendrel, too) has it open, or
 // it cannot be had alone: prepare then checks it on the program's connection.

@@ -2,6 +2,7 @@
 
 #include "platform/settings/IniText.h"
 #include "platform/system/HostSystem.h"
+#include "platform/system/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,10 +55,7 @@ Settings::Settings(const QString& configDir, const SystemFacts* system)
         m_ownSystem = std::make_unique<HostSystem>();
         m_system = m_ownSystem.get();
     }
-    if (!QFileInfo::exists(m_dir)) {
-        QDir().mkpath(m_dir);
-        QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    PrivateFiles::makeFolder(m_dir);
     checkIniFile();
     checkText(iniPath(), QStringLiteral("The settings file"));
     m_ini = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "FileModes.h"
+#include "PlainUser.h"
 #include "TestDatabase.h"
 #include "app/ColumnUpgrade.h"
 #include "isp/ServicePlanRecord.h"
@@ -13,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 namespace {
 
@@ -128,16 +128,17 @@ private Q_SLOTS:
         QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
         QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
         QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
-        // The superuser may write anything: these need a plain user.
-        if (::geteuid() != 0) {
-            QTest::newRow("read-only file") << "read-only file" << "cannot be written: the file is read-only for your user.";
-            QTest::newRow("read-only folder") << "read-only folder" << "is in a folder that cannot be written: ";
-        }
+        QTest::newRow("read-only file") << "read-only file" << "cannot be written: the file is read-only for your user.";
+        QTest::newRow("read-only folder") << "read-only folder" << "is in a folder that cannot be written: ";
     }
     void localDatabaseIsCheckedAtOpen()
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
+        if (kind.startsWith(QLatin1String("read-only")) && PlainUser::isSuperuser()) {
+            PlainUser::runAsPlainUser();
+            return;
+        }
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(folder));
@@ -150,6 +151,7 @@ private Q_SLOTS:
         }
         Settings settings(dir.filePath(QStringLiteral("config")));
         settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        const QStringList filesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         try {
             Connection local(settings, QString::fromLatin1(Settings::kLocalAlias));
             QVERIFY2(message.isEmpty(), "the file was opened");
@@ -168,6 +170,8 @@ private Q_SLOTS:
             // Only a damaged file may be set aside; a healthy one is never advised away.
             const bool damaged = dynamic_cast<const LocalDatabase::DamagedDatabase*>(&e) != nullptr;
             QCOMPARE(damaged, message.startsWith(QLatin1String("is not a database")) || message.startsWith(QLatin1String("is damaged")));
+            // Nothing of the failed opening is left beside the file.
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesBefore);
         }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -194,8 +198,33 @@ private Q_SLOTS:
         }
     }
 
+    // The database holds clients' identities: it and its journal files are
+    // its owner's alone, and so is every folder made for it; a folder that
+    // was there keeps its mode.
+    void theDatabaseAndItsFoldersAreOwnerOnly()
+    {
+        const UmaskScope usual(022);
+        QTemporaryDir dir;
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(modeOf(shared), QStringLiteral("0755"));
+        const QString path = QDir(shared).filePath(QStringLiteral("data/nurse/mloc.sqlite"));
+        Settings settings(dir.filePath(QStringLiteral("config")));
+        settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        Connection local(settings, QString::fromLatin1(Settings::kLocalAlias));
+        Query::run(local, QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES ('nurse', 'Doe, Jane')"));
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")) && QFileInfo::exists(path + QStringLiteral("-shm")));
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QCOMPARE(modeOf(path + suffix), QStringLiteral("0600"));
+        QCOMPARE(modeOf(QDir(shared).filePath(QStringLiteral("data"))), QStringLiteral("0700"));
+        QCOMPARE(modeOf(QDir(shared).filePath(QStringLiteral("data/nurse"))), QStringLiteral("0700"));
+        QCOMPARE(modeOf(shared), QStringLiteral("0755"));
+    }
+
     void aDamagedFileIsSetAsideWithItsJournalsAndNeverOverwritten()
     {
+        // Files made as a user's umask makes them, open to all for reading.
+        const UmaskScope usual(022);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
         const QDate day(2026, 3, 14);
@@ -219,6 +248,8 @@ private Q_SLOTS:
         QCOMPARE(aside, dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-3.sqlite")));
         QCOMPARE(read(aside), damaged);
         QCOMPARE(read(aside + QStringLiteral("-wal")), QByteArray("its journal"));
+        QCOMPARE(modeOf(aside), QStringLiteral("0600"));
+        QCOMPARE(modeOf(aside + QStringLiteral("-wal")), QStringLiteral("0600"));
         QVERIFY(!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral("-wal")));
         QCOMPARE(read(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite"))), QByteArray("set aside before"));
 

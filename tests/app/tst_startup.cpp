@@ -2,6 +2,8 @@
 
 #include "FakeClock.h"
 #include "FakeSystem.h"
+#include "FileModes.h"
+#include "PlainUser.h"
 #include "ScriptedDialogs.h"
 #include "app/AssessmentOpener.h"
 #include "app/frmtendrel.h"
@@ -146,7 +148,22 @@ void damageTheMiddle(const QString& path)
 void makeFiles(const QString& path, const QString& files)
 {
     const auto walker = [](const Connection& db) { addPending(db, QStringLiteral("Walker")); };
-    if (files == QLatin1String("work in the -wal")) {
+    if (files == QLatin1String("closed cleanly")) {
+        Connection db(path);
+        fill(db);
+    } else if (files == QLatin1String("journals of a read")) {
+        // A read leaves the -wal empty and the -shm holding its index; closing takes both away.
+        const QStringList walAndShm {QStringLiteral("-wal"), QStringLiteral("-shm")};
+        {
+            const Connection db(path);
+            fill(db);
+            Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mnloc30"));
+            for (const QString& suffix : walAndShm)
+                QVERIFY(QFile::copy(path + suffix, path + QStringLiteral(".left") + suffix));
+        }
+        for (const QString& suffix : walAndShm)
+            QVERIFY(QFile::rename(path + QStringLiteral(".left") + suffix, path + suffix));
+    } else if (files == QLatin1String("work in the -wal")) {
         leaveAsACrashWould(path, walker);
         QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
     } else if (files == QLatin1String("damaged with a -wal")) {
@@ -175,6 +192,16 @@ void makeFiles(const QString& path, const QString& files)
         Query::run(db, QStringLiteral("UPDATE mnloc30 SET A0500A = NULL, A0500C = NULL, A0600A = NULL, A0700 = NULL WHERE FORMID = ?"),
                    {nameless});
     }
+}
+
+// The files beside the database: each one's name, size and mode.
+QStringList folderListing(const QString& path)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QStringList listing;
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        listing.append(QStringLiteral("%1 %2 %3").arg(file.fileName(), QString::number(file.size()), modeOf(file.filePath())));
+    return listing;
 }
 
 // One start of the program on a database of the test's making.
@@ -407,6 +434,62 @@ private Q_SLOTS:
             const Connection file(path, Connection::Mode::ReadOnly);
             QCOMPARE(Query::scalar(file, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500C = 'Walker'")).toInt(), 1);
         }
+    }
+
+    // A file the nurse may not write is told, and nothing is made beside it:
+    // once the nurse allows what the message names, the next start opens it.
+    void aReadOnlyFileOpensOnceMadeWritable_data()
+    {
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<QStringList>("readOnly");  // suffixes of the files made read-only
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("listed");  // the Pending list but the base's rows, once it opens
+
+        const QString fileReadOnly = QStringLiteral(
+            "The local database %1 cannot be written: the file is read-only for your user.\n\nAllow your user to write the file "
+            "(or ask whoever looks after this computer), then start Tendrel again. Nothing in the file was changed.");
+        QTest::newRow("closed cleanly") << "closed cleanly" << QStringList {""} << fileReadOnly << QStringList();
+        QTest::newRow("with a crash's -wal and -shm") << "work in the -wal" << QStringList {""} << fileReadOnly << QStringList {"Walker"};
+        // What a start of an earlier version left beside a read-only file.
+        QTest::newRow("its -wal and -shm read-only")
+            << "journals of a read" << QStringList {"-wal", "-shm"}
+            << QStringLiteral("The local database %1 cannot be written: its journal files %1-wal and %1-shm are read-only for your "
+                              "user.\n\nAllow your user to write %1-wal and %1-shm as well as the database file, then start Tendrel "
+                              "again. Nothing in the file was changed.")
+            << QStringList();
+    }
+    void aReadOnlyFileOpensOnceMadeWritable()
+    {
+        if (PlainUser::isSuperuser()) {
+            PlainUser::runAsPlainUser();
+            return;
+        }
+        QFETCH(QString, files);
+        QFETCH(QStringList, readOnly);
+        QFETCH(QString, told);
+        QFETCH(QStringList, listed);
+        Start start;
+        const QString path = start.path();
+        makeFiles(path, files);
+        for (const QString& suffix : readOnly)
+            QVERIFY(QFile::setPermissions(path + suffix, QFileDevice::ReadOwner));
+        const QStringList before = folderListing(path);
+        const FileBytes bytes = bytesOf(path);
+
+        start.dialogs.expect(Dialogs::Kind::Error, told.arg(QDir::toNativeSeparators(path)), Dialogs::Button::Ok);
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QStringLiteral("0"));
+        start.stop();
+        QCOMPARE(folderListing(path), before);
+        QVERIFY2(bytesOf(path) == bytes, "the files were written");
+
+        for (const QString& suffix : readOnly)
+            QVERIFY(QFile::setPermissions(path + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QString::number(kBaseRows + listed.size()));
+        QCOMPARE(start.pendingBeyondTheBase(), listed);
     }
 
     // Another Tendrel that has a new assessment open: its row has no status

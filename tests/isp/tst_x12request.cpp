@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "FileModes.h"
 #include "X12Plans.h"
 
 #include "isp/X12File.h"
@@ -402,12 +403,12 @@ private Q_SLOTS:
 
     void aSecondFileInTheSameMinuteNeverReplacesTheFirst()
     {
+        const UmaskScope usual(022);
         QTemporaryDir dir;
         const QString path = write278File("first\n", dir.path(), now());
         QCOMPARE(path, QDir(dir.path()).filePath(QStringLiteral("ISP.031520210514.txt")));
         QFile file(path);
-        const QFile::Permissions ownerGroupOther(0x7077);
-        QCOMPARE(file.permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(modeOf(path), QStringLiteral("0600"));
         try {
             write278File("second\n", dir.path(), now().addSecs(10));
             QFAIL("replaced");

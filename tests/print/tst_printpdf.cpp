@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 
+#include "FileModes.h"
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
@@ -135,14 +136,33 @@ private Q_SLOTS:
         QCOMPARE(backend.surface().logicalDpiX(), 600);
     }
 
-    void pdfFolderIsCreatedWhenMissing()
+    // A printed form holds a client's identity and health: each PDF file, and
+    // each folder made for them, is the user's alone. A folder that was there
+    // keeps its mode.
+    void pdfFilesAndTheFoldersMadeForThemAreOwnerOnly()
     {
+        const UmaskScope usual(022);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("Documents/Tendrel.pdf"));
         QtPrinterBackend backend(pdf);
         QVERIFY(backend.beginDoc());
         backend.endDoc();
-        QVERIFY(QFileInfo::exists(pdf));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(modeOf(pdf), QStringLiteral("0600"));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("Documents"))), QStringLiteral("0700"));
+
+        const QString shared = dir.filePath(QStringLiteral("Shared"));
+        QVERIFY(QDir().mkdir(shared));
+        for (const QString& folder : {shared, dir.filePath(QStringLiteral("Home/Documents"))}) {
+            backend.setPdfFolder(folder);
+            QVERIFY(backend.beginDoc());
+            backend.endDoc();
+            QVERIFY(QFileInfo(backend.writtenFile()).size() > 0);
+            QCOMPARE(modeOf(backend.writtenFile()), QStringLiteral("0600"));
+        }
+        QCOMPARE(modeOf(shared), QStringLiteral("0755"));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("Home"))), QStringLiteral("0700"));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("Home/Documents"))), QStringLiteral("0700"));
     }
 
     // A file name carries what is printed, for whom and when, and nothing
