@@ -36,8 +36,8 @@ const QString IspSend::kEarlierVersion = QStringLiteral(
     "No keeps this service plan locked on this computer, not sent.\n\n"
     "This service plan differs from the earlier version in:\n%1");
 const QString IspSend::kAnotherClient = QStringLiteral(
-    "The agency holds another client's service plan under this service plan's key. It is not an earlier version of "
-    "this service plan: its client differs in:\n%1\n\n"
+    "The agency holds another client's service plan under this service plan's key. Its client differs from this "
+    "service plan's in:\n%1\n\n"
     "Nothing is changed at the agency: the other client's service plan stays as it is.\n"
     "Send this service plan to the agency as a new form, under a new key?\n"
     "No keeps this service plan locked on this computer, not sent.");

@@ -35,8 +35,8 @@ const QString AssessmentSend::kEarlierVersion = QStringLiteral(
     "No keeps this assessment locked on this computer, not sent.\n\n"
     "This assessment differs from the earlier version in:\n%1");
 const QString AssessmentSend::kAnotherClient = QStringLiteral(
-    "The agency holds another client's form under this assessment's key. It is not an earlier version of this "
-    "assessment: its client differs in:\n%1\n\n"
+    "The agency holds another client's form under this assessment's key. Its client differs from this "
+    "assessment's in:\n%1\n\n"
     "Nothing is changed at the agency: the other client's form stays as it is.\n"
     "Send this assessment to the agency as a new form, under a new key?\n"
     "No keeps this assessment locked on this computer, not sent.");
