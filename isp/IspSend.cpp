@@ -1,5 +1,6 @@
 #include "isp/IspSend.h"
 
+#include "isp/IspLabels.h"
 #include "isp/Money.h"
 #include "isp/ServicePlan.h"
 #include "isp/ServicePlanRecord.h"
@@ -30,19 +31,27 @@ const QString IspSend::kAlreadyReceived = QStringLiteral(
     "same moment; it was not sent again.\n"
     "Mark it as sent on this computer?");
 const QString IspSend::kEarlierVersion = QStringLiteral(
-    "The agency already has an earlier version of this service plan, from a send whose answer did not come back. "
-    "This service plan differs from it in: %1.\n"
+    "The agency already has an earlier version of this service plan, from a send whose answer did not come back.\n"
     "Send this service plan to the agency as a new form? The earlier version stays at the agency.\n"
+    "No keeps this service plan locked on this computer, not sent.\n\n"
+    "This service plan differs from the earlier version in:\n%1");
+const QString IspSend::kAnotherClient = QStringLiteral(
+    "The agency holds another client's service plan under this service plan's key. Its client differs from this "
+    "service plan's in:\n%1\n\n"
+    "Nothing is changed at the agency: the other client's service plan stays as it is.\n"
+    "Send this service plan to the agency as a new form, under a new key?\n"
     "No keeps this service plan locked on this computer, not sent.");
 const QString IspSend::kNotStorable = QStringLiteral(
-    "The agency's database cannot store some characters of these items: %1.\n"
-    "The service plan was not sent and stays locked on this computer. Please call the agency.");
+    "The agency's database cannot store some characters of the items below.\n"
+    "The service plan was not sent and stays locked on this computer. Please call the agency.\n\n%1");
 
 namespace {
 
 const QString kProvider = QStringLiteral("dspfrmh1700");
 const QString kSendKey = QStringLiteral("sendkey");
 const QString kLocalSendKey = QStringLiteral("SENDKEY");
+// The items that say who the client is: names, Medicaid and social security numbers.
+const QStringList kClientItems {QStringLiteral("LAST_NAME"), QStringLiteral("FIRST_NAME"), QStringLiteral("MEDICAID"), QStringLiteral("SS")};
 
 bool isSendKey(const QString& name) { return name.compare(kSendKey, Qt::CaseInsensitive) == 0; }
 
@@ -175,7 +184,7 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
     copy();
     if (const QStringList unstorable = remote.fieldsTheServerCannotStore(); !unstorable.isEmpty()) {
         idle();
-        Dialogs::warning(kNotStorable.arg(itemList(remote.inFieldOrder(unstorable))), m_parent);
+        Dialogs::warning(kNotStorable.arg(itemList(IspLabels::ofColumns(remote.inFieldOrder(unstorable)))), m_parent);
         return Outcome::NotStorable;
     }
     const QJsonObject sent = remote.rowAsSent();
@@ -221,10 +230,13 @@ std::optional<IspSend::Outcome> IspSend::heldByAgency(qint64 autoid, const Recei
         markCompleted(autoid);
         return Outcome::AlreadyReceivedMarked;
     }
-    if (Dialogs::confirm(kEarlierVersion.arg(itemList(remote.inFieldOrder(check.differing))), {Dialogs::Button::Yes, Dialogs::Button::No},
-                         m_parent)
-        != Dialogs::Button::Yes)
-        return Outcome::EarlierVersionKept;
+    // Another client's plan is never called an earlier version of this one.
+    const QStringList differing = remote.inFieldOrder(check.differing);
+    const QStringList client = namesAmong(differing, kClientItems);
+    const QString question = client.isEmpty() ? kEarlierVersion.arg(itemList(IspLabels::ofColumns(differing)))
+                                              : kAnotherClient.arg(itemList(IspLabels::ofColumns(client)));
+    if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
+        return client.isEmpty() ? Outcome::EarlierVersionKept : Outcome::AnotherClientsFormKept;
     busy();
     key = renewSendKey(m_session.localConnection(), autoid, key);
     return std::nullopt;

@@ -32,6 +32,7 @@ public:
         AlreadyReceived,        // the agency has it from an earlier send; the plan stays "Locked"
         AlreadyReceivedMarked,  // ... and the nurse had it marked "Completed"
         EarlierVersionKept,     // the agency has an earlier version; the nurse kept this one "Locked", unsent
+        AnotherClientsFormKept, // the agency has another client's plan under the key; the nurse kept this one "Locked", unsent
         NotStorable,            // the agency's database cannot store some of its characters: nothing was sent
     };
 
@@ -54,6 +55,7 @@ public:
     static const QString kNotLocked;
     static const QString kAlreadyReceived;
     static const QString kEarlierVersion;
+    static const QString kAnotherClient;
     static const QString kNotStorable;
 
 private:

@@ -1,6 +1,7 @@
 #include "lists/AssessmentSend.h"
 
 #include "assessment/AssessmentRecords.h"
+#include "assessment/validation/ItemCaptions.h"
 #include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
@@ -29,14 +30,20 @@ const QString AssessmentSend::kAlreadyReceived = QStringLiteral(
     "moment; it was not sent again.\n"
     "Remove it from this computer as sent?");
 const QString AssessmentSend::kEarlierVersion = QStringLiteral(
-    "The agency already has an earlier version of this assessment, from a send whose answer did not come back. "
-    "This assessment differs from it in: %1.\n"
+    "The agency already has an earlier version of this assessment, from a send whose answer did not come back.\n"
     "Send this assessment to the agency as a new form? The earlier version stays at the agency.\n"
+    "No keeps this assessment locked on this computer, not sent.\n\n"
+    "This assessment differs from the earlier version in:\n%1");
+const QString AssessmentSend::kAnotherClient = QStringLiteral(
+    "The agency holds another client's form under this assessment's key. Its client differs from this "
+    "assessment's in:\n%1\n\n"
+    "Nothing is changed at the agency: the other client's form stays as it is.\n"
+    "Send this assessment to the agency as a new form, under a new key?\n"
     "No keeps this assessment locked on this computer, not sent.");
 const QString AssessmentSend::kNotStorable = QStringLiteral(
-    "The agency's database cannot store some characters of these items: %1.\n"
+    "The agency's database cannot store some characters of the items below.\n"
     "The assessment was not sent and stays locked on this computer. Unlock it, write these items without those "
-    "characters, lock it and send it again.");
+    "characters, lock it and send it again.\n\n%1");
 const QString AssessmentSend::kSentElsewhere = QStringLiteral(
     "This assessment was sent from another window at the same moment. The agency has it once, and it has been "
     "removed from this computer.");
@@ -52,6 +59,8 @@ const QString kCalid = QStringLiteral("calid");
 const QString kClientNumber = QStringLiteral("CLNTNUMBER");
 const QString kSendKey = QStringLiteral("sendkey");
 const QString kTimeoutKey = QStringLiteral("webservice/timeoutMs");
+// The items that say who the client is: names, social security and Medicaid numbers.
+const QStringList kClientItems {QStringLiteral("A0500A"), QStringLiteral("A0500C"), QStringLiteral("A0600A"), QStringLiteral("A0700")};
 
 QString text(const QSqlRecord& row, const QString& column) { return row.value(column).toString(); }
 
@@ -218,10 +227,15 @@ std::optional<AssessmentSend::Outcome> AssessmentSend::heldByAgency(qint64 formI
     idle();
     if (check.sameContent())
         return alreadyReceived(formId);
-    // Nothing is removed and nothing stays stuck: the nurse sends this one as a new form, or keeps it.
-    if (Dialogs::confirm(kEarlierVersion.arg(itemList(remote.inFieldOrder(check.differing))), {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent)
-        != Dialogs::Button::Yes)
-        return Outcome::EarlierVersionKept;
+    // Nothing is removed and nothing stays stuck: the nurse sends this one as
+    // a new form, or keeps it. Another client's form is never called an
+    // earlier version of this one.
+    const QStringList differing = remote.inFieldOrder(check.differing);
+    const QStringList client = namesAmong(differing, kClientItems);
+    const QString question = client.isEmpty() ? kEarlierVersion.arg(itemList(ItemCaptions::named(differing)))
+                                              : kAnotherClient.arg(itemList(ItemCaptions::named(client)));
+    if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
+        return client.isEmpty() ? Outcome::EarlierVersionKept : Outcome::AnotherClientsFormKept;
     busy();
     key = AssessmentRecords::of(m_session).renewSendKey(formId, key);
     return std::nullopt;
@@ -269,7 +283,7 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
     copyInto(remote, row);
     if (const QStringList unstorable = remote.fieldsTheServerCannotStore(); !unstorable.isEmpty()) {
         idle();
-        Dialogs::warning(kNotStorable.arg(itemList(remote.inFieldOrder(unstorable))), m_parent);
+        Dialogs::warning(kNotStorable.arg(itemList(ItemCaptions::named(remote.inFieldOrder(unstorable)))), m_parent);
         return Outcome::NotStorable;
     }
     const QJsonObject sent = remote.rowAsSent();

@@ -56,6 +56,7 @@ public:
         AlreadyReceived,   // the agency has it from an earlier send; the nurse kept the local row
         AlreadyReceivedRemoved,  // ... and the nurse had the local row completed and removed
         EarlierVersionKept,      // the agency has an earlier version; the nurse kept this one locked, unsent
+        AnotherClientsFormKept,  // the agency has another client's form under the key; the nurse kept this one locked, unsent
         NotStorable,       // the agency's database cannot store some of its characters: nothing was sent
     };
 
@@ -79,6 +80,7 @@ public:
     static const QString kNoClientNumber;
     static const QString kAlreadyReceived;
     static const QString kEarlierVersion;
+    static const QString kAnotherClient;
     static const QString kNotStorable;
     static const QString kSentElsewhere;
     static const QString kLocalEndFailed;

@@ -36,11 +36,24 @@ inline AgencyError sendFailure(const AgencyError& error, const QString& form)
     return AgencyError(error.kind(), text, error.details(), error.sqlState());
 }
 
-// Items named to the nurse in a message about a send, a long list cut short.
+// Items named to the nurse in a message about a send, one a line, a long
+// list cut short.
 inline QString itemList(const QStringList& names)
 {
     constexpr qsizetype kShown = 15;
-    if (names.size() <= kShown)
-        return names.join(QStringLiteral(", "));
-    return QStringLiteral("%1 and %2 more").arg(names.mid(0, kShown).join(QStringLiteral(", "))).arg(names.size() - kShown);
+    QStringList lines = names.mid(0, kShown);
+    if (names.size() > kShown)
+        lines.append(QStringLiteral("and %1 more").arg(names.size() - kShown));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Those of `names` that are among `wanted` (ignoring case), in their order.
+inline QStringList namesAmong(const QStringList& names, const QStringList& wanted)
+{
+    QStringList found;
+    for (const QString& name : names) {
+        if (wanted.contains(name, Qt::CaseInsensitive))
+            found.append(name);
+    }
+    return found;
 }

@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
+#include "assessment/validation/ItemCaptions.h"
 #include "assessment/validation/ItemPages.h"
+#include "platform/data/ColumnCatalog.h"
 
 class TestItemPages : public QObject {
     Q_OBJECT
@@ -55,6 +57,48 @@ private Q_SLOTS:
                 seen.insert(code, page);
             }
         }
+    }
+
+    // Messages name an item by its code as the form prints it and the caption
+    // its page shows: the heading, or the part's own caption under it.
+    void itemsAreNamedAsTheirPagesShowThem_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("named");
+        const std::initializer_list<std::pair<const char*, const char*>> rows {
+            {"A0700", "A0700 Medicaid Number"},
+            {"A0500C", "A0500C Legal Name of Individual: Last name"},
+            {"A0600A", "A0600A Social Security and Medicare Numbers: Social Security Number"},
+            {"I0100", "I0100 Cancer (with or without metastasis)"},
+            {"H0100B", "H0100B Appliances: External catheter"},
+            {"D0200A1", "D0200A1 Little interest or pleasure in doing things"},
+            {"I0799A1", "I0799A1 Blood pressure: Systolic"},
+            {"I0799A2", "I0799A2 Blood pressure: Diastolic"},
+            {"J0600B", "J0600B Pain Intensity: Verbal Descriptor Scale"},
+            {"O0400C1", "O0400C1 Therapies: Physical Therapy"},
+            {"S92MED1", "S92MED1 Medications: RA"},
+            {"K0700A", "K0710A Proportion of total calories the individual received …"},
+            {"G0110A1", "G0110A1 Bed mobility - how individual moves to and from lying …"},
+            {"S1A", "S1A Medicaid Information of the Individual"},
+            {"DLN", "DLN"},
+            {"K0510A_1", "K0510A_1"},
+            {"calid", "calid"}};
+        for (const auto& [column, named] : rows)
+            QTest::newRow(column) << QString::fromLatin1(column) << QString::fromUtf8(named);
+    }
+    void itemsAreNamedAsTheirPagesShowThem()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, named);
+        QCOMPARE(ItemCaptions::named(column), named);
+        QCOMPARE(ItemCaptions::named(column.toLower()).toUpper(), named.toUpper());
+    }
+
+    // Fifteen names and the question around them fit one message box.
+    void everyCaptionIsShort()
+    {
+        for (const Column& c : ColumnCatalog::mnloc30().columns())
+            QVERIFY2(ItemCaptions::caption(c.name).size() <= 60, qPrintable(ItemCaptions::named(c.name)));
     }
 };
 

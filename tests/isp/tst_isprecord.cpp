@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "TestDatabase.h"
+#include "isp/IspLabels.h"
 #include "isp/Money.h"
 #include "isp/ServicePlan.h"
 #include "isp/ServicePlanRecord.h"
@@ -128,6 +129,22 @@ private Q_SLOTS:
         QVERIFY(ServicePlanStore::read(p.db.connection(), 99) == std::nullopt);
         ServicePlanStore::remove(p.db.connection(), first);
         QVERIFY(ServicePlanStore::read(p.db.connection(), first) == std::nullopt);
+    }
+
+    // Messages about a plan's items name each as the form names its box.
+    void everyColumnIsNamedAsTheFormNamesItsBox()
+    {
+        const std::initializer_list<std::pair<const char*, const char*>> named {
+            {"SS", "Social Security#"},          {"MEDICAID", "Medicaid #"},       {"Vnt_6_23", "Ventilator Use: 6 to 23 hours a day"},
+            {"TA_QIT", "Type of Authorization: MEWAIVER"}, {"RW21_VENDORID", "Vendor #, row 21"}, {"RW3_UNITRATE", "Rate, row 3"},
+            {"sendkey", "sendkey"},              {"RW31_CDS", "RW31_CDS"}};
+        for (const auto& [column, label] : named)
+            QCOMPARE(IspLabels::ofColumn(QString::fromLatin1(column)), QString::fromLatin1(label));
+        // Names are matched without regard to case; one the form does not show comes back as it was given.
+        for (const ServicePlanRecord::ColumnDef& c : ServicePlanRecord::columns()) {
+            if (c.name != QLatin1String("AUTOID") && c.name != QLatin1String("STATUS"))
+                QVERIFY2(IspLabels::ofColumn(c.name.toLower()) != c.name.toLower(), qPrintable(c.name));
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include "isp/ISPForms.h"
 #include "isp/IspSend.h"
 #include "isp/Money.h"
+#include "isp/ServicePlanRecord.h"
 #include "platform/data/DbError.h"
 #include "server/AgencyConnection.h"
 
@@ -188,10 +189,33 @@ private Q_SLOTS:
     }
 
     // What the agency holds under a plan's key and what is sent now are
-    // compared field by field: a plan that differs is told what differs,
+    // compared field by field. The question names each box as the form does:
+    // the items that differ; another client's plan (a name, the Medicaid or
+    // social security number differs) as such, naming only those. The plan
     // stays locked while the nurse keeps it, and on her word goes as a new form.
-    void aPlanThatDiffersFromWhatTheAgencyHoldsIsSentAsNewOnTheNursesWord()
+    void otherContentUnderTheKeyIsToldAsTheFormNamesIt_data()
     {
+        QTest::addColumn<QVariantMap>("changed");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("kept");  // the outcome of No
+        const int earlier = int(IspSend::Outcome::EarlierVersionKept);
+        const int another = int(IspSend::Outcome::AnotherClientsFormKept);
+        QTest::newRow("items corrected")
+            << QVariantMap {{QStringLiteral("COUNTY"), 7}, {QStringLiteral("SVC_COORD"), QStringLiteral("Ann")},
+                            {QStringLiteral("RW3_UNITRATE"), QVariant::fromValue(Money::fromTenThousandths(10000))}}
+            << IspSend::kEarlierVersion.arg(QStringLiteral("Service Coordinator\nRate, row 3\nCounty")) << earlier;
+        QTest::newRow("another client: the social security number")
+            << QVariantMap {{QStringLiteral("SS"), 123456789}} << IspSend::kAnotherClient.arg(QStringLiteral("Social Security#")) << another;
+        QTest::newRow("another client: the first name and Medicaid number")
+            << QVariantMap {{QStringLiteral("COUNTY"), 7}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Another")},
+                            {QStringLiteral("MEDICAID"), 987654321}}
+            << IspSend::kAnotherClient.arg(QStringLiteral("Medicaid #\nFirst Name")) << another;
+    }
+    void otherContentUnderTheKeyIsToldAsTheFormNamesIt()
+    {
+        QFETCH(QVariantMap, changed);
+        QFETCH(QString, question);
+        QFETCH(int, kept);
         Sending s;
         const qint64 id = s.addFullPlan();
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
@@ -200,14 +224,17 @@ private Q_SLOTS:
         QVERIFY(!key.isEmpty());
 
         const qint64 other = s.addFullPlan();
-        s.db.run(QStringLiteral("UPDATE frmH1700 SET SENDKEY = ?, SS = 123456789 WHERE AUTOID = ?"), {key, other});
-        const QString earlier = IspSend::kEarlierVersion.arg(QStringLiteral("SS"));
-        s.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::No);
-        QCOMPARE(s.send(other), IspSend::Outcome::EarlierVersionKept);
+        s.db.run(QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ?"), {key, other});
+        ServicePlan corrected;
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            corrected.setValue(it.key(), it.value());
+        ServicePlanStore::update(s.db.connection(), other, corrected);
+        s.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::No);
+        QCOMPARE(int(s.send(other)), kept);
         QCOMPARE(s.status(other), QStringLiteral("Locked"));
         QCOMPARE(s.serverRows(), 1);
 
-        s.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::Yes);
+        s.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes);
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
         QCOMPARE(s.send(other), IspSend::Outcome::Sent);
         VERIFY_DIALOGS(s.dialogs);

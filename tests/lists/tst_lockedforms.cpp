@@ -457,7 +457,7 @@ private Q_SLOTS:
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::NoClientNumber);
         } else if (notStorable) {
             // Refused before anything is sent, naming the item; never stored garbled.
-            t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kNotStorable.arg(QStringLiteral("A0500C")));
+            t.dialogs.expect(Dialogs::Kind::Warning, AssessmentSend::kNotStorable.arg(QStringLiteral("A0500C Legal Name of Individual: Last name")));
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::NotStorable);
             QVERIFY(agency->received().isEmpty());
             QSqlQuery latin1(agency->agencyDatabase(agency->latin1Database()));
@@ -512,26 +512,32 @@ private Q_SLOTS:
     // that the outcome is unknown, and the next send finds the assessment the
     // agency holds, as it was sent (a control character an older version let
     // in is not sent). Corrected after that (unlocked, changed, locked), the
-    // assessment is an earlier version at the agency: the nurse is told what
-    // differs, nothing is removed while she keeps it, and on her word the
-    // correction reaches the agency as a new form.
+    // assessment differs from what the agency holds: the nurse is told what
+    // differs (a changed name makes it another client's form), nothing is
+    // removed while she keeps it, and on her word the correction reaches the
+    // agency as a new form.
     void swallowedAnswersEndAtTheDeadline_data()
     {
         QTest::addColumn<bool>("afterCommit");
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("corrected");  // the item changed before the next send
+        QTest::addColumn<QString>("question");   // asked then
         const QString name = QStringLiteral("O'Neil-Ünal; --");
-        QTest::newRow("the insert's answer") << false << name << QString();
-        QTest::newRow("the commit's answer") << true << name << QString();
-        QTest::newRow("the commit's answer, a control character in the name") << true << QStringLiteral("O'Neil\x01-Ünal") << QString();
-        QTest::newRow("the commit's answer, then S10 corrected") << true << name << "S10";
-        QTest::newRow("the commit's answer, then the last name corrected") << true << name << "A0500C";
+        QTest::newRow("the insert's answer") << false << name << QString() << QString();
+        QTest::newRow("the commit's answer") << true << name << QString() << QString();
+        QTest::newRow("the commit's answer, a control character in the name")
+            << true << QStringLiteral("O'Neil\x01-Ünal") << QString() << QString();
+        QTest::newRow("the commit's answer, then S10 corrected")
+            << true << name << "S10" << AssessmentSend::kEarlierVersion.arg(QStringLiteral("S10 Comments"));
+        QTest::newRow("the commit's answer, then the last name corrected")
+            << true << name << "A0500C" << AssessmentSend::kAnotherClient.arg(QStringLiteral("A0500C Legal Name of Individual: Last name"));
     }
     void swallowedAnswersEndAtTheDeadline()
     {
         QFETCH(bool, afterCommit);
         QFETCH(QString, lastName);
         QFETCH(QString, corrected);
+        QFETCH(QString, question);
         Locked t;
         t.registerClient();
         const qint64 formId = t.addAssessment(QStringLiteral("Locked"), {{QStringLiteral("A0500C"), lastName}});
@@ -568,12 +574,12 @@ private Q_SLOTS:
             records.unlock(formId);
             t.db.run(QStringLiteral("UPDATE mnloc30 SET %1 = 'Corrected' WHERE FORMID = ?").arg(corrected), {formId});
             records.lock(formId);
-            const QString earlier = AssessmentSend::kEarlierVersion.arg(corrected);
-            t.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::No);
-            QCOMPARE(t.send(formId), AssessmentSend::Outcome::EarlierVersionKept);
+            t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::No);
+            QCOMPARE(t.send(formId), corrected == QLatin1String("S10") ? AssessmentSend::Outcome::EarlierVersionKept
+                                                                        : AssessmentSend::Outcome::AnotherClientsFormKept);
             QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
             QCOMPARE(t.serverRows(), 1);
-            t.dialogs.expect(Dialogs::Kind::Confirmation, earlier, Dialogs::Button::Yes);
+            t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes);
             t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
             // The earlier version stays; the correction arrived beside it, under a key of its own.
@@ -789,11 +795,86 @@ private Q_SLOTS:
         QCOMPARE(t.calendarRows(), 1);
     }
 
+    // Another content under the assessment's key is told as the form shows
+    // it: the items that differ by code and caption, in the form's order, the
+    // first fifteen; another client's form (a name, the social security or
+    // Medicaid number differs) as such, naming only those items. No keeps the
+    // assessment locked; Yes sends it as a new form under a key of its own,
+    // and the agency's form stays as it was.
+    void otherContentUnderTheKeyIsToldAsTheFormShowsIt_data()
+    {
+        QTest::addColumn<QVariantMap>("changed");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("kept");  // the outcome of No
+        const int earlier = int(AssessmentSend::Outcome::EarlierVersionKept);
+        const int another = int(AssessmentSend::Outcome::AnotherClientsFormKept);
+        QTest::newRow("items corrected")
+            << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Corrected")}, {QStringLiteral("D0200A1"), 9}}
+            << AssessmentSend::kEarlierVersion.arg(QStringLiteral("D0200A1 Little interest or pleasure in doing things\nS10 Comments"))
+            << earlier;
+        QVariantMap seventeen;
+        QStringList shown;
+        for (int row = 1; row <= 17; ++row) {
+            seventeen.insert(QStringLiteral("S92MED%1").arg(row), QStringLiteral("10"));
+            if (row <= 15)
+                shown.append(QStringLiteral("S92MED%1 Medications: RA").arg(row));
+        }
+        shown.append(QStringLiteral("and 2 more"));
+        QTest::newRow("seventeen items corrected") << seventeen << AssessmentSend::kEarlierVersion.arg(shown.join(QLatin1Char('\n')))
+                                                   << earlier;
+        QTest::newRow("another client: the name")
+            << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Another")}, {QStringLiteral("A0500C"), QStringLiteral("Another")}}
+            << AssessmentSend::kAnotherClient.arg(QStringLiteral("A0500C Legal Name of Individual: Last name")) << another;
+        QTest::newRow("another client: the Medicaid number")
+            << QVariantMap {{QStringLiteral("A0700"), QStringLiteral("123456789")}}
+            << AssessmentSend::kAnotherClient.arg(QStringLiteral("A0700 Medicaid Number")) << another;
+    }
+    void otherContentUnderTheKeyIsToldAsTheFormShowsIt()
+    {
+        QFETCH(QVariantMap, changed);
+        QFETCH(QString, question);
+        QFETCH(int, kept);
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        const QString key = AssessmentRecords::of(t.session).assignSendKey(formId);
+        QVariantMap again;
+        const QSqlRecord row = t.localRow(formId);
+        for (int i = 0; i < row.count(); ++i)
+            again.insert(row.fieldName(i), row.value(i));
+        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+        QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+
+        // The same assessment and key on this computer again, with other content.
+        again.insert(changed);
+        t.db.insertAssessment(again);
+        t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::No);
+        QCOMPARE(int(t.send(formId)), kept);
+        QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+        QCOMPARE(t.serverRows(), 1);
+
+        t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes);
+        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
+        QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
+        VERIFY_DIALOGS(t.dialogs);
+        QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
+        QSqlQuery server(agency->agencyDatabase());
+        QVERIFY(server.prepare(QStringLiteral("SELECT \"sendkey\", \"S10\" FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ? "
+                                              "ORDER BY \"AUTOID\"")));
+        server.addBindValue(t.marker);
+        QVERIFY(server.exec() && server.next());
+        QCOMPARE(server.value(0).toString(), key);
+        QCOMPARE(server.value(1).toString(), row.value(QStringLiteral("S10")).toString());
+        QVERIFY(server.next());
+        QVERIFY(server.value(0).toString() != key);
+        QVERIFY(!server.next());
+    }
+
     // The send key is the assessment's own and tendrel.ini plays no part (the
     // send leaves it as it was): a recreated local database (the same FORMID
-    // and day again) sends a new assessment normally; a key the agency holds
-    // with other content is told item by item and removes nothing; a key that
-    // cannot be stored stops the send before any server call.
+    // and day again) sends a new assessment normally; a key under which the
+    // agency holds another client's assessment is told as such and removes
+    // nothing; a key that cannot be stored stops the send before any server call.
     void theSendKeyBelongsToTheAssessment_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -829,9 +910,11 @@ private Q_SLOTS:
             QCOMPARE(t.serverRows(), 1);
         } else if (scenario == QLatin1String("other")) {
             t.db.run(QStringLiteral("UPDATE mnloc30 SET SENDKEY = ? WHERE FORMID = ?"), {firstKey, formId});
-            t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kEarlierVersion.arg(QStringLiteral("A0500A, A0600A")),
+            t.dialogs.expect(Dialogs::Kind::Confirmation,
+                             AssessmentSend::kAnotherClient.arg(QStringLiteral("A0500A Legal Name of Individual: First name\n"
+                                                                               "A0600A Social Security and Medicare Numbers: Social Security Number")),
                              Dialogs::Button::No);
-            QCOMPARE(t.send(formId), AssessmentSend::Outcome::EarlierVersionKept);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::AnotherClientsFormKept);
             QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
             QCOMPARE(t.serverRows(), 0);
         } else {
@@ -888,9 +971,12 @@ private Q_SLOTS:
         insert.addBindValue(QString::fromUtf8(QJsonDocument(sent).toJson(QJsonDocument::Compact)));
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
 
-        // The other send commits once this one's insert waits on the key (seen from a session of its own).
+        // The other send commits once this one's insert waits on the key (seen
+        // from a session of its own). What the timer sees is checked here, after
+        // the send: a check inside it could not end the test.
         AgencyStandIn watcher;
         bool sawTheWait = false;
+        bool committed = false;
         QTimer look;
         look.setInterval(50);
         QObject::connect(&look, &QTimer::timeout, &look, [&] {
@@ -901,13 +987,14 @@ private Q_SLOTS:
                 return;
             sawTheWait = true;
             look.stop();
-            QVERIFY(other.commit());
+            committed = other.commit();
         });
         look.start();
         t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
         VERIFY_DIALOGS(t.dialogs);
         QVERIFY(sawTheWait);
+        QVERIFY2(committed, qPrintable(other.lastError().text()));
         QCOMPARE(t.serverRows(), 1);
         QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
     }
@@ -960,9 +1047,12 @@ private Q_SLOTS:
         const QString z0500b = t.db.scalar(QStringLiteral("SELECT Z0500B FROM mnloc30 WHERE FORMID = ?"), {formId}).toString();
         QCOMPARE(model->index(0, 2).data().toString(), LocaleFormats().shortDate(QDate::fromString(z0500b, Qt::ISODate)));
 
-        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent, Dialogs::Button::Ok, [&] { QVERIFY(!list->isEnabled()); });
+        bool enabledWhileReporting = true;
+        t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent, Dialogs::Button::Ok,
+                         [&] { enabledWhileReporting = list->isEnabled(); });
         QTest::mouseClick(list->btnSend, Qt::LeftButton);
         VERIFY_DIALOGS(t.dialogs);
+        QVERIFY(!enabledWhileReporting);
         QCOMPARE(t.serverRows(), 1);
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(list->isEnabled());
