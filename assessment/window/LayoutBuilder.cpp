@@ -2,6 +2,7 @@
 
 #include "assessment/window/HandlerRegistry.h"
 #include "assessment/window/LayoutWidgets.h"
+#include "platform/controls/ControlState.h"
 #include "platform/controls/DBButtonEdit.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBComboBox.h"
@@ -92,7 +93,9 @@ void setBackground(QWidget* w, const QColor& color)
         palette.setColor(QPalette::Base, color);
         palette.setColor(QPalette::Button, color);
     } else if (qobject_cast<QToolButton*>(w)) {
-        palette.setColor(QPalette::Button, color);
+        // Disabled, a coloured button takes its bar's look: it must not look as if it worked.
+        palette.setColor(QPalette::Active, QPalette::Button, color);
+        palette.setColor(QPalette::Inactive, QPalette::Button, color);
     } else {
         palette.setColor(QPalette::Window, color);
         w->setAutoFillBackground(true);
@@ -164,6 +167,11 @@ void LayoutBuilder::build(const PageLayout& layout)
         m_widgets.insert(e.name.toUpper(), w);
         applyCommon(w, e);
         bindEvents(w, e, layout.page());
+    }
+    // A toolbar that a rule turns off must look off; its controls are all made by now.
+    for (const LayoutElement& e : layout.elements()) {
+        if (is(e, "toolbar"))
+            ControlState::dimOnlyButtonsWhenDisabled(find(e.name));
     }
     setTabOrder(layout);
     stackGraphicsBelow(layout);

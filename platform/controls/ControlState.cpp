@@ -52,4 +52,26 @@ void keepTextsWhenDisabled(QWidget* container)
         copyEnabledTexts(child);
 }
 
+void dimOnlyButtonsWhenDisabled(QWidget* bar)
+{
+    // The grey the bar is drawn on: its own background, or the nearest one behind it.
+    const QWidget* behind = bar;
+    while (!behind->isWindow() && !behind->autoFillBackground())
+        behind = behind->parentWidget();
+    const QColor face = behind->palette().color(QPalette::Active, QPalette::Window);
+    // Half as light as that grey: a caption that still reads (3:1 on the
+    // form's grey) but is plainly not the black of a button that works.
+    const QColor caption = face.darker(200);
+    QList<QWidget*> controls = bar->findChildren<QWidget*>();
+    controls.prepend(bar);
+    for (QWidget* control : std::as_const(controls)) {
+        QPalette palette = control->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        palette.setColor(QPalette::Disabled, QPalette::Button, face);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, caption);
+        control->setPalette(palette);
+    }
+}
+
 }  // namespace ControlState

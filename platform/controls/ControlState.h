@@ -20,5 +20,12 @@ bool focusIfPossible(QWidget* control);
 // The container and everything in it draw their texts disabled in the
 // colours they have enabled: a read-only page reads as well as an open one.
 void keepTextsWhenDisabled(QWidget* container);
+// A bar of buttons disabled as a whole, or a button of it: the buttons look
+// off (grey captions on the grey the bar is drawn on, whatever colour they
+// have enabled), while what the bar shows as information (its labels, the
+// texts of its boxes) reads as it does enabled. Call once the bar has its
+// controls: each gets the colours itself, as a style sheet lets no control
+// take its parent's.
+void dimOnlyButtonsWhenDisabled(QWidget* bar);
 
 }  // namespace ControlState

@@ -3,11 +3,13 @@
 #include "platform/settings/IniText.h"
 #include "platform/system/HostSystem.h"
 #include "platform/system/PrivateFiles.h"
+#include "platform/ui/MessageText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +19,12 @@ QString aliasKey(const QString& alias) { return QStringLiteral("databases/") + a
 QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
 constexpr auto kOthersMayWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+// Qt's number conversion stops at a NUL: "54<NUL>3" would read as 54.
+bool holdsControl(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 // What QSettings makes of a file: a reading or format problem, or nothing.
 QString readProblem(const QSettings& settings)
@@ -46,6 +54,16 @@ void checkText(const QString& path, const QString& what)
 }
 
 }  // namespace
+
+SettingsError::SettingsError(const QString& message)
+    : std::runtime_error(MessageText::withControlsNamed(message).toStdString())
+{
+}
+
+SettingsError::SettingsError(const std::string& message)
+    : SettingsError(QString::fromStdString(message))
+{
+}
 
 Settings::Settings(const QString& configDir, const SystemFacts* system)
     : m_system(system)
@@ -123,7 +141,7 @@ int Settings::wholeNumber(const QString& key, int fallback, int lowest, int high
         return fallback;
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < lowest || n > highest)
+    if (!ok || holdsControl(text) || n < lowest || n > highest)
         refuse(key, QStringLiteral("a whole number from %1 to %2").arg(lowest).arg(highest));
     return int(n);
 }
@@ -135,7 +153,7 @@ double Settings::number(const QString& key, double fallback, double lowest, doub
         return fallback;
     bool ok = false;
     const double n = text.toDouble(&ok);
-    if (!ok || !std::isfinite(n) || n < lowest || n > highest)
+    if (!ok || holdsControl(text) || !std::isfinite(n) || n < lowest || n > highest)
         refuse(key, QStringLiteral("a number from %1 to %2").arg(lowest, 0, 'f', 0).arg(highest, 0, 'f', 0));
     return n;
 }

@@ -18,9 +18,13 @@
 // throws SettingsError naming it.
 class SystemFacts;
 
+// What is wrong with a settings file or value, as the user reads it. One
+// line: a control character in it, such as a value's NUL (which would end
+// the text there), is named as U+XXXX.
 class SettingsError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SettingsError(const QString& message);
+    explicit SettingsError(const std::string& message);
 };
 
 struct AgencyDatabase {

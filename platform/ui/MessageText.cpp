@@ -97,4 +97,22 @@ BoxText split(const QString& text)
     return boxText;
 }
 
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper(), 4, QLatin1Char('0'));
+}
+
+QString withControlsNamed(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            out += codePoint(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace MessageText

@@ -317,6 +317,8 @@ private Q_SLOTS:
         const QList<QWidget*> panels = w.form->layout().pagePanels();
         const int inkDpi = 120;
         const QList<QImage> rendered = PdfReader::renderAll(pdf, inkDpi);
+        const QList<QList<PdfReader::Glyph>> glyphs = PdfReader::glyphs(pdf);
+        QCOMPARE(glyphs.size(), 33);
         QCOMPARE(rendered.size(), 33);
         for (int n = 1; n <= 33; ++n) {
             QWidget* panel = panels.value(n - 1);
@@ -341,7 +343,7 @@ private Q_SLOTS:
             for (const QString& overlap : overlaps(words))
                 faults << QStringLiteral("page %1: overlap %2").arg(n).arg(overlap);
             // Every word of the text layer is in ink on the page.
-            for (const QString& word : PdfReader::wordsWithoutInk(words, rendered.at(n - 1), inkDpi))
+            for (const QString& word : PdfReader::wordsWithoutInk(words, glyphs.value(n - 1), rendered.at(n - 1), inkDpi))
                 faults << QStringLiteral("page %1: no ink under %2").arg(n).arg(word);
             if (!greyCandidate) {
                 for (QLabel* label : panel->findChildren<QLabel*>()) {

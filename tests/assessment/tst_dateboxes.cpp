@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 const QDate kToday(2026, 3, 14);
@@ -25,6 +27,29 @@ QString ageQuestion(const QDate& birth, int age)
     return QStringLiteral("The date you entered, %1, states the member is %2 years old. Is this the correct age?")
         .arg(Field::formatDate(birth))
         .arg(age);
+}
+
+struct Box {
+    Dialogs::Kind kind;
+    QString text;
+    Dialogs::Button answer = Dialogs::Button::Ok;
+};
+
+// One step of the nurse's, which must show exactly these boxes, each once:
+// they are waited for, then the window is let settle, so a second box that
+// the step sets off fails this step instead of meeting the next one's.
+// Empty when it did; otherwise every box the step showed.
+QString exactly(RuleScenario& s, const QList<Box>& boxes, const std::function<void()>& step)
+{
+    const qsizetype before = s.dialogs.shown().size();
+    for (const Box& box : boxes)
+        s.dialogs.expect(box.kind, box.text, box.answer);
+    step();
+    const bool met = s.dialogs.settled();
+    const QStringList came = s.dialogs.shown().mid(before);
+    if (met && came.size() == boxes.size())
+        return {};
+    return QStringLiteral("%1 of %2 boxes came:\n%3\n%4").arg(came.size()).arg(boxes.size()).arg(came.join(QLatin1Char('\n')), s.dialogs.problems());
 }
 
 }  // namespace
@@ -76,9 +101,9 @@ private Q_SLOTS:
 
         s.typeInto(box, typed);
         QCOMPARE(edit->text(), kept);
-        s.dialogs.expect(Dialogs::Kind::Error, refusal);
-        s.leave(box, RuleScenario::Leave::Tab);
-        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        const Box refused {Dialogs::Kind::Error, refusal};
+        const QString leaving = exactly(s, {refused}, [&] { s.leave(box, RuleScenario::Leave::Tab); });
+        QVERIFY2(leaving.isEmpty(), qPrintable(leaving));
         QCOMPARE(s.page(), page);
         QCOMPARE(s.focused(), box);
         QCOMPARE(edit->selectedText(), kept);
@@ -87,34 +112,31 @@ private Q_SLOTS:
         // Next and a jump to another item's page meet the same words once each,
         // never the column's; the page stays. (The toolbar waits while a therapy's row is open.)
         if (s.window().BtnPreviewNextPage->isEnabled()) {
-            s.dialogs.expect(Dialogs::Kind::Error, refusal);
-            QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
-            s.settle();
-            QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+            const QString next = exactly(s, {refused}, [&] { QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton); });
+            QVERIFY2(next.isEmpty(), qPrintable(next));
         }
-        s.dialogs.expect(Dialogs::Kind::Error, refusal);
-        s.window().goToRequiredItem(QStringLiteral("B0100"));
-        s.settle();
-        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        const QString jump = exactly(s, {refused}, [&] { s.window().goToRequiredItem(QStringLiteral("B0100")); });
+        QVERIFY2(jump.isEmpty(), qPrintable(jump));
         QCOMPARE(s.page(), page);
         QCOMPARE(s.focused(), box);
 
         // Mended, the date is taken and the nurse goes on.
         const QDate good(1941, 2, 28);
         s.typeInto(box, Field::formatDate(good));
+        QList<Box> question;
         if (box == QLatin1String("JvDBDatePickerEdit1"))
-            s.dialogs.expect(Dialogs::Kind::Confirmation, ageQuestion(good, 85), Dialogs::Button::Yes);
-        s.leave(box, RuleScenario::Leave::Tab);
-        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+            question << Box {Dialogs::Kind::Confirmation, ageQuestion(good, 85), Dialogs::Button::Yes};
+        const QString mended = exactly(s, question, [&] { s.leave(box, RuleScenario::Leave::Tab); });
+        QVERIFY2(mended.isEmpty(), qPrintable(mended));
         QCOMPARE(s.field(item), Field::formatDate(good));
         QVERIFY(s.focused() != box);
         if (s.window().BtnPreviewNextPage->isEnabled()) {
             const int before = s.page();
-            QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton);
-            s.settle();
-            QCOMPARE(s.page(), before + 1);  // and the birth date's question is not asked again
+            // And the birth date's question is not asked again.
+            const QString on = exactly(s, {}, [&] { QTest::mouseClick(s.window().BtnPreviewNextPage, Qt::LeftButton); });
+            QVERIFY2(on.isEmpty(), qPrintable(on));
+            QCOMPARE(s.page(), before + 1);
         }
-        VERIFY_DIALOGS(s.dialogs);
     }
 
     // A post that meets the text speaks in the same words and hands the box back.
@@ -124,10 +146,9 @@ private Q_SLOTS:
         s.dialogs.setShowsWindows(true);
         s.showPage(2);
         s.typeInto(QStringLiteral("edtA2300"), QStringLiteral("13/45/2025"));
-        s.dialogs.expect(Dialogs::Kind::Error, DBEdit::notADateMessage(QStringLiteral("13/45/2025")));
-        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
-        s.settle();
-        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        const QString post = exactly(s, {{Dialogs::Kind::Error, DBEdit::notADateMessage(QStringLiteral("13/45/2025"))}},
+                                     [&] { QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton); });
+        QVERIFY2(post.isEmpty(), qPrintable(post));
         QCOMPARE(s.focused(), QStringLiteral("edtA2300"));
         QVERIFY(s.stored(QStringLiteral("A2300")).isNull());
     }
@@ -148,15 +169,15 @@ private Q_SLOTS:
         QCOMPARE(dob->text(), QStringLiteral("5/12/1948"));
         dob->selectAll();
         QTest::keyClicks(dob, QStringLiteral("5/32/1948"));
-        s.dialogs.expect(Dialogs::Kind::Error, DBEdit::notADateMessage(QStringLiteral("5/32/1948")));
-        QTest::keyClick(dob, Qt::Key_Tab);
-        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        const QString leaving = exactly(s, {{Dialogs::Kind::Error, DBEdit::notADateMessage(QStringLiteral("5/32/1948"))}},
+                                        [&] { QTest::keyClick(dob, Qt::Key_Tab); });
+        QVERIFY2(leaving.isEmpty(), qPrintable(leaving));
         QTRY_VERIFY(dob->hasFocus());
         QCOMPARE(dob->selectedText(), QStringLiteral("5/32/1948"));
 
         QTest::keyClicks(dob, QStringLiteral("5/13/1948"));
-        QTest::mouseClick(sheet->BtnSave, Qt::LeftButton);
-        VERIFY_DIALOGS(s.dialogs);
+        const QString saved = exactly(s, {}, [&] { QTest::mouseClick(sheet->BtnSave, Qt::LeftButton); });
+        QVERIFY2(saved.isEmpty(), qPrintable(saved));
         QCOMPARE(s.db.scalar(QStringLiteral("SELECT DOB FROM mnloc30phys")).toString(), QStringLiteral("1948-05-13"));
         sheet->close();
     }

@@ -13,8 +13,11 @@
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBText.h"
 #include "platform/controls/PageControl.h"
+#include "platform/ui/StyleManager.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -57,18 +60,20 @@ struct Look {
     double textContrast = 21;  // the strongest difference from it in the area
 };
 
-Look lookOf(QWidget* box)
+// The colour most of the area has, and the strongest difference from it there.
+Look lookIn(const QImage& shot, const QRect& area)
 {
-    const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect area = valueArea(box).intersected(image.rect());
+    const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = area.intersected(image.rect());
     QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
             ++counts[image.pixel(x, y)];
     Look look;
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
+        // A tie goes to the darker colour, the same in every run.
+        if (it.value() > most || (it.value() == most && it.key() < look.background)) {
             most = it.value();
             look.background = it.key();
         }
@@ -77,6 +82,16 @@ Look lookOf(QWidget* box)
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         look.textContrast = std::max(look.textContrast, contrast(it.key(), look.background));
     return look;
+}
+
+Look lookOf(QWidget* box) { return lookIn(box->grab().toImage(), valueArea(box)); }
+
+// As the window shows it, on whatever is drawn behind the control.
+Look lookInWindow(QWidget* control)
+{
+    QWidget* window = control->window();
+    const QRect area = valueArea(control).translated(control->mapTo(window, QPoint(0, 0)));
+    return lookIn(window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
 }
 
 QString shownValue(QWidget* box)
@@ -160,6 +175,47 @@ private Q_SLOTS:
         QVERIFY(look("chkA1000C").mark);
         s.clickBox(QStringLiteral("chkA1000C"));
         QVERIFY(look("chkA1000C").empty);
+    }
+
+    // With the cursor in a therapy row the toolbar is off and looks it: no
+    // green Validate, the other captions fainter than when they work. What it shows
+    // (the page, the status, the search text) still reads at 4.5:1.
+    void aHeldToolbarLooksOffAndStillReads()
+    {
+        // Under the program's style, as the nurse has it.
+        QVERIFY(StyleManager::instance().trySelect(QStringLiteral("Cyan Dusk")));
+        const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        RuleScenario s({{QStringLiteral("O0400A1"), 30}});
+        s.showPage(25);
+        s.typeInto(QStringLiteral("txtSearch"), QStringLiteral("O0400"));
+        const QStringList buttons {"RzToolButton1", "BtnSkipBackward", "BtnPreviewPreviousPage", "BtnPreviewNextPage",
+                                   "BtnSkipForward", "BtnPrintPreview", "BtnPrint", "BtnExit"};
+        QHash<QString, Look> working;
+        for (const QString& button : buttons)
+            working.insert(button, lookInWindow(s.w(button)));
+        QVERIFY(QColor(working.value(QStringLiteral("RzToolButton1")).background).hsvSaturation() > 100);
+
+        QWidget* start = s.w(QStringLiteral("edtO0400A5"));
+        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(8, start->height() / 2));
+        s.settle();
+        QCOMPARE(s.focused(), QStringLiteral("edtO0400A5"));
+        QVERIFY(!s.w(QStringLiteral("MyToolbar"))->isEnabled());
+        QStringList faults;
+        for (const char* shown : {"lblpageno", "RzComboBox1", "RzLabel1", "txtSearch"}) {
+            const Look look = lookInWindow(s.w(QString::fromLatin1(shown)));
+            if (look.textContrast < 4.5)
+                faults << QStringLiteral("%1 reads at %2:1").arg(QString::fromLatin1(shown)).arg(look.textContrast, 0, 'f', 1);
+        }
+        for (const QString& button : buttons) {
+            const Look held = lookInWindow(s.w(button));
+            if (QColor(held.background).hsvSaturation() > 25)
+                faults << QStringLiteral("%1 keeps its colour %2").arg(button, QColor(held.background).name());
+            // A plain button's caption fades; a coloured one's goes with its colour.
+            const Look work = working.value(button);
+            if (QColor(work.background).hsvSaturation() <= 25 && held.textContrast >= work.textContrast)
+                faults << QStringLiteral("%1 looks as it does when it works (%2:1)").arg(button).arg(held.textContrast, 0, 'f', 1);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

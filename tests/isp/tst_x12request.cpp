@@ -352,6 +352,7 @@ private Q_SLOTS:
         QTest::newRow("sender of 15") << "x12/sender" << "S23456789012345" << true;
         QTest::newRow("sender of 16") << "x12/sender" << "S234567890123456" << false;
         QTest::newRow("sender with *") << "x12/sender" << "SEND*ER" << false;
+        QTest::newRow("sender with a NUL") << "x12/sender" << QStringLiteral("SEND%1ER").arg(QChar(0)) << false;
         QTest::newRow("receiver with ~") << "x12/receiver" << "REC~EIVER" << false;
         QTest::newRow("receiver with |") << "x12/receiver" << "REC|EIVER" << false;
         QTest::newRow("receiver with :") << "x12/receiver" << "REC:EIVER" << false;
@@ -390,7 +391,13 @@ private Q_SLOTS:
             QCOMPARE(loaded.outputFolder, QString());
         } catch (const SettingsError& e) {
             QVERIFY2(!accepted, e.what());
-            QVERIFY2(QString::fromUtf8(e.what()).contains(key), e.what());
+            // Whole, whatever the value holds: a control character in it is named, and what it must be follows.
+            QString named = value;
+            named.replace(QChar(0), QStringLiteral("U+0000")).replace(QLatin1Char('\t'), QStringLiteral("U+0009")).replace(QLatin1Char('\n'), QStringLiteral("U+000A"));
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(key), e.what());
+            QVERIFY2(message.contains(QStringLiteral("\"%1\"; it must be ").arg(named)), e.what());
+            QVERIFY2(message.endsWith(QLatin1Char('.')), e.what());
         }
     }
 

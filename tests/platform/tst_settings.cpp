@@ -174,12 +174,14 @@ private Q_SLOTS:
         QTest::newRow("port that wraps") << "agency/port" << "99999999999" << "a whole number from 1 to 65535";
         QTest::newRow("port of letters") << "agency/port" << "abc" << "a whole number from 1 to 65535";
         QTest::newRow("port 0") << "agency/port" << "0" << "a whole number from 1 to 65535";
+        QTest::newRow("port with a NUL") << "agency/port" << QStringLiteral("54") + QChar(0) + QStringLiteral("3") << "a whole number from 1 to 65535";
         QTest::newRow("connect time-out") << "agency/connectTimeout" << "30" << "";
         QTest::newRow("connect time-out of 38 years") << "agency/connectTimeout" << "1200000000" << "a whole number from 1 to 300";
         QTest::newRow("agency id") << "webservice/agencyId" << "123" << "";
         QTest::newRow("agency id inf") << "webservice/agencyId" << "inf" << "a number from 0 to";
         QTest::newRow("agency id nan") << "webservice/agencyId" << "nan" << "a number from 0 to";
         QTest::newRow("agency id negative") << "webservice/agencyId" << "-1" << "a number from 0 to";
+        QTest::newRow("agency id with a NUL") << "webservice/agencyId" << QStringLiteral("12") + QChar(0) + QStringLiteral("3") << "a number from 0 to";
         QTest::newRow("call deadline") << "webservice/timeoutMs" << "1500" << "";
         QTest::newRow("call deadline past the ceiling") << "webservice/timeoutMs" << "5000000" << "a whole number from 1 to 1200000";
     }
@@ -200,6 +202,9 @@ private Q_SLOTS:
             const QString message = QString::fromUtf8(e.what());
             QVERIFY2(!error.isEmpty() && message.contains(error), e.what());
             QVERIFY2(message.contains(key) && message.contains(QStringLiteral("tendrel.ini")), "the message names the setting and its file");
+            // The value whole, its NUL named, and what it must be after it.
+            const QString named = QString(text).replace(QChar(0), QStringLiteral("U+0000"));
+            QVERIFY2(message.contains(QStringLiteral("\"%1\"; it must be %2").arg(named, error)), e.what());
         }
     }
 

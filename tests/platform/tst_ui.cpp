@@ -131,6 +131,23 @@ private Q_SLOTS:
             QVERIFY(line.size() <= 1000);
     }
 
+    // A value quoted in a one-line message: a control character in it is named, never kept.
+    void controlCharactersAreNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a NUL") << QStringLiteral("SEND%1ER").arg(QChar(0)) << "SENDU+0000ER";
+        QTest::newRow("a tab and a line break") << "a\tb\nc" << "aU+0009bU+000Ac";
+        QTest::newRow("DEL and a C1 control") << QStringLiteral("x%1y%2").arg(QChar(0x7F), QChar(0x85)) << "xU+007FyU+0085";
+        QTest::newRow("letters, a space and a joiner") << QStringLiteral("Zoë %1!").arg(QChar(0x200D)) << QStringLiteral("Zoë %1!").arg(QChar(0x200D));
+    }
+    void controlCharactersAreNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        QCOMPARE(MessageText::withControlsNamed(text), named);
+    }
+
     void aRealBoxShowsALongTextsStartWithTheRestUnderDetails()
     {
         const QString text = QStringLiteral("The web service refused the request: ") + QStringLiteral("stack frame ").repeated(90000);

@@ -304,6 +304,55 @@ private Q_SLOTS:
         QCOMPARE(pageText(range, 1), pageText(whole, 2));
     }
 
+    // The print tests' ink check reads each word's glyphs: the colour they are
+    // filled with and what is seen where they are. A word printed white over a
+    // dark line is not in ink, though dark pixels lie in its box, nor is one a
+    // white box covers; white on a black band is, and black crossed by a line.
+    void inkIsLookedForUnderTheGlyphs()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("ink.pdf"));
+        QtPrinterBackend backend(pdf);
+        {
+            PrintEnvironmentScope env(&backend, nullptr);
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            QVERIFY(po.Start());
+            po.SetMargins(0, 0, 0, 0);
+            po.SetTopOfPage();
+            po.setTransparent(true);  // each text on what was drawn before it
+            po.SetFontInformation(QStringLiteral("Arial"), 12, {});
+            po.SetPenColor(Colors::Black);
+            po.DrawLine(1, 1.1f, 3, 1.1f, 4);
+            po.DrawLine(1, 2.1f, 3, 2.1f, 4);
+            po.DrawBoxShaded(1, 3, 3, 3.4f, 1, Colors::Black);
+            po.SetFontColor(Colors::Black);
+            po.WriteLine(1, 1, QStringLiteral("Crossed"));
+            po.WriteLine(1, 4, QStringLiteral("Covered"));
+            po.SetFontColor(Colors::White);
+            po.WriteLine(1, 2, QStringLiteral("Whitewashed"));
+            po.WriteLine(1.2f, 3.1f, QStringLiteral("Banner"));
+            po.SetPenColor(Colors::White);
+            po.DrawBoxShaded(0.9f, 3.9f, 3, 4.4f, 1, Colors::White);
+            po.Quit();
+        }
+        const QList<Word> all = words(pdf, 1);
+        QCOMPARE(all.size(), 4);
+
+        // A look at the pixels of its box alone finds ink under the white word: the line's.
+        const int dpi = 120;
+        const QImage page = render(pdf, 1, dpi);
+        const auto white = std::find_if(all.cbegin(), all.cend(), [](const Word& w) { return w.text == QLatin1String("Whitewashed"); });
+        QVERIFY(white != all.cend());
+        const QRect box = QRectF(QPointF(white->xMin, white->yMin) * dpi / 72, QPointF(white->xMax, white->yMax) * dpi / 72).toAlignedRect();
+        QVERIFY(firstInk(page, box).x() < box.right());
+
+        QStringList inkless;
+        for (const QString& word : PdfReader::wordsWithoutInk(pdf, 1))
+            inkless << word.section(QLatin1Char('@'), 0, 0);
+        QCOMPARE(inkless, QStringList({QStringLiteral("Whitewashed"), QStringLiteral("Covered")}));
+    }
+
     void documentReplaysOntoAnImageAndPrintsToPdf()
     {
         QTemporaryDir dir;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 ScriptedDialogs::ScriptedDialogs() { m_previous = Dialogs::setProvider(this); }
 
@@ -12,6 +15,7 @@ ScriptedDialogs::~ScriptedDialogs() { Dialogs::setProvider(m_previous); }
 
 ScriptedDialogs& ScriptedDialogs::expect(Dialogs::Kind kind, const QString& text, Dialogs::Button answer)
 {
+    catchUp();
     m_expected.append({kind, text, false, answer, {}});
     return *this;
 }
@@ -19,12 +23,14 @@ ScriptedDialogs& ScriptedDialogs::expect(Dialogs::Kind kind, const QString& text
 ScriptedDialogs& ScriptedDialogs::expect(Dialogs::Kind kind, const QString& text, Dialogs::Button answer,
                                          std::function<void()> whileOpen)
 {
+    catchUp();
     m_expected.append({kind, text, false, answer, std::move(whileOpen)});
     return *this;
 }
 
 ScriptedDialogs& ScriptedDialogs::expectErrorContaining(const QString& fragment, std::function<void()> whileOpen)
 {
+    catchUp();
     m_expected.append({Dialogs::Kind::Error, fragment, true, Dialogs::Button::Ok, std::move(whileOpen)});
     return *this;
 }
@@ -32,32 +38,61 @@ ScriptedDialogs& ScriptedDialogs::expectErrorContaining(const QString& fragment,
 ScriptedDialogs& ScriptedDialogs::expectContaining(Dialogs::Kind kind, const QString& fragment, Dialogs::Button answer,
                                                    std::function<void()> whileOpen)
 {
+    catchUp();
     m_expected.append({kind, fragment, true, answer, std::move(whileOpen)});
     return *this;
+}
+
+void ScriptedDialogs::catchUp()
+{
+    // A new step begins (nothing else is expected): what the last one left
+    // queued shows now, as unexpected, instead of meeting this expectation.
+    if (m_expected.isEmpty() && m_open == 0)
+        QCoreApplication::sendPostedEvents();
+}
+
+bool ScriptedDialogs::settled()
+{
+    if (!QTest::qWaitFor([this] { return m_expected.isEmpty() || !m_unexpected.isEmpty(); }))
+        return false;
+    if (m_returnTo && !QTest::qWaitFor([this] { return !m_returnTo || QApplication::activeWindow() == m_returnTo; }))
+        return false;
+    // The focus coming back and what it sets off take a few turns of the loop.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    return verify();
 }
 
 Dialogs::Button ScriptedDialogs::show(const Dialogs::Request& request)
 {
     const QString seen = QStringLiteral("%1 \"%2\"").arg(Dialogs::kindName(request.kind), request.text);
     m_shown.append(seen);
-    if (m_showsWindows)
-        showAsWindow(request);
+    ++m_open;
+    const auto closed = qScopeGuard([this] { --m_open; });
+    // Judged as it comes, before a box its window sets off can take its expectation.
+    std::optional<Expected> met;
     if (m_expected.isEmpty()) {
         unexpected(seen);
-        return request.buttons.isEmpty() ? Dialogs::Button::Ok : request.buttons.last();
+    } else {
+        const Expected next = m_expected.takeFirst();
+        const bool textMatches = next.containing ? request.text.contains(next.text) : request.text == next.text;
+        if (next.kind != request.kind || !textMatches)
+            unexpected(seen + QStringLiteral(" where %1 \"%2\" was expected").arg(Dialogs::kindName(next.kind), next.text));
+        else
+            met = next;
     }
-    const Expected next = m_expected.takeFirst();
-    const bool textMatches = next.containing ? request.text.contains(next.text) : request.text == next.text;
-    if (next.kind != request.kind || !textMatches) {
-        unexpected(seen + QStringLiteral(" where %1 \"%2\" was expected").arg(Dialogs::kindName(next.kind), next.text));
-        return request.buttons.isEmpty() ? Dialogs::Button::Ok : request.buttons.last();
+    if (m_showsWindows) {
+        m_returnTo = QApplication::activeWindow();
+        showAsWindow(request, m_returnTo);
     }
-    if (next.whileOpen)
-        next.whileOpen();
-    return next.answer;
+    if (!met)
+        return request.buttons.isEmpty() ? Dialogs::Button::Ok : request.buttons.last();
+    if (met->whileOpen)
+        met->whileOpen();
+    return met->answer;
 }
 
-void ScriptedDialogs::showAsWindow(const Dialogs::Request& request)
+void ScriptedDialogs::showAsWindow(const Dialogs::Request& request, QWidget* returnTo)
 {
     QMessageBox box(QMessageBox::NoIcon, Dialogs::kindName(request.kind), request.text, QMessageBox::Ok,
                     request.parent ? request.parent->window() : nullptr);
@@ -70,7 +105,7 @@ void ScriptedDialogs::showAsWindow(const Dialogs::Request& request)
             box.done(QMessageBox::Ok);
     });
     closer.start(10);
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    const QPointer<QWidget> before = returnTo;
     box.exec();
     // As a window manager does, a moment later: the window under the box is active again.
     if (before)

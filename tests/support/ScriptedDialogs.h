@@ -3,8 +3,10 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -36,12 +38,18 @@ public:
     // Empty when every expected box came and no other; otherwise what went wrong.
     QString problems() const;
     bool verify() const { return problems().isEmpty(); }
+    // Waits until every expected box came, then lets the program run on until
+    // what the last box set off is done (the window under it active again),
+    // so a box that comes late, a second one for a single step, is counted as
+    // unexpected and never meets the expectation of the test's next step.
+    // True when exactly the expected boxes came.
+    bool settled();
     QStringList shown() const { return m_shown; }
     void clear();
 
 private:
     void unexpected(const QString& seen);
-    static void showAsWindow(const Dialogs::Request& request);
+    static void showAsWindow(const Dialogs::Request& request, QWidget* returnTo);
 
     struct Expected {
         Dialogs::Kind kind;
@@ -50,12 +58,17 @@ private:
         Dialogs::Button answer;
         std::function<void()> whileOpen;
     };
+    // Lets what is already on its way arrive before a new step is expected.
+    void catchUp();
+
     QList<Expected> m_expected;
     QStringList m_unexpected;
     QStringList m_shown;
     Dialogs::Provider* m_previous = nullptr;
     bool m_strict = false;
     bool m_showsWindows = false;
+    int m_open = 0;  // boxes being shown now
+    QPointer<QWidget> m_returnTo;  // the window a box shown as a window hands back to
 };
 
 // QVERIFY2 with the dialog script's report.

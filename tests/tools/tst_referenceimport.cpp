@@ -7,7 +7,9 @@
 #include "platform/data/ReferenceSchema.h"
 #include "tools/refdb/ReferenceImport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -368,6 +370,50 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(database + QStringLiteral("-wal")));
         QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
         QCOMPARE(fileJournalMode(database), QStringLiteral("delete"));
+    }
+
+    // Given something that cannot be the database, the tool names it and says
+    // in a sentence what is wrong, never in the driver's words, and leaves it be.
+    void aPathThatIsNoDatabaseIsToldSo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a text file") << "text" << "is not a database: it holds other data";
+        QTest::newRow("a folder") << "folder" << "is a folder, not a database file.";
+        QTest::newRow("in a missing folder") << "missing" << "cannot be created: the folder";
+    }
+    void aPathThatIsNoDatabaseIsToldSo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QTemporaryDir files;
+        const QString meds = writeFile(files, QStringLiteral("meds.txt"), kMedicationFile);
+        QString target = files.filePath(QStringLiteral("notes.txt"));
+        if (kind == QLatin1String("text"))
+            writeFile(files, QStringLiteral("notes.txt"), "Call the clinic on Monday.\n");
+        if (kind == QLatin1String("folder")) {
+            target = files.filePath(QStringLiteral("reference"));
+            QVERIFY(QDir().mkdir(target));
+        }
+        if (kind == QLatin1String("missing"))
+            target = files.filePath(QStringLiteral("gone/mref.sqlite"));
+        QProcess tool;
+        tool.start(buildPath("TENDREL_REFDB_TOOL"), {QStringLiteral("--medications"), meds, target});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.startsWith(QStringLiteral("The reference database %1 %2").arg(target, what)), qPrintable(said));
+        for (const char* driver : {"Unable to", "Error opening", "file is not a database", "statement"})
+            QVERIFY2(!said.contains(QLatin1String(driver), Qt::CaseInsensitive), qPrintable(said));
+        if (kind == QLatin1String("text")) {
+            QFile notes(target);
+            QVERIFY(notes.open(QIODevice::ReadOnly));
+            QCOMPARE(notes.readAll(), QByteArray("Call the clinic on Monday.\n"));
+        }
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(target).isEmpty());
+        if (kind == QLatin1String("missing"))
+            QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
     }
 
     // The tool as an agency runs it: a new file gets the tables, and the

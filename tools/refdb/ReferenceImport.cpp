@@ -2,11 +2,14 @@
 
 #include "platform/data/CodePoints.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/data/ReferenceSchema.h"
 #include "platform/data/SqlNames.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/MessageText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -73,7 +76,7 @@ public:
             const char16_t u = c.unicode();
             const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
             if (control && !(m_tabSeparated && u == u'\t'))
-                fail(m_path, m_number, QStringLiteral("The line holds the control character U+%1.").arg(QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper()));
+                fail(m_path, m_number, QStringLiteral("The line holds the control character %1.").arg(MessageText::codePoint(u)));
         }
         return true;
     }
@@ -86,6 +89,41 @@ private:
     bool m_tabSeparated;
     int m_number = 0;
 };
+
+// Refuses a path that cannot be the reference database before SQLite opens
+// it, whose own words ("file is not a database") name neither the file nor
+// what to do.
+void checkDatabaseFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const auto refuse = [&file](const QString& what) {
+        throw ReferenceImportError(QStringLiteral("The reference database %1 %2.")
+                                       .arg(QDir::toNativeSeparators(file.absoluteFilePath()), what)
+                                       .toStdString());
+    };
+    const QString giveAFile = QStringLiteral("Give the reference database file, or the name of a new file to create one");
+    if (!file.exists()) {
+        const QFileInfo folder(file.absolutePath());
+        if (!folder.isDir())
+            refuse(QStringLiteral("cannot be created: the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath())));
+        if (!folder.isWritable())
+            refuse(QStringLiteral("cannot be created: the folder %1 cannot be written").arg(QDir::toNativeSeparators(folder.filePath())));
+        return;
+    }
+    if (file.isDir())
+        refuse(QStringLiteral("is a folder, not a database file. ") + giveAFile);
+    if (!file.isFile())
+        refuse(QStringLiteral("is not a regular file. ") + giveAFile);
+    QFile bytes(path);
+    if (!bytes.open(QIODevice::ReadOnly))
+        refuse(QStringLiteral("could not be read. Allow your user to read and write it"));
+    // Every database file begins so; an empty file is a new database.
+    const QByteArray start = bytes.read(16);
+    if (!start.isEmpty() && start != QByteArrayLiteral("SQLite format 3\0"))
+        refuse(QStringLiteral("is not a database: it holds other data (text, for one). ") + giveAFile);
+    if (!file.isWritable())
+        refuse(QStringLiteral("cannot be written. Allow your user to write it"));
+}
 
 QString formCode(const QString& code)
 {
@@ -343,6 +381,7 @@ Loaded importIntoDatabase(const QString& databasePath, const Files& files)
     // Every file is read and checked before the database is touched.
     const QList<Icd10Code> codes = files.orderFile.isEmpty() ? QList<Icd10Code>() : readOrderFile(files.orderFile);
     const MedicationSet medications = files.medicationFile.isEmpty() ? MedicationSet() : readMedicationFile(files.medicationFile);
+    checkDatabaseFile(databasePath);
 
     const bool created = !QFileInfo::exists(databasePath);
     bool done = false;
@@ -353,7 +392,7 @@ Loaded importIntoDatabase(const QString& databasePath, const Files& files)
         }
     });
     Loaded loaded;
-    {
+    try {
         const Connection database(databasePath);
         // Its own connection switched the file to WAL; the import runs with the rollback journal.
         useRollbackJournal(database);
@@ -374,6 +413,10 @@ Loaded importIntoDatabase(const QString& databasePath, const Files& files)
             loaded.medicationEntries = medications.entries();
         }
         transaction.commit();
+    } catch (const DbError& error) {
+        // What the driver says stays, after a sentence that names the file.
+        throw DbError(QStringLiteral("The reference database %1 could not be loaded.\n%2")
+                          .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath()), QString::fromUtf8(error.what())));
     }
     done = true;
     return loaded;
