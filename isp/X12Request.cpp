@@ -3,6 +3,7 @@
 #include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/X12Settings.h"
+#include "platform/data/CodePoints.h"
 
 #include <QStringList>
 
@@ -338,7 +339,7 @@ QString x12CharacterRefusal(const QString& box, const QString& text)
         if (isX12Separator(c))
             named = QLatin1Char('"') + c + QLatin1Char('"');
         else if (c.category() == QChar::Other_Control)
-            named = QStringLiteral("U+") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+            named = CodePoints::named(QString(c));
         QStringList& into = isX12Separator(c) ? separators : controls;
         if (!named.isEmpty() && !into.contains(named))
             into << named;
