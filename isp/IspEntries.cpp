@@ -82,6 +82,12 @@ QString tooManyRefusal(const QString& box, qsizetype count, qsizetype most, cons
     return QStringLiteral("%1: %2 %4 are more than the %3 the box takes.").arg(box).arg(count).arg(most).arg(unit);
 }
 
+QString digitsRefusal(const QString& box, const QString& text, int most)
+{
+    const QString others = notDigitsRefusal(box, text, QStringLiteral("up to %1 digits").arg(most));
+    return !others.isEmpty() ? others : tooManyRefusal(box, keepNums(text).size(), most, QStringLiteral("digits"));
+}
+
 QString wholeNumberRefusal(const QString& box, const QString& text, int digits, const QString& also)
 {
     const QString takes = QStringLiteral("%1 digits").arg(digits);

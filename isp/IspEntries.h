@@ -33,6 +33,8 @@ QString dateRefusal(const QString& box, const QString& text);
 QString notDigitsRefusal(const QString& box, const QString& text, const QString& takes, const QString& also = {});
 // "County: 4 digits are more than the 3 the box takes."; empty when count <= most.
 QString tooManyRefusal(const QString& box, qsizetype count, qsizetype most, const QString& unit);
+// Up to `most` digits and nothing else (a county), or none.
+QString digitsRefusal(const QString& box, const QString& text, int most);
 
 // A number of exactly this many digits (a Medicaid or social security
 // number, whose box may show dashes: `also`), or none.

@@ -778,10 +778,8 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
     const QString text = qobject_cast<const QLineEdit*>(box) ? static_cast<const QLineEdit*>(box)->text() : QString();
     if (box == edt2 || box == edt8)
         return IspEntries::wholeNumberRefusal(name, text, 9, box == edt8 ? QStringLiteral("-") : QString());
-    if (box == edt9) {
-        const QString others = IspEntries::notDigitsRefusal(name, text, QStringLiteral("up to 3 digits"));
-        return !others.isEmpty() ? others : IspEntries::tooManyRefusal(name, keepNums(text).size(), 3, QStringLiteral("digits"));
-    }
+    if (box == edt9)
+        return IspEntries::digitsRefusal(name, text, 3);
     if (const int most = characterLimit(box); most > 0) {
         const QString characters = box == edt4 || box == edt13 ? QString() : x12CharacterRefusal(name, text);
         return !characters.isEmpty() ? characters

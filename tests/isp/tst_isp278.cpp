@@ -190,24 +190,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("written");  // into the request once replaced
         const QChar nul(0);
+        const auto within = [](const char* left, QChar c, const char* right) { return QString::fromLatin1(left) + c + QString::fromLatin1(right); };
         const QString medicaid = QStringLiteral("Medicaid #: %1 is not a digit; the box takes 9 digits.");
         const QString mi = QStringLiteral("~NM1*IL*1*GARCIA*ANA*M***MI*%1~");
-        QTest::newRow("MEDICAID, a NUL") << "MEDICAID" << QStringLiteral("5123%15678").arg(nul) << "edt2" << medicaid.arg("U+0000")
+        QTest::newRow("MEDICAID, a NUL") << "MEDICAID" << within("5123", nul, "5678") << "edt2" << medicaid.arg("U+0000")
                                          << "051235678" << mi.arg("051235678");
         for (const char* separator : {"*", ":", "|", "~", "^"})
             QTest::addRow("MEDICAID, \"%s\"", separator)
-                << "MEDICAID" << QStringLiteral("5123%15678").arg(QLatin1String(separator)) << "edt2"
+                << "MEDICAID" << within("5123", QLatin1Char(*separator), "5678") << "edt2"
                 << medicaid.arg(QStringLiteral("\"%1\"").arg(QLatin1String(separator))) << "051235678" << mi.arg("051235678");
         QTest::newRow("MEDICAID, a control character") << "MEDICAID" << "5123\u00015678" << "edt2" << medicaid.arg("U+0001")
                                                        << "051235678" << mi.arg("051235678");
         QTest::newRow("MEDICAID, a letter") << "MEDICAID" << "51234567A" << "edt2" << medicaid.arg("\"A\"") << "512345670"
                                             << mi.arg("512345670");
         const QString ss = QStringLiteral("Social Security#: %1 is not a digit; the box takes 9 digits.");
-        QTest::newRow("SS, a NUL") << "SS" << QStringLiteral("123%156789").arg(nul) << "edt8" << ss.arg("U+0000") << "123456789"
+        QTest::newRow("SS, a NUL") << "SS" << within("123", nul, "56789") << "edt8" << ss.arg("U+0000") << "123456789"
                                    << "~REF*SY*123456789~";
         QTest::newRow("SS, a letter") << "SS" << "12345678A" << "edt8" << ss.arg("\"A\"") << "123456789" << "~REF*SY*123456789~";
         const QString county = QStringLiteral("County: %1 is not a digit; the box takes up to 3 digits.");
-        QTest::newRow("COUNTY, a NUL") << "COUNTY" << QStringLiteral("2%1").arg(nul) << "edt9" << county.arg("U+0000") << "002"
+        QTest::newRow("COUNTY, a NUL") << "COUNTY" << within("2", nul, "") << "edt9" << county.arg("U+0000") << "002"
                                        << "~REF*G5*002~";
         QTest::newRow("COUNTY, a letter") << "COUNTY" << "0A7" << "edt9" << county.arg("\"A\"") << "007" << "~REF*G5*007~";
         QTest::newRow("LAST_NAME, a control character")
