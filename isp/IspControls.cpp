@@ -4,11 +4,12 @@
 #include "isp/IspText.h"
 #include "isp/PlanPeriod.h"
 #include "isp/X12Request.h"
+#include "platform/controls/TextEntry.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QCalendarWidget>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QValidator>
 
@@ -26,50 +27,40 @@ public:
     }
 };
 
-// Text that goes into the 278 request: at most so many whole characters, and
-// no separator or control character added by the user. What the program shows
-// (a value an older version stored) stays as it is; the writer names it.
-class X12TextRule : public QValidator {
-public:
-    X12TextRule(int limit, QLineEdit* edit)
-        : QValidator(edit)
-        , m_limit(limit)
-        , m_edit(edit)
-    {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& shown) { m_shown = shown; });
-        connect(edit, &QLineEdit::inputRejected, this, [this] { explainRefusal(); });
-    }
-    State validate(QString& input, int&) const override
-    {
-        m_refused.clear();
-        if (IspEntries::characterCount(input) > m_limit)
-            return Invalid;
-        // A program's change leaves the edit unmodified; only the user's own is judged.
-        if (!m_edit->isModified())
-            return Acceptable;
-        for (const QChar c : std::as_const(input)) {
-            if ((isX12Separator(c) || c.category() == QChar::Other_Control) && input.count(c) > m_shown.count(c)
-                && !m_refused.contains(c))
-                m_refused += c;
-        }
-        return m_refused.isEmpty() ? Acceptable : Invalid;
-    }
+// The words for what a box refused, or nothing when it takes the text. A
+// key typed outside what the box takes is dropped without a word, as these
+// boxes always dropped it; text in one piece is refused whole, and named.
+std::optional<QString> refused(const QLineEdit* edit, const TextEntry::Offer& offer, const QString& characters,
+                               qsizetype most, qsizetype wouldHold, const QString& unit)
+{
+    const QString words = TextEntry::refusal(edit->toolTip(), characters, most, wouldHold, unit);
+    if (words.isEmpty())
+        return std::nullopt;
+    return offer.typed() ? QString() : words;
+}
 
-private:
-    void explainRefusal()
-    {
-        if (m_refused.isEmpty())
-            return;
-        const QString refusal = x12CharacterRefusal(m_edit->toolTip(), m_refused);
-        m_refused.clear();
-        Dialogs::message(refusal, m_edit->window());
+// What is not a digit nor one of `also`.
+QString notDigits(const QString& text, const QString& also)
+{
+    QString others;
+    for (const QChar c : text) {
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && !also.contains(c))
+            others += c;
     }
+    return others;
+}
 
-    int m_limit;
-    QLineEdit* m_edit;
-    QString m_shown;
-    mutable QString m_refused;  // what the user's last change added that the request cannot hold
-};
+// Digits (and the characters `also`), at most `most` digits (0: no limit).
+TextEntry::Judge digitsJudge(QLineEdit* edit, int most, const QString& also, const QString& takes)
+{
+    return [edit, most, also, takes](TextEntry::Offer& offer) {
+        const QString others = notDigits(offer.text, also);
+        const QString characters = others.isEmpty() ? QString() : TextEntry::charactersRefused(edit->toolTip(), others, takes);
+        // A key typed into a mask takes one of its places: no more than it holds.
+        const int limit = offer.typed() && !offer.emptyMask.isEmpty() ? 0 : most;
+        return refused(edit, offer, characters, limit, keepNums(offer.result()).size(), QStringLiteral("digits"));
+    };
+}
 
 }  // namespace
 
@@ -103,9 +94,18 @@ void CurrencyEdit::focusOutEvent(QFocusEvent* event)
 PlanDateEdit::PlanDateEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setMaxLength(10);
     setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9/ ]*)")), this));
+    // Digits, "/" and blanks, at most a whole date's ten characters.
+    new TextEntry(
+        this,
+        [this](TextEntry::Offer& offer) {
+            const QString others = notDigits(offer.text, QStringLiteral("/ "));
+            const QString characters = others.isEmpty()
+                ? QString()
+                : TextEntry::charactersRefused(toolTip(), others, QStringLiteral("a date typed as MM/DD/YYYY"));
+            return refused(this, offer, characters, 10, offer.result().size(), QStringLiteral("characters"));
+        },
+        Dialogs::Kind::Plain);
     QAction* button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("calendarButton"));
     connect(button, &QAction::triggered, this, &PlanDateEdit::showCalendar);
@@ -139,12 +139,63 @@ void PlanDateEdit::showCalendar()
 SocialSecurityEdit::SocialSecurityEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("999-99-9999;_"));
+    setInputMask(kMask);
+    // Nine digits; dashes and blanks may come between them, as the mask shows them.
+    const TextEntry::Judge digits = digitsJudge(this, 9, QStringLiteral("- "), QStringLiteral("9 digits"));
+    new TextEntry(
+        this,
+        [this, digits](TextEntry::Offer& offer) -> std::optional<QString> {
+            if (!m_showsStored)
+                return digits(offer);
+            // A value shown as stored gives way, whole, to what the box takes.
+            static const QString empty = [] {
+                QLineEdit masked;
+                masked.setInputMask(kMask);
+                return masked.displayText();
+            }();
+            offer.before = offer.emptyMask = empty;
+            offer.blank = QLatin1Char('_');
+            offer.at = 0;
+            offer.replaced = 0;
+            const std::optional<QString> refusal = digits(offer);
+            if (!refusal)
+                showMasked();
+            return refusal;
+        },
+        Dialogs::Kind::Plain);
+}
+
+void SocialSecurityEdit::showStored(const QString& stored)
+{
+    setInputMask(QString());
+    setText(stored);
+    m_showsStored = true;
+}
+
+void SocialSecurityEdit::showMasked()
+{
+    if (!m_showsStored)
+        return;
+    m_showsStored = false;
+    setInputMask(kMask);
+    clear();  // the mask would keep what of the stored value fits it
+    setCursorPosition(0);
+}
+
+void SocialSecurityEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (m_showsStored && !isReadOnly()
+        && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut))) {
+        showMasked();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void SocialSecurityEdit::toStartWhenEmpty()
 {
-    if (keepNums(text()).isEmpty())
+    if (!m_showsStored && keepNums(text()).isEmpty())
         setCursorPosition(0);
 }
 
@@ -168,12 +219,21 @@ void SocialSecurityEdit::focusInEvent(QFocusEvent* event)
 
 void acceptX12Text(QLineEdit* edit, int n)
 {
-    // The edit's own limit counts UTF-16 units; it stays out of the way.
-    edit->setMaxLength(2 * n);
-    edit->setValidator(new X12TextRule(n, edit));
+    // A separator or control character is named even when typed: the box
+    // would look as if it took it.
+    new TextEntry(
+        edit,
+        [edit, n](TextEntry::Offer& offer) -> std::optional<QString> {
+            const QString characters = x12CharacterRefusal(edit->toolTip(), offer.text);
+            const qsizetype wouldHold = IspEntries::characterCount(offer.result());
+            if (!characters.isEmpty())
+                return TextEntry::refusal(edit->toolTip(), characters, n, wouldHold, QStringLiteral("characters"));
+            return refused(edit, offer, QString(), n, wouldHold, QStringLiteral("characters"));
+        },
+        Dialogs::Kind::Plain);
 }
 
-void acceptDigitsOnly(QLineEdit* edit)
+void acceptDigitsOnly(QLineEdit* edit, int most)
 {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    new TextEntry(edit, digitsJudge(edit, most, QString(), QStringLiteral("digits only")), Dialogs::Kind::Plain);
 }

@@ -30,7 +30,8 @@ private:
 };
 
 // A date typed as "MM/dd/yyyy", or none; a calendar drops down from its
-// button and types the chosen date in.
+// button and types the chosen date in. Digits, "/" and blanks go in, at most
+// ten characters; pasted text holding more is refused whole, naming the box.
 class PlanDateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -46,24 +47,38 @@ private:
 
 // The masked social security edit ("ddd-dd-dddd"). A click into it while it
 // holds no digit puts the cursor at its start, so every digit typed is kept.
+// It takes nine digits, with dashes or blanks between them; a key outside
+// that is dropped, text in one piece that holds more is refused whole.
+// A stored value the mask cannot show is shown as it is, unmasked, until
+// the nurse types, pastes or deletes: then the box starts again empty and masked.
 class SocialSecurityEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit SocialSecurityEdit(QWidget* parent = nullptr);
 
+    void showStored(const QString& stored);
+    // The mask back on; the stored value shown without it goes.
+    void showMasked();
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    static inline const QString kMask = QStringLiteral("999-99-9999;_");
     void toStartWhenEmpty();
+    bool m_showsStored = false;
 };
 
-// Lets only digits be typed (Backspace, Tab and the editing keys still work).
-void acceptDigitsOnly(QLineEdit* edit);
-// A text box whose text goes into the 278 request: lets at most n whole
-// characters be typed (a character outside the basic plane is one character,
-// never cut in half), and refuses a separator or control character typed or
-// pasted with a message naming the box (its tool tip) and the characters.
+// Digits only, at most `most` of them (0: no limit), typed, pasted or
+// dropped; a key outside that is dropped, text in one piece that holds more
+// is refused whole with a message naming the box (its tool tip).
+void acceptDigitsOnly(QLineEdit* edit, int most = 0);
+// A text box whose text goes into the 278 request: at most n whole
+// characters (a character outside the basic plane is one, never cut in
+// half); a separator or control character typed or pasted is refused with a
+// message naming the box and the characters, and so is text in one piece
+// that would make it longer than n.
 void acceptX12Text(QLineEdit* edit, int n);

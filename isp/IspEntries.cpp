@@ -1,12 +1,19 @@
 #include "isp/IspEntries.h"
 
 #include "isp/IspText.h"
+#include "platform/data/CodePoints.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace IspEntries {
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
 
 bool mayBeTypedAsAmount(const QString& text)
 {
@@ -52,19 +59,53 @@ QString dateRefusal(const QString& box, const QString& text)
         .arg(box, text.trimmed());
 }
 
-QString wholeNumberRefusal(const QString& box, const QString& text, int digits)
+QString notDigitsRefusal(const QString& box, const QString& text, const QString& takes, const QString& also)
 {
+    QString others;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c) && !also.contains(c))
+            others += c;
+    }
+    if (others.isEmpty())
+        return {};
+    QList<uint> distinct = others.toUcs4();
+    std::sort(distinct.begin(), distinct.end());
+    const bool one = std::unique(distinct.begin(), distinct.end()) - distinct.begin() == 1;
+    return QStringLiteral("%1: %2 %3; the box takes %4.")
+        .arg(box, CodePoints::named(others), one ? QStringLiteral("is not a digit") : QStringLiteral("are not digits"), takes);
+}
+
+QString tooManyRefusal(const QString& box, qsizetype count, qsizetype most, const QString& unit)
+{
+    if (count <= most)
+        return {};
+    return QStringLiteral("%1: %2 %4 are more than the %3 the box takes.").arg(box).arg(count).arg(most).arg(unit);
+}
+
+QString digitsRefusal(const QString& box, const QString& text, int most)
+{
+    const QString others = notDigitsRefusal(box, text, QStringLiteral("up to %1 digits").arg(most));
+    return !others.isEmpty() ? others : tooManyRefusal(box, keepNums(text).size(), most, QStringLiteral("digits"));
+}
+
+QString wholeNumberRefusal(const QString& box, const QString& text, int digits, const QString& also)
+{
+    const QString takes = QStringLiteral("%1 digits").arg(digits);
+    if (const QString others = notDigitsRefusal(box, text, takes, also); !others.isEmpty())
+        return others;
     const qsizetype typed = keepNums(text).size();
     if (typed == 0 || typed == digits)
         return {};
+    if (typed > digits)
+        return tooManyRefusal(box, typed, digits, QStringLiteral("digits"));
     return QStringLiteral("%1: type all %2 digits, or leave the box empty.").arg(box).arg(digits);
 }
 
 std::optional<qint64> readNumber(const QString& text)
 {
-    QString digits = keepNums(text);
-    if (digits.isEmpty())
+    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), isAsciiDigit))
         return std::nullopt;
+    QString digits = text;
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
     if (digits.size() > 10)
@@ -75,8 +116,10 @@ std::optional<qint64> readNumber(const QString& text)
 
 QString numberRefusal(const QString& box, const QString& text)
 {
-    if (keepNums(text).isEmpty() || readNumber(text))
+    if (text.isEmpty() || readNumber(text))
         return {};
+    if (const QString others = notDigitsRefusal(box, text, QStringLiteral("a whole number")); !others.isEmpty())
+        return others;
     return QStringLiteral("%1: the number %2 is too large. The largest number allowed is %3.")
         .arg(box, text.trimmed())
         .arg(kLargestNumber);

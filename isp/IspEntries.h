@@ -27,11 +27,20 @@ QString amountRefusal(const QString& box, const QString& text);
 QDate readDate(const QString& text);
 QString dateRefusal(const QString& box, const QString& text);
 
-// A number of exactly this many digits (a Medicaid or social security
-// number), or none.
-QString wholeNumberRefusal(const QString& box, const QString& text, int digits);
+// What a box holds that is not a digit (nor one of `also`), named:
+// "Medicaid #: "*" and U+0000 are not digits; the box takes 9 digits.";
+// empty when every character is one.
+QString notDigitsRefusal(const QString& box, const QString& text, const QString& takes, const QString& also = {});
+// "County: 4 digits are more than the 3 the box takes."; empty when count <= most.
+QString tooManyRefusal(const QString& box, qsizetype count, qsizetype most, const QString& unit);
+// Up to `most` digits and nothing else (a county), or none.
+QString digitsRefusal(const QString& box, const QString& text, int most);
 
-// A number that fits its integer column; leading zeros do not count.
+// A number of exactly this many digits (a Medicaid or social security
+// number, whose box may show dashes: `also`), or none.
+QString wholeNumberRefusal(const QString& box, const QString& text, int digits, const QString& also);
+
+// A number of digits only that fits its integer column; leading zeros do not count.
 std::optional<qint64> readNumber(const QString& text);
 QString numberRefusal(const QString& box, const QString& text);
 

@@ -18,6 +18,12 @@ void ServicePlan::setValue(const QString& column, const QVariant& typed)
     m_values.insert(def->name.toUpper(), typed);
 }
 
+bool ServicePlan::readsBack(const QString& column) const
+{
+    const ColumnDef* def = ServicePlanRecord::find(column);
+    return def && def->readsBack(stored(column));
+}
+
 QStringList ServicePlan::columns() const
 {
     QStringList names;
@@ -80,8 +86,10 @@ std::optional<ServicePlan> read(const Connection& connection, qint64 autoid)
     const QSqlRecord record = query.record();
     ServicePlan plan;
     for (int i = 0; i < record.count(); ++i) {
-        if (const ColumnDef* def = ServicePlanRecord::find(record.fieldName(i)))
+        if (const ColumnDef* def = ServicePlanRecord::find(record.fieldName(i))) {
             plan.setValue(def->name, def->fromStorage(query.value(i)));
+            plan.setStored(def->name, query.value(i));
+        }
     }
     query.finish();
     return plan;

@@ -18,13 +18,23 @@ public:
     QVariant value(const QString& column) const { return m_values.value(column.toUpper()); }
     // Throws DbError for a column the table does not have.
     void setValue(const QString& column, const QVariant& typed);
+    // Leaves the column out of the plan, so a write keeps what the table holds.
+    void remove(const QString& column) { m_values.remove(column.toUpper()); }
     QStringList columns() const;  // set columns, in table order
 
     QString text(const QString& column) const { return value(column).toString(); }
     bool isTrue(const QString& column) const { return value(column).toBool(); }
 
+    // For a plan read from the table: the value as the table holds it, byte
+    // for byte (a null QVariant for Null and for a plan not read).
+    QVariant stored(const QString& column) const { return m_stored.value(column.toUpper()); }
+    void setStored(const QString& column, const QVariant& stored) { m_stored.insert(column.toUpper(), stored); }
+    // The stored value reads as its column's kind and a save writes it back the same.
+    bool readsBack(const QString& column) const;
+
 private:
     QHash<QString, QVariant> m_values;
+    QHash<QString, QVariant> m_stored;
 };
 
 // Reading and writing plans in the local table; every value and the key are bound.

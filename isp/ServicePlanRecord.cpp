@@ -11,8 +11,10 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <limits>
+#include <optional>
 
 namespace ServicePlanRecord {
 namespace {
@@ -74,6 +76,23 @@ const QHash<QString, int>& indexByUpperName()
     return index;
 }
 
+// A whole number as the table holds it: an integer, or a text of digits
+// only. Nothing for anything else: "5123" followed by a NUL and more is not 5123.
+std::optional<qlonglong> wholeNumber(const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return stored.toLongLong();
+    case QMetaType::QString: {
+        static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+        bool ok = false;
+        const qlonglong value = stored.toString().toLongLong(&ok);
+        return ok && digits.match(stored.toString()).hasMatch() ? std::optional<qlonglong>(value) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
 [[noreturn]] void refuse(const ColumnDef& column, const QVariant& value)
 {
     throw DbError(QStringLiteral("The value \"%1\" does not fit the column %2.").arg(value.toString(), column.name));
@@ -130,12 +149,11 @@ QVariant ColumnDef::fromStorage(const QVariant& stored) const
 {
     if (stored.isNull() || !stored.isValid())
         return {};
-    bool ok = false;
     switch (kind) {
     case Kind::AutoInc:
     case Kind::Integer: {
-        const qlonglong value = stored.toLongLong(&ok);
-        return ok ? QVariant(value) : QVariant();
+        const std::optional<qlonglong> value = wholeNumber(stored);
+        return value ? QVariant(*value) : QVariant();
     }
     case Kind::CaseInsensitiveText:
     case Kind::Text: return stored.toString();
@@ -144,15 +162,27 @@ QVariant ColumnDef::fromStorage(const QVariant& stored) const
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case Kind::Logical: {
-        const qlonglong value = stored.toLongLong(&ok);
-        return ok ? QVariant(value != 0) : QVariant();
+        const std::optional<qlonglong> value = wholeNumber(stored);
+        return value ? QVariant(*value != 0) : QVariant();
     }
     case Kind::Money: {
-        const qlonglong value = stored.toLongLong(&ok);
-        return ok ? QVariant::fromValue(Money::fromTenThousandths(value)) : QVariant();
+        const std::optional<qlonglong> value = wholeNumber(stored);
+        return value ? QVariant::fromValue(Money::fromTenThousandths(*value)) : QVariant();
     }
     }
     return {};
+}
+
+bool ColumnDef::readsBack(const QVariant& stored) const
+{
+    if (stored.isNull() || !stored.isValid())
+        return true;
+    try {
+        const QVariant again = toStorage(fromStorage(stored));
+        return again.metaType() == stored.metaType() && again == stored;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 const QList<ColumnDef>& columns()

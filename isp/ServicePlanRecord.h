@@ -31,6 +31,10 @@ struct ColumnDef {
     QVariant toStorage(const QVariant& typed) const;
     // A stored value, typed; what cannot be read as the kind is Null.
     QVariant fromStorage(const QVariant& stored) const;
+    // The stored value reads as the kind and a save of what it reads as
+    // writes it back byte for byte (Null does); a text cut or cleaned on the
+    // way, a number kept as text, a date with a time do not.
+    bool readsBack(const QVariant& stored) const;
 };
 
 inline const QString kTable = QStringLiteral("frmH1700");

@@ -3,6 +3,7 @@
 #include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/X12Settings.h"
+#include "platform/data/CodePoints.h"
 
 #include <QStringList>
 
@@ -201,9 +202,22 @@ QString ccyymmdd(const QDate& date) { return date.isValid() ? date.toString(QStr
 // Fixed point with two decimals and "." whatever the user's locale; no amount stays empty.
 QString amount(const std::optional<Money>& value) { return value ? value->toString().remove(QLatin1Char(',')) : QString(); }
 
-// The units as the number they are read as, without leading zeros; empty when they read as none.
-QString units(const QString& shown)
+// A value of digits, as it stands: a separator or control character named
+// as in any other element, then what else is not a digit or too many of
+// them (`refusal`); nothing is dropped to make it fit.
+QString digitsOnly(const QString& name, const QString& value, const QString& refusal)
 {
+    if (const QString characters = x12CharacterRefusal(name, value); !characters.isEmpty())
+        refuse(characters);
+    if (!refusal.isEmpty())
+        refuse(refusal);
+    return value;
+}
+
+// The units as the number they are read as, without leading zeros; empty when there are none.
+QString units(const QString& shown, const QString& name)
+{
+    digitsOnly(name, shown, IspEntries::numberRefusal(name, shown));
     const std::optional<qint64> n = IspEntries::readNumber(shown);
     return n ? QString::number(*n) : QString();
 }
@@ -338,7 +352,7 @@ QString x12CharacterRefusal(const QString& box, const QString& text)
         if (isX12Separator(c))
             named = QLatin1Char('"') + c + QLatin1Char('"');
         else if (c.category() == QChar::Other_Control)
-            named = QStringLiteral("U+") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+            named = CodePoints::named(QString(c));
         QStringList& into = isX12Separator(c) ? separators : controls;
         if (!named.isEmpty() && !into.contains(named))
             into << named;
@@ -386,14 +400,21 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
     x12.add("HL", {"2", "1", "21", "1"});
     const QString providerName = QStringLiteral("the provider identifier for the plan code \"%1\"").arg(plan.planCode);
     x12.add("NM1", {"1P", "2", {mco, kMcoName}, "", "", "", "", "46", {provider, providerName}});
-    x12.add("REF", {"G5", {trimmed(plan.county), QStringLiteral("County")}});
+    const QString county = QStringLiteral("County");
+    const QString countyCode = trimmed(plan.county);
+    x12.add("REF", {"G5", {digitsOnly(county, countyCode, IspEntries::digitsRefusal(county, countyCode, 3)), county}});
     x12.add("PER", {"IC", {trimmed(plan.serviceCoordinator), QStringLiteral("Service Coordinator")}});
     x12.add("HL", {"3", "2", "22", "1"});
+    const QString medicaid = QStringLiteral("Medicaid #");
+    const QString medicaidNumber = upperTrimmed(plan.medicaid);
+    const QString socialSecurity = QStringLiteral("Social Security#");
     x12.add("NM1", {"IL", "1", {upperTrimmed(plan.lastName), QStringLiteral("Last Name")},
                     optionalValue(upperTrimmed(plan.firstName), QStringLiteral("First Name")),
                     optionalValue(upperTrimmed(plan.middleInitial), QStringLiteral("Middle Init.")), "", "", "MI",
-                    {upperTrimmed(plan.medicaid), QStringLiteral("Medicaid #")}});
-    x12.add("REF", {"SY", {keepNums(plan.socialSecurity), QStringLiteral("Social Security#")}});
+                    {digitsOnly(medicaid, medicaidNumber, IspEntries::wholeNumberRefusal(medicaid, medicaidNumber, 9, {})), medicaid}});
+    // The box's mask puts in the dashes; the element holds the digits.
+    digitsOnly(socialSecurity, plan.socialSecurity, IspEntries::wholeNumberRefusal(socialSecurity, plan.socialSecurity, 9, QStringLiteral("-")));
+    x12.add("REF", {"SY", {keepNums(plan.socialSecurity), socialSecurity}});
     if (plan.meWaiver)
         x12.add("REF", {"3L", "MEWAIVER"});
     x12.add("DMG", {"D8", {ccyymmdd(plan.dob), QStringLiteral("DOB")}});
@@ -420,7 +441,7 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
         x12.add("HL", {QString::number(hl++), "4", "SS", "0"});
         if (hasUnits(r))
             x12.add("SV1", {procedure, {amount(row.rate), QStringLiteral("Rate, row %1").arg(r)}, "UN",
-                            {units(row.units), QStringLiteral("Units, row %1").arg(r)}});
+                            {units(row.units, QStringLiteral("Units, row %1").arg(r)), QStringLiteral("Units, row %1").arg(r)}});
         else
             x12.add("SV1", {procedure, {amount(row.annualCost), QStringLiteral("Annual Cost, row %1").arg(r)}, "UN", "1"});
     }

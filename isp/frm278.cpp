@@ -12,6 +12,7 @@
 #include "isp/PlanPeriod.h"
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
+#include "isp/X12Request.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/FormCheckBox.h"
 #include "platform/data/DbError.h"
@@ -62,11 +63,12 @@ void setFramed(QLineEdit* edit, bool framed)
 
 std::optional<qint64> numberIn(const QLineEdit* edit) { return IspEntries::readNumber(edit->text()); }
 
-QVariant numberValue(const QLineEdit* edit)
+QVariant numberValue(const QString& digits)
 {
-    const std::optional<qint64> n = numberIn(edit);
+    const std::optional<qint64> n = IspEntries::readNumber(digits);
     return n ? QVariant(*n) : QVariant();
 }
+QVariant numberValue(const QLineEdit* edit) { return numberValue(edit->text()); }
 
 QVariant moneyValue(const CurrencyEdit* edit)
 {
@@ -278,16 +280,12 @@ void Tfrm2781::initArrays()
     edt1->setText(QStringLiteral("19"));
     edt1->setReadOnly(true);
     edt1->setMaxLength(5);
-    edt2->setMaxLength(9);
-    acceptX12Text(edt3a, 20);
-    acceptX12Text(edt3b, 20);
-    acceptX12Text(edt3c, 1);
+    // No box cuts what it is given: a stored value shows whole, and what is
+    // typed or pasted is held to the box's limit by its entry rule.
+    for (QLineEdit* name : {edt3a, edt3b, edt3c, edtSC})
+        acceptX12Text(name, characterLimit(name));
     edt4->setReadOnly(true);
-    edt4->setMaxLength(2);
-    edt9->setMaxLength(3);
     edt13->setReadOnly(true);
-    edt13->setMaxLength(3);
-    acceptX12Text(edtSC, 50);
     edtmconm->setReadOnly(true);
     edtmconm->setText(Session::current().settings().value(QStringLiteral("isp/mcoName")).toString());
     edtACL->setReadOnly(true);
@@ -300,8 +298,8 @@ void Tfrm2781::initArrays()
     cmb13->setCurrentIndex(-1);
     c1->setEnabled(false);
     c2->setEnabled(false);
-    for (QLineEdit* e : {edt2, edt9})
-        acceptDigitsOnly(e);
+    acceptDigitsOnly(edt2, 9);
+    acceptDigitsOnly(edt9, 3);
     const QHash<QString, QString> hints {
         {QStringLiteral("edt1"), QStringLiteral("Group Code")},     {QStringLiteral("edt2"), QStringLiteral("Medicaid #")},
         {QStringLiteral("edt3a"), QStringLiteral("Last Name")},     {QStringLiteral("edt3b"), QStringLiteral("First Name")},
@@ -324,8 +322,7 @@ void Tfrm2781::initArrays()
             edt18[n]->setToolTip(QStringLiteral("Rate, row %1").arg(n));
         }
         chk14[n]->setEnabled(false);
-        edt16[n]->setMaxLength(10);
-        acceptDigitsOnly(edt16[n]);
+        acceptDigitsOnly(edt16[n], 10);
         setFramed(edt16[n], false);
         edt16[n]->setEnabled(false);
         edt19[n]->setEnabled(false);
@@ -441,17 +438,32 @@ void Tfrm2781::linkData()
     }
     const ServicePlan row = *m_row;
     const auto check = [&row](QCheckBox* box, const char* column) { box->setChecked(row.isTrue(QLatin1String(column))); };
+    const auto text = [&row](const QString& column) { return row.text(column); };
+    // A number keeps its leading zeros; a negative one is shown as it is.
+    const auto digits = [&row](const QString& column, int n) {
+        const QString number = row.text(column);
+        return number.startsWith(QLatin1Char('-')) ? number : LeadZeros(number, n);
+    };
+    const auto shown = [this, &row](QLineEdit* box, const QString& column, const QString& readAs) {
+        showColumn(box, row, column, [box, readAs] { box->setText(readAs); });
+    };
+    const auto date = [this, &row](PlanDateEdit* box, const QString& column) {
+        showColumn(box, row, column, [box, &row, column] { box->setDate(row.value(column).toDate()); });
+    };
+    const auto money = [this, &row](CurrencyEdit* box, const QString& column) {
+        showColumn(box, row, column, [box, &row, column] { box->setValue(moneyOf(row.value(column))); });
+    };
+    m_storedShown.clear();
 
-    edt2->setText(LeadZeros(row.text(QStringLiteral("MEDICAID")), 9));
-    edt3a->setText(row.text(QStringLiteral("LAST_NAME")));
-    edt3b->setText(row.text(QStringLiteral("FIRST_NAME")));
-    edt3c->setText(row.text(QStringLiteral("MID_INIT")));
-    edt4->setText(row.text(QStringLiteral("PLAN_CODE")));
-    dt5->setDate(row.value(QStringLiteral("EFF_DATE")).toDate());
-    dt6a->setDate(row.value(QStringLiteral("ISP_FROM")).toDate());
-    dt6b->setDate(row.value(QStringLiteral("ISP_TO")).toDate());
-    dt7->setDate(row.value(QStringLiteral("DOB")).toDate());
-    edt8->setText(formSS(row.text(QStringLiteral("SS"))));
+    const QString medicaid = QStringLiteral("MEDICAID");
+    shown(edt2, medicaid, digits(medicaid, 9));
+    for (const auto& [box, column] : {std::pair {edt3a, "LAST_NAME"}, {edt3b, "FIRST_NAME"}, {edt3c, "MID_INIT"}, {edt4, "PLAN_CODE"}})
+        shown(box, QLatin1String(column), text(QLatin1String(column)));
+    date(dt5, QStringLiteral("EFF_DATE"));
+    date(dt6a, QStringLiteral("ISP_FROM"));
+    date(dt6b, QStringLiteral("ISP_TO"));
+    date(dt7, QStringLiteral("DOB"));
+    shown(edt8, QStringLiteral("SS"), formSS(digits(QStringLiteral("SS"), 9)));
     check(chk10_1, "TA_INITIAL");
     check(chk10_2, "TA_ISPCHANGE");
     check(chk10_3, "TA_REASSMNT");
@@ -464,29 +476,71 @@ void Tfrm2781::linkData()
     check(chk12[2], "LA_AL");
     check(chk12[3], "LA_AFC");
     check(chk12[4], "LA_FAM");
-    edt13->setText(row.text(QStringLiteral("RUG")));
-    edt9->setText(LeadZeros(row.text(QStringLiteral("COUNTY")), 3));
-    edtACL->setValue(moneyOf(row.value(QStringLiteral("COST_LMT"))));
+    shown(edt13, QStringLiteral("RUG"), text(QStringLiteral("RUG")));
+    shown(edt9, QStringLiteral("COUNTY"), digits(QStringLiteral("COUNTY"), 3));
+    money(edtACL, QStringLiteral("COST_LMT"));
     check(chkVent_a, "VNT_24");
     check(chkVent_b, "Vnt_6_23");
-    edtSC->setText(row.text(QStringLiteral("SVC_COORD")));
+    shown(edtSC, QStringLiteral("SVC_COORD"), text(QStringLiteral("SVC_COORD")));
 
     for (const ServiceRow& r : ServiceRows::all()) {
         const int n = r.number;
         chk15[n]->setChecked(row.isTrue(r.column(QStringLiteral("SERVCAT_CHK"))));
         chk14[n]->setChecked(row.isTrue(r.column(QStringLiteral("CDS"))));
-        edt16[n]->setText(row.text(r.column(QStringLiteral("VENDORID"))));
+        shown(edt16[n], r.column(QStringLiteral("VENDORID")), text(r.column(QStringLiteral("VENDORID"))));
         if (r.hasUnits) {
-            edt17[n]->setText(row.text(r.column(QStringLiteral("UNITS"))));
-            edt18[n]->setValue(moneyOf(row.value(r.column(QStringLiteral("UNITRATE")))));
+            shown(edt17[n], r.column(QStringLiteral("UNITS")), text(r.column(QStringLiteral("UNITS"))));
+            money(edt18[n], r.column(QStringLiteral("UNITRATE")));
         }
-        edt19[n]->setValue(moneyOf(row.value(r.column(QStringLiteral("ACOST")))));
+        money(edt19[n], r.column(QStringLiteral("ACOST")));
     }
-    edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money()));
+    showColumn(edttotal, row, QStringLiteral("TOTAL_COST"),
+               [this, &row] { edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money())); });
 
+    // A stored date shown as it is was not partly typed.
+    btnSave->setEnabled(true);
+    btnCancel->setEnabled(true);
     if (row.text(QStringLiteral("STATUS")).toUpper() == QLatin1String("LOCKED"))
         showLocked();
     m_savedValues = shownValues();
+}
+
+void Tfrm2781::showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead)
+{
+    const QVariant stored = row.stored(column);
+    auto* socialSecurity = qobject_cast<SocialSecurityEdit*>(box);
+    if (socialSecurity)
+        socialSecurity->showMasked();
+    if (stored.isNull() || !row.value(column).isNull())
+        showRead();
+    else if (socialSecurity)
+        socialSecurity->showStored(stored.toString());
+    else
+        box->setText(stored.toString());
+    if (!row.readsBack(column) || !refusalOf(box).isEmpty())
+        m_storedShown.insert(box, {column, box->text()});
+}
+
+bool Tfrm2781::keepsStored(const QWidget* box) const
+{
+    const auto it = m_storedShown.constFind(box);
+    return it != m_storedShown.cend() && static_cast<const QLineEdit*>(box)->text() == it->shown;
+}
+
+int Tfrm2781::characterLimit(const QWidget* box) const
+{
+    // The widths of their columns.
+    if (box == edt3a || box == edt3b)
+        return 20;
+    if (box == edt3c)
+        return 1;
+    if (box == edt4)
+        return 2;
+    if (box == edt13)
+        return 3;
+    if (box == edtSC)
+        return 50;
+    return 0;
 }
 
 void Tfrm2781::showLocked()
@@ -526,7 +580,7 @@ ServicePlan Tfrm2781::planFromControls(const QString& status) const
     set("ISP_FROM", dateValue(dt6a));
     set("ISP_TO", dateValue(dt6b));
     set("DOB", dateValue(dt7));
-    set("SS", numberValue(edt8));
+    set("SS", numberValue(keepNums(edt8->text())));  // the mask's dashes are no digits
     set("TA_INITIAL", chk10_1->isChecked());
     set("TA_ISPCHANGE", chk10_2->isChecked());
     set("TA_REASSMNT", chk10_3->isChecked());
@@ -564,13 +618,21 @@ ServicePlan Tfrm2781::planFromControls(const QString& status) const
 
 bool Tfrm2781::savetodb(int X)
 {
-    // Nothing is saved while a box shows what its column would not keep.
-    if (!checkBoxes())
+    // Nothing is saved while a box shows what its column would not keep; a
+    // lock takes no stored value that a box cannot take either.
+    if (!checkBoxes(X == 1))
         return false;
     const Connection& local = Session::current().localConnection();
     const qint64 id = key();
-    ServicePlanStore::update(local, id, planFromControls(X == 1 ? ServicePlanRecord::kLocked : ServicePlanRecord::kPending));
+    ServicePlan plan = planFromControls(X == 1 ? ServicePlanRecord::kLocked : ServicePlanRecord::kPending);
+    // What the nurse did not change stays as the table holds it.
+    for (auto it = m_storedShown.cbegin(); it != m_storedShown.cend(); ++it) {
+        if (keepsStored(it.key()))
+            plan.remove(it->column);
+    }
+    ServicePlanStore::update(local, id, plan);
     m_row = ServicePlanStore::read(local, id);
+    m_storedShown.removeIf([this](const auto& it) { return !keepsStored(it.key()); });
     m_savedValues = shownValues();
     return true;
 }
@@ -645,7 +707,7 @@ bool Tfrm2781::Validate()
 
 void Tfrm2781::btnValidateClick()
 {
-    if (!checkBoxes() || !Validate())
+    if (!checkBoxes(true) || !Validate())
         return;
     // Saved first: a plan whose save failed is not shown locked.
     if (savetodb(1))
@@ -713,8 +775,16 @@ void Tfrm2781::dt5Exit()
 QString Tfrm2781::refusalOf(const QWidget* box) const
 {
     const QString name = box->toolTip();
+    const QString text = qobject_cast<const QLineEdit*>(box) ? static_cast<const QLineEdit*>(box)->text() : QString();
     if (box == edt2 || box == edt8)
-        return IspEntries::wholeNumberRefusal(name, static_cast<const QLineEdit*>(box)->text(), 9);
+        return IspEntries::wholeNumberRefusal(name, text, 9, box == edt8 ? QStringLiteral("-") : QString());
+    if (box == edt9)
+        return IspEntries::digitsRefusal(name, text, 3);
+    if (const int most = characterLimit(box); most > 0) {
+        const QString characters = box == edt4 || box == edt13 ? QString() : x12CharacterRefusal(name, text);
+        return !characters.isEmpty() ? characters
+                                     : IspEntries::tooManyRefusal(name, IspEntries::characterCount(text), most, QStringLiteral("characters"));
+    }
     if (const auto* picker = qobject_cast<const PlanDateEdit*>(box))
         return IspEntries::dateRefusal(name, picker->text());
     for (int n = 1; n <= kRows; ++n) {
@@ -735,9 +805,9 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
     return {};
 }
 
-std::pair<QWidget*, QString> Tfrm2781::firstRefusal() const
+std::pair<QWidget*, QString> Tfrm2781::firstRefusal(bool storedToo) const
 {
-    QList<QWidget*> boxes {edt2, dt5, dt6a, dt6b, dt7, edt8};
+    QList<QWidget*> boxes {edt2, edt3a, edt3b, edt3c, edt4, dt5, dt6a, dt6b, dt7, edt8, edt9, edt13, edtSC};
     for (int n = 1; n <= kRows; ++n) {
         boxes << edt16[n];
         if (edt17[n])
@@ -745,6 +815,8 @@ std::pair<QWidget*, QString> Tfrm2781::firstRefusal() const
         boxes << edt19[n];
     }
     for (QWidget* box : boxes) {
+        if (!storedToo && keepsStored(box))
+            continue;
         const QString refusal = refusalOf(box);
         if (!refusal.isEmpty())
             return {box, refusal};
@@ -754,7 +826,8 @@ std::pair<QWidget*, QString> Tfrm2781::firstRefusal() const
 
 bool Tfrm2781::refuseOnExit(QWidget* box)
 {
-    if (m_locked)
+    // A stored value the box cannot take is named by the request and the lock, not when passed through.
+    if (m_locked || keepsStored(box))
         return false;
     const QString refusal = refusalOf(box);
     if (refusal.isEmpty())
@@ -764,14 +837,14 @@ bool Tfrm2781::refuseOnExit(QWidget* box)
     return true;
 }
 
-bool Tfrm2781::checkBoxes()
+bool Tfrm2781::checkBoxes(bool storedToo)
 {
     for (PlanDateEdit* picker : {dt5, dt6a, dt6b, dt7}) {
         const QDate typed = IspEntries::readDate(picker->text());
         if (typed.isValid() && picker->text() != PlanPeriod::format(typed))
             picker->setDate(typed);
     }
-    const auto [box, refusal] = firstRefusal();
+    const auto [box, refusal] = firstRefusal(storedToo);
     if (!box)
         return true;
     Dialogs::message(refusal, this);

@@ -5,10 +5,12 @@
 #include "isp/ServicePlan.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,8 +64,13 @@ public:
     bool hasUnsavedChanges() const;
     // Why the box's text would not be kept as shown (naming the box); empty when it would.
     QString refusalOf(const QWidget* box) const;
-    // The first box, in the form's order, whose text would not be kept, and why.
-    std::pair<QWidget*, QString> firstRefusal() const;
+    // The first box, in the form's order, whose text would not be kept, and
+    // why; a box still showing a stored value it cannot take only when
+    // `storedToo` (the request and the lock name it, a save keeps it).
+    std::pair<QWidget*, QString> firstRefusal(bool storedToo) const;
+    // The box shows, untouched, a stored value it cannot show or take as it
+    // is: a save leaves the column as the table holds it.
+    bool keepsStored(const QWidget* box) const;
     // Writes the plan as shown as an X12 278 request file (no control starts
     // it); returns the file's path. Throws SettingsError or X12FileError.
     QString make278();
@@ -163,10 +170,15 @@ private:
     IspValidation::Form validationForm() const;
     // Locked: read-only, Send on; Save, Cancel and Validate off.
     void showLocked();
+    // Shows a column in its box as it reads (showRead), or as the table holds
+    // it when it does not read; notes a value the box cannot show or take.
+    void showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead);
+    // The most characters a text box takes; 0 for the others.
+    int characterLimit(const QWidget* box) const;
     // Leaving a box that shows what would not be kept: a message, and back into it.
     bool refuseOnExit(QWidget* box);
     // Before a save or a validation: dates to their form, then every box as above.
-    bool checkBoxes();
+    bool checkBoxes(bool storedToo);
     QStringList shownValues() const;
     void keepSingleBorder();
     Money totalOfRows(bool skipMissing) const;
@@ -179,4 +191,9 @@ private:
     bool m_locked = false;
     bool m_shown = false;
     QStringList m_savedValues;  // what the controls showed after the last load or save
+    struct StoredShown {
+        QString column;
+        QString shown;  // the box's text as the load left it
+    };
+    QHash<const QWidget*, StoredShown> m_storedShown;  // boxes that showed a value they cannot show or take
 };

@@ -302,8 +302,10 @@ RuleMath::ScoreItems AssessmentContext::readScore(const QList<QWidget*>& items) 
 
 void AssessmentContext::filterKey(HandlerCall& call, KeyFilter filter)
 {
-    if (call.key && !keyAccepted(filter, call.key->text))
+    if (call.key && !keyAccepted(filter, call.key->text)) {
         call.key->discard = true;
+        call.key->takes = keysTaken(filter);
+    }
 }
 
 void AssessmentContext::checkField(const HandlerCall& call, FieldCheck check)

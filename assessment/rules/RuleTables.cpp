@@ -28,3 +28,14 @@ bool keyAccepted(KeyFilter filter, const QString& typed)
     }
     return false;
 }
+
+QString keysTaken(KeyFilter filter)
+{
+    switch (filter) {
+    case KeyFilter::DigitsAndBackspace: return QStringLiteral("digits only");
+    case KeyFilter::LettersAndBackspace: return QStringLiteral("the letters A to Z only");
+    case KeyFilter::MedicaidNumber: return QStringLiteral("digits, \"+\" and \"N\" only");
+    case KeyFilter::Nothing: return QStringLiteral("no typed or pasted text");
+    }
+    return {};
+}

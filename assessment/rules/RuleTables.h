@@ -65,6 +65,8 @@ enum class KeyFilter {
     Nothing                 // every key is dropped
 };
 bool keyAccepted(KeyFilter filter, const QString& typed);
+// What a box with the filter takes, for the message when pasted text is refused.
+QString keysTaken(KeyFilter filter);
 
 // The checks of a typed value when its edit is left.
 enum class FieldCheck {

@@ -315,7 +315,9 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
         }
         edit->setDataSource(source);
         edit->setDataField(e.field);
-        edit->setTypingLimit(e.typingLimit);
+        // A date picker keeps its own limit, a whole date, unless the layout gives one.
+        if (e.typingLimit > 0)
+            edit->setTypingLimit(e.typingLimit);
         edit->setUpperCase(e.charCase == QLatin1String("upper"));
         edit->setReadOnly(e.readOnly);
         return edit;

@@ -9,15 +9,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include <algorithm>
-
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
     , m_link([this] { showField(m_link.field()); }, [this] { writeWorded(); })
     , m_colours(this)
 {
     connect(this, &QLineEdit::textChanged, this, &DBEdit::onTextChanged);
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
+    new TextEntry(this, [this](TextEntry::Offer& offer) { return judgeEntry(offer); }, Dialogs::Kind::Error);
 }
 
 void DBEdit::showField(Field* field) { setText(field ? field->displayText() : QString()); }
@@ -44,86 +42,98 @@ void DBEdit::onTextChanged()
     Q_EMIT changed();
 }
 
-void DBEdit::onTextEdited()
-{
-    const int limit = effectiveTypingLimit();
-    // A paste past the limit is refused as a typed character would be.
-    if (limit > 0 && CodePoints::length(text()) > limit && text().size() > m_beforeEdit.size()) {
-        setText(m_beforeEdit);
-        return;
-    }
-    m_link.setModified(true);
-}
-
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    m_beforeEdit = text();
-    QString typed = event->text();
-    if (!typed.isEmpty()) {
-        KeyPress key {event->key(), typed, false};
+    // Typed characters came through the entry rule; here the keys that type
+    // no character (Backspace, Enter) meet the key rules.
+    const QString typed = event->text();
+    if (!typed.isEmpty() && !CodePoints::isPrintable(typed)) {
+        KeyPress key {event->key(), typed};
         Q_EMIT keyPressed(&key);
         if (key.discard || key.text.isEmpty()) {
             event->accept();
             return;
         }
-        typed = key.text;
     }
-    const bool printable = CodePoints::isPrintable(typed);
-    const bool editing = printable || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+    const bool editing = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
         || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     if (editing && !isReadOnly() && m_link.isBound() && !m_link.ensureEditGuarded(this)) {
         event->accept();
         return;
     }
-    if (printable && !acceptsTyped(typed)) {
-        event->accept();
-        return;
-    }
-    if (printable) {
-        const int limit = effectiveTypingLimit();
-        if (limit > 0 && CodePoints::length(text()) - CodePoints::length(selectedText()) + CodePoints::length(typed) > limit) {
-            event->accept();
-            return;
-        }
-        if (m_upperCase)
-            typed = typed.toUpper();
-        if (typed != event->text()) {
-            QKeyEvent changed(event->type(), event->key(), event->modifiers(), typed, event->isAutoRepeat(), ushort(event->count()));
-            QLineEdit::keyPressEvent(&changed);
-            return;
-        }
-    }
     QLineEdit::keyPressEvent(event);
 }
 
-bool DBEdit::acceptsTyped(const QString& typed) const
+std::optional<QString> DBEdit::judgeEntry(TextEntry::Offer& offer)
+{
+    // Each character as if typed: a key rule may drop or replace it.
+    QString taken;
+    QString refused;
+    QString takes;
+    for (qsizetype i = 0; i < offer.text.size();) {
+        const bool pair = i + 1 < offer.text.size() && offer.text.at(i).isHighSurrogate() && offer.text.at(i + 1).isLowSurrogate();
+        const qsizetype units = offer.typed() ? offer.text.size() : pair ? 2 : 1;
+        KeyPress key {offer.key, offer.text.mid(i, units)};
+        i += units;
+        Q_EMIT keyPressed(&key);
+        if (key.discard || key.text.isEmpty()) {
+            refused += offer.text.mid(i - units, units);
+            if (takes.isEmpty())
+                takes = key.takes;
+        } else {
+            taken += key.text;
+        }
+    }
+    if (refused.isEmpty()) {
+        refused = refusedByKind(offer, taken);
+        takes = kindTakes();
+    }
+    offer.text = m_upperCase ? taken.toUpper() : taken;
+    const int limit = effectiveTypingLimit();
+    const qsizetype wouldHold = CodePoints::length(offer.result());
+    const bool tooLong = limit > 0 && wouldHold > limit;
+    if (refused.isEmpty() && !tooLong) {
+        if (m_link.isBound() && !m_link.ensureEditGuarded(this))
+            return QString();  // the data set said why
+        return std::nullopt;
+    }
+    // A key the box does not take is dropped, as it always was; text in one piece is named.
+    if (offer.typed())
+        return QString();
+    const QString box = dataField().isEmpty() ? objectName() : dataField();
+    const QString characters = refused.isEmpty()
+        ? QString()
+        : TextEntry::charactersRefused(box, refused, takes.isEmpty() ? QStringLiteral("only what can be typed into it") : takes);
+    return TextEntry::refusal(box, characters, limit, wouldHold, QStringLiteral("characters"));
+}
+
+QString DBEdit::refusedByKind(const TextEntry::Offer& offer, const QString& text) const
 {
     // A number field takes digits, and a sign in front; a date field digits and
     // the separators of the date format. Anything else they would refuse on leaving.
     const Field* f = m_link.field();
-    if (!f)
-        return true;
-    if (f->type() == Field::Type::Date) {
-        const QString format = Field::dateFormat();
-        return std::all_of(typed.cbegin(), typed.cend(), [&format](QChar c) {
-            return c.isDigit() || (!c.isLetter() && format.contains(c));
-        });
+    if (!f || (f->type() != Field::Type::Date && f->type() != Field::Type::Integer))
+        return {};
+    const QString format = Field::dateFormat();
+    const bool signFree = offer.at == 0 && !offer.before.mid(offer.replaced).startsWith(QLatin1Char('-'));
+    QString refused;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool takes = f->type() == Field::Type::Date
+            ? c.isDigit() || (!c.isLetter() && format.contains(c))
+            : c.isDigit() || (c == QLatin1Char('-') && i == 0 && signFree);
+        if (!takes)
+            refused += c;
     }
-    if (f->type() != Field::Type::Integer)
-        return true;
-    for (int i = 0; i < typed.size(); ++i) {
-        const QChar c = typed.at(i);
-        const bool sign = c == QLatin1Char('-') && i == 0 && cursorPosition() == 0 && !text().startsWith(QLatin1Char('-'));
-        if (!c.isDigit() && !sign)
-            return false;
-    }
-    return true;
+    return refused;
 }
 
-void DBEdit::inputMethodEvent(QInputMethodEvent* event)
+QString DBEdit::kindTakes() const
 {
-    m_beforeEdit = text();
-    QLineEdit::inputMethodEvent(event);
+    const Field* f = m_link.field();
+    if (f && f->type() == Field::Type::Date)
+        return QStringLiteral("a date typed as %1, such as %2").arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
+    return QStringLiteral("a whole number in digits");
 }
 
 void DBEdit::keyReleaseEvent(QKeyEvent* event)

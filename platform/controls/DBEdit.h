@@ -3,6 +3,7 @@
 #include "platform/controls/AnswerColours.h"
 #include "platform/controls/FieldLink.h"
 #include "platform/controls/KeyPress.h"
+#include "platform/controls/TextEntry.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -12,19 +13,25 @@
 // Events the rules connect to:
 //   changed()          every change of the text: typing, a program's setText(),
 //                      and the record being shown (not when the text stays the same)
-//   keyPressed(KeyPress*)  a typed character, before the edit takes it
+//   keyPressed(KeyPress*)  a typed character, before the edit takes it; also
+//                      each character of pasted or dropped text
 //   keyReleased(int)   a key let go (Qt::Key)
 //   enter and exit     through the window's FocusTracker
+// What enters: typed keys, pastes of every kind, drops and an input method's
+// text pass one rule (TextEntry): the key rules (keyPressed) for each
+// character, then the field's kind (an integer field takes digits, a date
+// field digits and the date's separators), then at most typingLimit()
+// characters (the text field's width when none is set). A typed key the rule
+// refuses is dropped; text in one piece is refused whole, with one message
+// naming the box (its field) and what it takes. Text set by the program or
+// shown from the record is never judged or cut.
 // Writing: the text goes into the field when the edit is left and when the
-// data set posts. An integer field's edit takes only digits as typed, a date
-// field's only digits and the date's separators. A text the field still
-// refuses (pasted "1a", "02/30/1941") keeps the focus in the edit when it is
-// left, with the text selected, and one message says in the nurse's words
-// what the box wants; in a post it ends the post with that message and the
-// focus goes back into the edit. setText() by the program marks the edit
-// modified, so the text reaches the field with the next post.
-// Typing is limited to typingLimit() characters (the text field's width when
-// none is set); text set by the program or shown from the record is never cut.
+// data set posts. A text the field still refuses ("02/30/1941") keeps the
+// focus in the edit when it is left, with the text selected, and one message
+// says in the nurse's words what the box wants; in a post it ends the post
+// with that message and the focus goes back into the edit. setText() by the
+// program marks the edit modified, so the text reaches the field with the
+// next post.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -61,7 +68,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
 
     // The value the field gets; the mask edit and the date picker refine it.
     virtual void writeField(Field* field);
@@ -70,9 +76,11 @@ protected:
     FieldLink& link() { return m_link; }
 
 private:
-    bool acceptsTyped(const QString& typed) const;
+    std::optional<QString> judgeEntry(TextEntry::Offer& offer);
+    // The characters of the text that the field's kind does not take there.
+    QString refusedByKind(const TextEntry::Offer& offer, const QString& text) const;
+    QString kindTakes() const;
     void onTextChanged();
-    void onTextEdited();
     // Writes the text; a refused one throws the message worded for the nurse.
     void writeWorded();
     QString wordedRefusal(const QString& technical) const;
@@ -82,7 +90,6 @@ private:
     FieldLink m_link;
     int m_typingLimit = 0;
     bool m_upperCase = false;
-    QString m_beforeEdit;
     AnswerColours m_colours;
     bool m_refusalPending = false;  // a refusal's message waits for the focus to settle
 };

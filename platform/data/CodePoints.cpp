@@ -1,5 +1,7 @@
 #include "platform/data/CodePoints.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace CodePoints {
@@ -65,6 +67,24 @@ bool isPrintable(QStringView text)
         i += units;
     }
     return true;
+}
+
+QString named(const QString& text)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = unitsAt(text, i);
+        const QString c = text.mid(i, units);
+        i += units;
+        const char32_t u = units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : char32_t(c.at(0).unicode());
+        const QString name = isPrintable(c) ? QLatin1Char('"') + c + QLatin1Char('"')
+                                            : QStringLiteral("U+%1").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        if (!names.contains(name))
+            names << name;
+    }
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
 }
 
 QString withoutControls(const QString& text)

@@ -16,6 +16,9 @@ QString right(const QString& text, qsizetype count);
 QString fit(const QString& text, qsizetype width);
 // True when the text is not empty and every character in it is printable.
 bool isPrintable(QStringView text);
+// The distinct characters of the text, in order, as a message names them: a
+// printable one in quotes, any other by its number: "B", "x" and U+0001.
+QString named(const QString& text);
 // The text without NUL and the other control characters; tab, CR and LF stay.
 // What is stored is always text a server, a file or a printer can take.
 QString withoutControls(const QString& text);

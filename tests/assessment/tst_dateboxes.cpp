@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "RuleScenario.h"
+#include "UserInput.h"
 #include "assessment/frmLOC30PhyscianSig.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBNavigator.h"
@@ -137,6 +138,40 @@ private Q_SLOTS:
             QVERIFY2(on.isEmpty(), qPrintable(on));
             QCOMPARE(s.page(), before + 1);
         }
+    }
+
+    // Text that comes in one piece, however it comes, meets the rule typed
+    // keys meet: letters never enter a date box, one message names the box
+    // and what it takes, and page and focus stay; a date goes in whole.
+    void pastedLettersNeverEnterADateBox_data()
+    {
+        UserInput::addTextWayRows();
+    }
+    void pastedLettersNeverEnterADateBox()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        RuleScenario s({}, OpenMode::Pending, kToday);
+        s.showPage(2);
+        s.focusOn(QStringLiteral("edtA2300"));
+        auto* edit = s.c<DBDateEdit>(QStringLiteral("edtA2300"));
+        s.dialogs.expect(Dialogs::Kind::Error,
+                         QStringLiteral("A2300: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, such "
+                                        "as 1/31/1950. The box holds at most 10 characters; with the text it would hold 11."));
+        UserInput::putText(edit, QStringLiteral("12B/0x/2021"), into);
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(s.page(), 2);
+        QCOMPARE(s.focused(), QStringLiteral("edtA2300"));
+
+        UserInput::putText(edit, Field::formatDate(QDate(2026, 1, 31)), into);
+        QCOMPARE(edit->text(), Field::formatDate(QDate(2026, 1, 31)));
+        s.leave(QStringLiteral("edtA2300"), RuleScenario::Leave::Tab);
+        QCOMPARE(s.field(QStringLiteral("A2300")), Field::formatDate(QDate(2026, 1, 31)));
+        s.settle();
+        VERIFY_DIALOGS(s.dialogs);
     }
 
     // A post that meets the text speaks in the same words and hands the box back.

@@ -2,12 +2,14 @@
 
 #include "IspFixture.h"
 #include "X12Plans.h"
+#include "isp/IspFormWidgets.h"
 #include "isp/Money.h"
 #include "isp/X12File.h"
 #include "isp/X12Request.h"
 #include "isp/frm278.h"
 
 #include <QCheckBox>
+#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -173,6 +175,123 @@ private Q_SLOTS:
         const QByteArray x12 = f.file(f.form->make278());
         QVERIFY(x12.contains("~NM1*IL*1*O'NEIL SMITH*MARIA****MI*012345678~"));
         VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // A value put into the table by hand that its box would not take as it
+    // stands: the box shows it as stored; the request and the lock stop,
+    // naming the box and what is wrong; a save of another change leaves its
+    // bytes as they were, until the nurse replaces it.
+    void storedValuesStayAsStoredUntilReplaced_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("written");  // into the request once replaced
+        const QChar nul(0);
+        const auto within = [](const char* left, QChar c, const char* right) { return QString::fromLatin1(left) + c + QString::fromLatin1(right); };
+        const QString medicaid = QStringLiteral("Medicaid #: %1 is not a digit; the box takes 9 digits.");
+        const QString mi = QStringLiteral("~NM1*IL*1*GARCIA*ANA*M***MI*%1~");
+        QTest::newRow("MEDICAID, a NUL") << "MEDICAID" << within("5123", nul, "5678") << "edt2" << medicaid.arg("U+0000")
+                                         << "051235678" << mi.arg("051235678");
+        for (const char* separator : {"*", ":", "|", "~", "^"})
+            QTest::addRow("MEDICAID, \"%s\"", separator)
+                << "MEDICAID" << within("5123", QLatin1Char(*separator), "5678") << "edt2"
+                << medicaid.arg(QStringLiteral("\"%1\"").arg(QLatin1String(separator))) << "051235678" << mi.arg("051235678");
+        QTest::newRow("MEDICAID, a control character") << "MEDICAID" << "5123\u00015678" << "edt2" << medicaid.arg("U+0001")
+                                                       << "051235678" << mi.arg("051235678");
+        QTest::newRow("MEDICAID, a letter") << "MEDICAID" << "51234567A" << "edt2" << medicaid.arg("\"A\"") << "512345670"
+                                            << mi.arg("512345670");
+        const QString ss = QStringLiteral("Social Security#: %1 is not a digit; the box takes 9 digits.");
+        QTest::newRow("SS, a NUL") << "SS" << within("123", nul, "56789") << "edt8" << ss.arg("U+0000") << "123456789"
+                                   << "~REF*SY*123456789~";
+        QTest::newRow("SS, a letter") << "SS" << "12345678A" << "edt8" << ss.arg("\"A\"") << "123456789" << "~REF*SY*123456789~";
+        const QString county = QStringLiteral("County: %1 is not a digit; the box takes up to 3 digits.");
+        QTest::newRow("COUNTY, a NUL") << "COUNTY" << within("2", nul, "") << "edt9" << county.arg("U+0000") << "002"
+                                       << "~REF*G5*002~";
+        QTest::newRow("COUNTY, a letter") << "COUNTY" << "0A7" << "edt9" << county.arg("\"A\"") << "007" << "~REF*G5*007~";
+        QTest::newRow("LAST_NAME, a control character")
+            << "LAST_NAME" << "Rod\u0001riguez" << "edt3a"
+            << "Last Name: the control character U+0001 cannot be part of a 278 request." << "Rodriguez"
+            << "~NM1*IL*1*RODRIGUEZ*ANA*M***MI*012345678~";
+        QTest::newRow("LAST_NAME, longer than the box")
+            << "LAST_NAME" << "Abcdefghijklmnopqrstuvwxy" << "edt3a" << "Last Name: 25 characters are more than the 20 the box takes."
+            << "Abcdefghijklmnopqrst" << "~NM1*IL*1*ABCDEFGHIJKLMNOPQRST*ANA*M***MI*012345678~";
+    }
+    void storedValuesStayAsStoredUntilReplaced()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        QFETCH(QString, refusal);
+        QFETCH(QString, replacement);
+        QFETCH(QString, written);
+        Form f;
+        const qint64 id = f.form->autoid.toLongLong();
+        delete f.form.data();
+        QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {stored, id}), 1);
+        const auto bytes = [&f, &column, id] {
+            return f.db.scalar(QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM frmH1700 WHERE AUTOID = ?").arg(column), {id})
+                .toString();
+        };
+        const QString asStored = bytes();
+        QCOMPARE(asStored, QStringLiteral("text:") + QString::fromLatin1(stored.toUtf8().toHex().toUpper()));
+        const auto open = [&f, id] {
+            delete f.form.data();
+            f.form = new Tfrm2781;
+            f.form->autoid = QString::number(id);
+            f.form->show();
+            QVERIFY(QTest::qWaitForWindowActive(f.form));
+        };
+        const auto request = [&f]() -> QString {
+            try {
+                return QString::fromLatin1(f.file(f.form->make278()));
+            } catch (const X12ValueError& e) {
+                return QString::fromUtf8(e.what());
+            }
+        };
+        const QString stopped = QStringLiteral("The 278 request was not written: ") + refusal;
+        open();
+        auto* edit = f.form->image1->findChild<QLineEdit*>(box);
+        QCOMPARE(edit->text(), stored);
+        QCOMPARE(request(), stopped);
+
+        // Another change is saved; the stored value stays as it was, and shows so again.
+        f.form->edtSC->setFocus(Qt::MouseFocusReason);
+        f.form->edtSC->selectAll();
+        QTest::keyClicks(f.form->edtSC, QStringLiteral("Kim Ray"));
+        QTest::mouseClick(f.form->btnSave, Qt::LeftButton);
+        QCOMPARE(f.plan(id).text(QStringLiteral("SVC_COORD")), QStringLiteral("Kim Ray"));
+        QCOMPARE(bytes(), asStored);
+        open();
+        edit = f.form->image1->findChild<QLineEdit*>(box);
+        QCOMPARE(edit->text(), stored);
+        QCOMPARE(request(), stopped);
+        // The lock names it as well.
+        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+        QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(!f.form->isLocked());
+        QCOMPARE(bytes(), asStored);
+
+        // What the box does not take leaves it as it was.
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        f.dialogs.expectContaining(Dialogs::Kind::Plain, QStringLiteral("\"*\" cannot"), Dialogs::Button::Ok);
+        UserInput::putText(edit, QStringLiteral("*"), UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        QCOMPARE(edit->text(), stored);
+
+        // Replaced by the nurse, it is saved and written as she typed it.
+        edit->selectAll();
+        UserInput::putText(edit, replacement, UserInput::TextWay::CtrlV);
+        QTest::mouseClick(f.form->btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(bytes() != asStored);
+        const QString x12 = request();
+        QVERIFY2(x12.contains(written), qPrintable(x12));
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), 1);
     }
 
     void badSettingsWriteNothing()

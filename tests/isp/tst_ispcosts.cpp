@@ -148,11 +148,18 @@ private Q_SLOTS:
         QTest::newRow("9 digits, none typed") << "nine" << "--" << true << "";
         QTest::newRow("9 digits, five typed") << "nine" << "123-45-" << true << allDigits;
         QTest::newRow("9 digits, four typed") << "nine" << "1234" << true << allDigits;
+        // A stored value is read as it stands: nothing after a NUL is dropped, no letter skipped.
+        QTest::newRow("9 digits, a NUL inside") << "nine" << QString::fromUtf16(u"123\u000056789", 9) << true
+                                                << "Rate, row 4: U+0000 is not a digit; the box takes 9 digits.";
+        QTest::newRow("9 digits, a separator and a letter") << "nine" << "1*345678A" << true
+                                                            << "Rate, row 4: \"*\" and \"A\" are not digits; the box takes 9 digits.";
+        QTest::newRow("9 digits, ten") << "nine" << "1234567890" << true << "Rate, row 4: 10 digits are more than the 9 the box takes.";
         const QString tooLarge = QStringLiteral("Rate, row 4: the number %1 is too large. The largest number allowed is 2147483647.");
         QTest::newRow("number, largest") << "number" << "2147483647" << true << "";
         QTest::newRow("number, leading zeros") << "number" << "0000000000000000000012" << true << "";
         QTest::newRow("number, one more") << "number" << "2147483648" << true << tooLarge.arg("2147483648");
         QTest::newRow("number, 20 digits") << "number" << "99999999999999999999" << true << tooLarge.arg("99999999999999999999");
+        QTest::newRow("number, a letter") << "number" << "12a" << true << "Rate, row 4: \"a\" is not a digit; the box takes a whole number.";
     }
     void entriesTypedAndLeft()
     {
@@ -168,7 +175,7 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("date")) {
             QCOMPARE(IspEntries::dateRefusal(box, text), refusal);
         } else if (kind == QLatin1String("nine")) {
-            QCOMPARE(IspEntries::wholeNumberRefusal(box, text, 9), refusal);
+            QCOMPARE(IspEntries::wholeNumberRefusal(box, text, 9, QStringLiteral("-")), refusal);
         } else {
             QCOMPARE(IspEntries::numberRefusal(box, text), refusal);
             QCOMPARE(IspEntries::readNumber(text).has_value(), refusal.isEmpty());

@@ -365,7 +365,7 @@ private Q_SLOTS:
         if (asTyped)
             f.dialogs.expect(Dialogs::Kind::Plain, message);
         Form::typeInto(edit, keys);
-        VERIFY_DIALOGS(f.dialogs);
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
         const bool refusedOnLeaving = !message.isEmpty() && !asTyped;
         if (refusedOnLeaving)
             f.dialogs.expect(Dialogs::Kind::Plain, message);
@@ -405,33 +405,101 @@ private Q_SLOTS:
         QCOMPARE(f.plan(form.autoid.toLongLong()).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
     }
 
-    // Pasted text is judged as typed text: a separator or control character is
-    // refused with a message, and the box keeps what it had.
-    void pastedSeparatorsAreRefused_data()
+    // Text that comes in one piece, however it comes, passes the rule typing
+    // passes: what a box does not take is refused whole, with one message
+    // naming the box and what it takes; what it takes goes in whole.
+    void everyWayInPassesTheBoxsRule_data()
     {
+        UserInput::addTextWayRows();
+    }
+    void everyWayInPassesTheBoxsRule()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        struct Case {
+            QLineEdit* box;
+            QString text;
+            QString shown;
+            QString message;
+        };
+        const QList<Case> cases {
+            {form.edt3a, QStringLiteral("O*Neil-Smith-Garcia-Lopez"), QString(),
+             QStringLiteral("Last Name: \"*\" cannot be part of a 278 request, which separates its values with it. "
+                            "The box holds at most 20 characters; with the text it would hold 25.")},
+            {form.edt3a, QStringLiteral("O'Neil Smith"), QStringLiteral("O'Neil Smith"), QString()},
+            {form.edt2, QStringLiteral("5123*5678"), QString(),
+             QStringLiteral("Medicaid #: \"*\" cannot go into this box, which takes digits only.")},
+            {form.edt2, QStringLiteral("0123456789"), QString(),
+             QStringLiteral("Medicaid #: the box holds at most 9 digits; with the text it would hold 10.")},
+            {form.edt2, QStringLiteral("012345678"), QStringLiteral("012345678"), QString()},
+            {form.edt8, QStringLiteral("123-45-678A"), QStringLiteral("--"),
+             QStringLiteral("Social Security#: \"A\" cannot go into this box, which takes 9 digits.")},
+            {form.edt8, QStringLiteral("123 45 6789"), QStringLiteral("123-45-6789"), QString()},
+            {form.dt5, QStringLiteral("12B/0x/2021"), QString(),
+             QStringLiteral("Effective Date: \"B\" and \"x\" cannot go into this box, which takes a date typed as MM/DD/YYYY. "
+                            "The box holds at most 10 characters; with the text it would hold 11.")},
+        };
+        for (const Case& c : cases) {
+            c.box->setFocus(Qt::MouseFocusReason);
+            c.box->selectAll();
+            QTest::keyClick(c.box, Qt::Key_Delete);
+            if (!c.message.isEmpty())
+                f.dialogs.expect(Dialogs::Kind::Plain, c.message);
+            UserInput::putText(c.box, c.text, into);
+            QTRY_VERIFY2(f.dialogs.verify(), qPrintable(c.text + QStringLiteral(": ") + f.dialogs.problems()));
+            QCOMPARE(c.box->text(), c.shown);
+        }
+        // Each refusal came once; no box follows late.
+        QCoreApplication::processEvents();
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // A tab is named by its number; typed keys that a box does not take are
+    // dropped as ever, a typed separator in a name is named at once.
+    void textInOnePieceIsNamed_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");  // empty: none
-        QTest::newRow("separators") << "O*Neil|Smith" << "Lee" << "Last Name: \"*\" and \"|\" cannot be part of a 278 request, "
-                                                                  "which separates its values with them.";
-        QTest::newRow("a tab") << "O'Neil\tSmith" << "Lee" << "Last Name: the control character U+0009 cannot be part of a 278 request.";
-        QTest::newRow("plain text") << "O'Neil Smith" << "LeeO'Neil Smith" << "";
+        QTest::newRow("name, separators") << "edt3a" << "Lee" << "O*Neil|Smith" << "Lee"
+                                          << "Last Name: \"*\" and \"|\" cannot be part of a 278 request, which separates its values with them.";
+        QTest::newRow("name, a tab") << "edt3a" << "Lee" << "O'Neil\tSmith" << "Lee"
+                                     << "Last Name: the control character U+0009 cannot be part of a 278 request.";
+        QTest::newRow("name, added past the box") << "edt3a" << "Lee" << "O'Neil Smith Garci" << "Lee"
+                                                  << "Last Name: the box holds at most 20 characters; with the text it would hold 21.";
+        QTest::newRow("name, added up to the box") << "edt3a" << "Lee" << "O'Neil Smith Garc" << "LeeO'Neil Smith Garc" << "";
+        QTest::newRow("county, a separator") << "edt9" << "" << "0*7" << ""
+                                             << "County: \"*\" cannot go into this box, which takes digits only.";
+        QTest::newRow("county, four digits") << "edt9" << "" << "0007" << ""
+                                             << "County: the box holds at most 3 digits; with the text it would hold 4.";
+        QTest::newRow("vendor, a blank") << "edt16a" << "" << "12 34" << ""
+                                         << "Vendor #, row 1: \" \" cannot go into this box, which takes digits only.";
     }
-    void pastedSeparatorsAreRefused()
+    void textInOnePieceIsNamed()
     {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         QFETCH(QString, message);
         Form f;
         Tfrm2781& form = f.openNew();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        Form::typeInto(form.edt3a, QStringLiteral("Lee"));
-        QGuiApplication::clipboard()->setText(pasted);
+        QTest::mouseClick(form.chk15[1], Qt::LeftButton);
+        auto* edit = form.image1->findChild<QLineEdit*>(box);
+        Form::typeInto(edit, before);
         if (!message.isEmpty())
             f.dialogs.expect(Dialogs::Kind::Plain, message);
-        QTest::keyClick(form.edt3a, Qt::Key_V, Qt::ControlModifier);
-        VERIFY_DIALOGS(f.dialogs);
-        QCOMPARE(form.edt3a->text(), shown);
+        UserInput::putText(edit, pasted, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        QCOMPARE(edit->text(), shown);
     }
 
     // Units times rate above the largest amount is refused where it was typed.

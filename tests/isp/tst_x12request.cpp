@@ -270,6 +270,22 @@ private Q_SLOTS:
             << "Last Name: \"*\" and the control character U+001B cannot be part of a 278 request, which separates its values with \"*\".";
         QTest::newRow("separator in the Medicaid number") << with([](X12PlanView& p) { p.medicaid = QStringLiteral("0123*5678"); }) << ""
             << "Medicaid #: \"*\" cannot be part of a 278 request, which separates its values with it.";
+        // A digit-only element is written as it stands or not at all: nothing is dropped to make it fit.
+        QTest::newRow("a letter in the Medicaid number") << with([](X12PlanView& p) { p.medicaid = QStringLiteral("0123A5678"); }) << ""
+            << "Medicaid #: \"A\" is not a digit; the box takes 9 digits.";
+        QTest::newRow("a NUL in the social security number")
+            << with([](X12PlanView& p) { p.socialSecurity = QStringLiteral("123") + QChar(0) + QStringLiteral("456789"); }) << ""
+            << "Social Security#: the control character U+0000 cannot be part of a 278 request.";
+        QTest::newRow("a letter in the social security number")
+            << with([](X12PlanView& p) { p.socialSecurity = QStringLiteral("123-45-678A"); }) << ""
+            << "Social Security#: \"A\" is not a digit; the box takes 9 digits.";
+        QTest::newRow("a letter in the county") << with([](X12PlanView& p) { p.county = QStringLiteral("0A7"); }) << ""
+            << "County: \"A\" is not a digit; the box takes up to 3 digits.";
+        QTest::newRow("four digits in the county") << with([](X12PlanView& p) { p.county = QStringLiteral("1234"); }) << ""
+            << "County: 4 digits are more than the 3 the box takes.";
+        QTest::newRow("a letter in the units")
+            << with([](X12PlanView& p) { p.row(4) = {true, false, QStringLiteral("2a"), Money::parse(QStringLiteral("2")), {}}; }) << ""
+            << "Units, row 4: \"a\" is not a digit; the box takes a whole number.";
     }
     void missingOrTooLongValuesStopTheWriter()
     {

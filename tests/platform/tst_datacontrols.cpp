@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "DemoFixture.h"
+#include "UserInput.h"
 #include "platform/controls/ComboFont.h"
 #include "platform/controls/ControlState.h"
 #include "platform/controls/DBComboBox.h"
@@ -381,14 +382,83 @@ private Q_SLOTS:
                 QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text, Qt::NoModifier);
             }
         };
-        // The last place takes a whole character; one more is refused whole.
+        // The last place takes a whole character; one more is refused whole
+        // (a pasted one into the edit with a message).
         put(emoji);
         QCOMPARE(shown(), QString(width - 1, QLatin1Char('x')) + emoji);
+        if (pasted && !memo)
+            f.dialogs.expect(Dialogs::Kind::Error, QStringLiteral("NAME: the box holds at most 25 characters; with the text it would hold 26."));
         put(emoji);
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
         QCOMPARE(shown(), QString(width - 1, QLatin1Char('x')) + emoji);
         w.table.post();
         QCOMPARE(f.stored(memo ? QStringLiteral("NOTE") : QStringLiteral("NAME"), id),
                  QLatin1Char('\'') + QString(width - 1, QLatin1Char('x')) + emoji + QLatin1Char('\''));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // Text in one piece passes the rule typed keys pass: the key rules for
+    // each character, the field's kind, the box's width. What the rule
+    // refuses is refused whole, with one message naming the box and what it
+    // takes; what it takes reaches the field.
+    void textInOnePiecePassesTheTypingRule_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");  // empty: none
+        const QString notDate = QStringLiteral("BORN: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, "
+                                               "such as 1/31/1950. The box holds at most 10 characters; with the text it would hold 11.");
+        for (const UserInput::TextWay way : UserInput::kTextWays) {
+            QTest::addRow("%s, letters into a date", UserInput::nameOf(way)) << int(way) << "dateBorn" << "12B/0x/1950" << "" << notDate;
+            QTest::addRow("%s, a date", UserInput::nameOf(way)) << int(way) << "dateBorn" << "3/4/1950" << "3/4/1950" << "";
+        }
+        const int keys = int(UserInput::TextWay::CtrlV);
+        QTest::newRow("a letter into a number") << keys << "edtScore" << "1a" << ""
+                                                << "SCORE: \"a\" cannot go into this box, which takes a whole number in digits.";
+        QTest::newRow("a number with its sign") << keys << "edtScore" << "-12" << "-12" << "";
+        QTest::newRow("longer than the box") << keys << "edtName" << QString(30, QLatin1Char('x')) << ""
+                                             << "NAME: the box holds at most 25 characters; with the text it would hold 30.";
+        QTest::newRow("a key rule drops a character") << keys << "edtName" << "a1-b" << ""
+                                                      << "NAME: \"1\" cannot go into this box, which takes no digits.";
+        QTest::newRow("a key rule replaces one") << keys << "edtName" << "a-b" << "a_b" << "";
+    }
+    void textInOnePiecePassesTheTypingRule()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        connect(w.edtName, &DBEdit::keyPressed, w.edtName, [](KeyPress* key) {
+            if (key->text.at(0).isDigit()) {
+                key->discard = true;
+                key->takes = QStringLiteral("no digits");
+            } else if (key->text == QLatin1String("-")) {
+                key->text = QStringLiteral("_");
+            }
+        });
+        auto* edit = w.findChild<DBEdit*>(box);
+        if (edit == w.dateBorn)
+            w.pages->setActivePage(1);
+        edit->setFocus();
+        w.table.post();  // browsing: what is taken puts the record into edit state
+        if (!message.isEmpty())
+            f.dialogs.expect(Dialogs::Kind::Error, message);
+        UserInput::putText(edit, text, into);
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(w.table.state(), message.isEmpty() ? DataSet::State::Edit : DataSet::State::Browse);
+        w.table.post();
+        QCOMPARE(w.table.field(edit->dataField())->asText(), shown);
+        QCoreApplication::processEvents();
         VERIFY_DIALOGS(f.dialogs);
     }
 

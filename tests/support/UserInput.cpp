@@ -2,8 +2,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QWindow>
+
+#include <algorithm>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -63,6 +72,97 @@ void pickFromList(QComboBox* box, const QString& entry)
         return;
     }
     pickFromList(box, index);
+}
+
+const char* nameOf(TextWay way)
+{
+    switch (way) {
+    case TextWay::CtrlV: return "Ctrl+V";
+    case TextWay::ShiftInsert: return "Shift+Insert";
+    case TextWay::ContextMenuPaste: return "context menu Paste";
+    case TextWay::MiddleClick: return "middle click";
+    case TextWay::Drop: return "drop";
+    case TextWay::InputMethod: return "input method";
+    }
+    return "";
+}
+
+void addTextWayRows()
+{
+    QTest::addColumn<int>("way");
+    for (const TextWay way : kTextWays)
+        QTest::addRow("%s", nameOf(way)) << int(way);
+}
+
+bool platformHas(TextWay way) { return way != TextWay::MiddleClick || QGuiApplication::clipboard()->supportsSelection(); }
+
+void putText(QLineEdit* box, const QString& text, TextWay way)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The nurse scrolls to the box first, and points at what she sees of it.
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(box);
+    }
+    const QPoint middle = box->visibleRegion().boundingRect().center();
+    switch (way) {
+    case TextWay::CtrlV:
+        clipboard->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case TextWay::ShiftInsert:
+        clipboard->setText(text);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case TextWay::ContextMenuPaste: {
+        clipboard->setText(text);
+        // Through the window, as the right button comes from the desktop: that opens the menu.
+        const QPoint at = box->mapTo(box->window(), middle);
+        if (box->window()->childAt(at) != box) {
+            QTest::qFail("the box cannot be seen to click on", __FILE__, __LINE__);
+            return;
+        }
+        QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, at);
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; })) {
+            QTest::qFail("the box's context menu did not open", __FILE__, __LINE__);
+            return;
+        }
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
+        if (paste == actions.cend()) {
+            QTest::qFail("the box's context menu has no Paste", __FILE__, __LINE__);
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*paste).center());
+        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
+            QTest::qFail("the box's context menu did not close", __FILE__, __LINE__);
+        break;
+    }
+    case TextWay::MiddleClick:
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, middle);
+        break;
+    case TextWay::Drop: {
+        QMimeData dragged;
+        dragged.setText(text);
+        QDragEnterEvent enter(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
+    case TextWay::InputMethod: {
+        QInputMethodEvent composing(text, {});
+        QApplication::sendEvent(box, &composing);
+        QInputMethodEvent finished;
+        finished.setCommitString(text);
+        QApplication::sendEvent(box, &finished);
+        break;
+    }
+    }
 }
 
 }  // namespace UserInput

@@ -1,6 +1,7 @@
 #pragma once
 
 class QComboBox;
+class QLineEdit;
 class QString;
 
 // What a nurse does with the mouse and the keyboard, for the steps that take
@@ -13,5 +14,20 @@ namespace UserInput {
 void pickFromList(QComboBox* box, int index);
 // The same, by the entry's text as the list shows it.
 void pickFromList(QComboBox* box, const QString& entry);
+
+// The ways text comes into a box in one piece.
+enum class TextWay { CtrlV, ShiftInsert, ContextMenuPaste, MiddleClick, Drop, InputMethod };
+inline constexpr TextWay kTextWays[] {TextWay::CtrlV,       TextWay::ShiftInsert, TextWay::ContextMenuPaste,
+                                      TextWay::MiddleClick, TextWay::Drop,        TextWay::InputMethod};
+const char* nameOf(TextWay way);
+// A data column "way" (a TextWay) with one row for each way.
+void addTextWayRows();
+// Whether the platform has the way (a middle click pastes only where there is a selection clipboard).
+bool platformHas(TextWay way);
+// Puts the text into the box the way a nurse does it: copied and pasted
+// with the keys, the box's context menu or a middle click, dragged in from
+// another program, or finished in an input method. The box has the focus
+// and its window is active.
+void putText(QLineEdit* box, const QString& text, TextWay way);
 
 }  // namespace UserInput
