@@ -70,12 +70,22 @@ QString TextEntry::refusal(const QString& box, const QString& characters, qsizet
 {
     if (most <= 0 || wouldHold <= most)
         return characters;
-    const QString length = QStringLiteral("he box holds at most %1 %2; with the text it would hold %3.").arg(most).arg(unit).arg(wouldHold);
-    return characters.isEmpty() ? QStringLiteral("%1: t%2").arg(box, length) : characters + QStringLiteral(" T") + length;
+    const QString length = QStringLiteral("box holds at most %1 %2; with the text it would hold %3.").arg(most).arg(unit).arg(wouldHold);
+    return characters.isEmpty() ? QStringLiteral("%1: the %2").arg(box, length) : characters + QStringLiteral(" The ") + length;
 }
 
 bool TextEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only what brings text is looked at: other events also come while the
+    // edit is being destroyed, when it is a QLineEdit no more.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+    case QEvent::InputMethod: break;
+    default: return false;
+    }
     if (watched != m_edit || m_passing || m_edit->isReadOnly())
         return false;
     switch (event->type()) {
