@@ -243,6 +243,16 @@ struct Locked {
         return q.next() ? q.record() : QSqlRecord();
     }
 
+    // The row's values, to put it back as it was.
+    QVariantMap localValues(qint64 formId)
+    {
+        QVariantMap values;
+        const QSqlRecord row = localRow(formId);
+        for (int i = 0; i < row.count(); ++i)
+            values.insert(row.fieldName(i), row.value(i));
+        return values;
+    }
+
     AssessmentSend::Outcome send(qint64 formId)
     {
         connection.connect();
@@ -742,10 +752,7 @@ private Q_SLOTS:
         const qint64 formId =
             t.addAssessment(QStringLiteral("Locked"), {{QStringLiteral("A0500C"), accents}, {QStringLiteral("A2300"), QStringLiteral("2024-02-29")}});
         AssessmentRecords::of(t.session).assignSendKey(formId);
-        QVariantMap again;
-        const QSqlRecord row = t.localRow(formId);
-        for (int i = 0; i < row.count(); ++i)
-            again.insert(row.fieldName(i), row.value(i));
+        const QVariantMap again = t.localValues(formId);
         {
             HostileEnvironment hostile;
             t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
@@ -771,10 +778,7 @@ private Q_SLOTS:
         t.registerClient();
         const qint64 formId = t.addAssessment();
         AssessmentRecords::of(t.session).assignSendKey(formId);
-        QVariantMap again;
-        const QSqlRecord row = t.localRow(formId);
-        for (int i = 0; i < row.count(); ++i)
-            again.insert(row.fieldName(i), row.value(i));
+        const QVariantMap again = t.localValues(formId);
         t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
         const int auditAfterFirst = t.db.scalar(kAuditRows).toInt();
@@ -838,10 +842,8 @@ private Q_SLOTS:
         t.registerClient();
         const qint64 formId = t.addAssessment();
         const QString key = AssessmentRecords::of(t.session).assignSendKey(formId);
-        QVariantMap again;
-        const QSqlRecord row = t.localRow(formId);
-        for (int i = 0; i < row.count(); ++i)
-            again.insert(row.fieldName(i), row.value(i));
+        QVariantMap again = t.localValues(formId);
+        const QString sentS10 = again.value(QStringLiteral("S10")).toString();
         t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
 
@@ -864,7 +866,7 @@ private Q_SLOTS:
         server.addBindValue(t.marker);
         QVERIFY(server.exec() && server.next());
         QCOMPARE(server.value(0).toString(), key);
-        QCOMPARE(server.value(1).toString(), row.value(QStringLiteral("S10")).toString());
+        QCOMPARE(server.value(1).toString(), sentS10);
         QVERIFY(server.next());
         QVERIFY(server.value(0).toString() != key);
         QVERIFY(!server.next());
