@@ -1,5 +1,7 @@
 #include "platform/data/CodePoints.h"
 
+#include "platform/ui/MessageText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -77,8 +79,7 @@ QString named(const QString& text)
         const QString c = text.mid(i, units);
         i += units;
         const char32_t u = units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : char32_t(c.at(0).unicode());
-        const QString name = isPrintable(c) ? QLatin1Char('"') + c + QLatin1Char('"')
-                                            : QStringLiteral("U+%1").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        const QString name = isPrintable(c) ? QLatin1Char('"') + c + QLatin1Char('"') : MessageText::codePoint(u);
         if (!names.contains(name))
             names << name;
     }
