@@ -14,9 +14,6 @@
 
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace LocalDatabase {
 namespace {
 
@@ -31,13 +28,7 @@ constexpr int kReadOnly = 8;
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 
-// SQLite's lock bytes in the database file (unix): pending, reserved and the shared range.
-constexpr off_t kLockBytes = 0x40000000;
-constexpr off_t kLockByteCount = 512;
-
 const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
-// What reading a WAL file makes beside it.
-const QStringList kMadeByReading {QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 int primaryCode(const QSqlError& error)
 {
@@ -237,25 +228,6 @@ void checkCopyWithJournal(const QString& path)
     checkIntact(copied, path);
 }
 
-// Whether another process has the database open: every SQLite connection to
-// a WAL file holds a lock on its lock bytes for as long as it is open, a shared
-// one at least. Only asked while this program has no connection to the file:
-// closing a descriptor drops all of the process's locks on the file.
-bool openElsewhere(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true;  // cannot tell: taken as open
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockBytes;
-    lock.l_len = kLockByteCount;
-    const bool asked = ::fcntl(fd, F_GETLK, &lock) == 0;
-    ::close(fd);
-    return !asked || lock.l_type != F_UNLCK;
-}
-
 bool taken(const QString& path)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
@@ -276,33 +248,6 @@ DamagedDatabase::DamagedDatabase(const QString& path, const QString& what)
     , m_path(path)
     , m_finding(what)
 {
-}
-
-NewJournalFiles::NewJournalFiles(const QString& path)
-    : m_path(path)
-{
-    for (const QString& suffix : kMadeByReading) {
-        if (!QFileInfo::exists(path + suffix))
-            m_missing.append(suffix);
-    }
-}
-
-void NewJournalFiles::remove() const
-{
-    QStringList made;
-    for (const QString& suffix : m_missing) {
-        if (QFileInfo::exists(m_path + suffix))
-            made.append(suffix);
-    }
-    if (made.isEmpty() || openElsewhere(m_path))
-        return;
-    for (const QString& suffix : std::as_const(made)) {
-        // A -wal with frames holds work committed to it (a crash's recovery,
-        // say); the -shm is only an index that SQLite makes anew.
-        if (suffix == QLatin1String("-wal") && QFileInfo(m_path + suffix).size() > 0)
-            continue;
-        QFile::remove(m_path + suffix);
-    }
 }
 
 void checkPath(const QString& path)
