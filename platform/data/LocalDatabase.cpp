@@ -1,6 +1,7 @@
 #include "platform/data/LocalDatabase.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/DatabaseDamage.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/system/PrivateFiles.h"
@@ -25,8 +26,6 @@ constexpr int kCheckWaitMs = 200;
 constexpr int kBusy = 5;
 constexpr int kLocked = 6;
 constexpr int kReadOnly = 8;
-constexpr int kCorrupt = 11;
-constexpr int kNotADatabase = 26;
 
 const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
 
@@ -94,9 +93,10 @@ DbError cannotBeWritten(const QString& path)
 // Says what a failed statement means for the file.
 [[noreturn]] void fail(const QString& path, const QSqlError& error)
 {
+    const QString damage = DatabaseDamage::finding(error);
+    if (!damage.isEmpty())
+        throw DamagedDatabase(path, damage);
     switch (primaryCode(error)) {
-    case kNotADatabase: throw DamagedDatabase(path, QStringLiteral("is not a database"));
-    case kCorrupt: throw DamagedDatabase(path, QStringLiteral("is damaged"));
     case kReadOnly: throw cannotBeWritten(path);
     case kBusy:
     case kLocked: throw inUse(path);
@@ -285,8 +285,7 @@ bool examineAlone(const QString& path, const Connection::WorkAlone& work)
         QSqlQuery taking(alone->database());
         if (taking.exec(step))
             continue;
-        const int code = primaryCode(taking.lastError());
-        if (code == kNotADatabase || code == kCorrupt)
+        if (!DatabaseDamage::finding(taking.lastError()).isEmpty())
             fail(path, taking.lastError());
         return false;
     }
