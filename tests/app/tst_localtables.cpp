@@ -66,6 +66,8 @@ void makeFile(const QString& path, const QString& kind)
         sql({QStringLiteral("CREATE TABLE mnloc30 (id INTEGER, note TEXT)")});
     } else if (kind == QLatin1String("mnloc30 a view")) {
         delivered({QStringLiteral("DROP TABLE mnloc30"), QStringLiteral("CREATE VIEW mnloc30 AS SELECT 1 AS FORMID")});
+    } else if (kind == QLatin1String("held by another process")) {
+        delivered({});
     } else if (kind == QLatin1String("read-only file")) {
         delivered({});
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
@@ -163,6 +165,8 @@ private Q_SLOTS:
         QTest::newRow("damaged") << "damaged" << "is damaged";
         QTest::newRow("truncated") << "truncated" << "is damaged";
         QTest::newRow("held by another program") << "held by another program" << "is in use: another program holds it locked.\n\nClose the other program";
+        QTest::newRow("held by another process, its rows not checkpointed")
+            << "held by another process" << "is in use: another program holds it locked.\n\nClose the other program";
         QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
         QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
         QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
@@ -187,6 +191,14 @@ private Q_SLOTS:
             holder = std::make_unique<Connection>(path);
             Query::run(*holder, QStringLiteral("BEGIN EXCLUSIVE"));
         }
+        std::unique_ptr<PeerProgram> peer;
+        if (kind == QLatin1String("held by another process")) {
+            peer = std::make_unique<PeerProgram>(path);
+            for (const QString& sql : {QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                                       QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES ('peer', 'kept')"),
+                                       QStringLiteral("BEGIN IMMEDIATE")})
+                QCOMPARE(peer->run(sql), QStringLiteral("ok"));
+        }
         Settings settings(dir.filePath(QStringLiteral("config")));
         settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
         const QStringList filesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -210,6 +222,12 @@ private Q_SLOTS:
             QCOMPARE(damaged, message.startsWith(QLatin1String("is not a database")) || message.startsWith(QLatin1String("is damaged")));
             // Nothing of the failed opening is left beside the file.
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesBefore);
+        }
+        if (peer) {
+            // Ended without a checkpoint, its committed row is in its -wal alone.
+            peer->kill();
+            const Connection reader(path);
+            QCOMPARE(Query::scalar(reader, QStringLiteral("SELECT COUNT(*) FROM transaction_log WHERE Username = 'peer'")).toInt(), 1);
         }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
