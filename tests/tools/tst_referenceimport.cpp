@@ -393,6 +393,16 @@ private Q_SLOTS:
         QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM ICD10CM_CODES_2015")).toInt(), 5);
     }
 
+    // An empty file (one made ready for the tool) is a database to begin, not a damaged one.
+    void anEmptyFileIsLoadedAsANewDatabase()
+    {
+        QTemporaryDir files;
+        const QString database = writeFile(files, QStringLiteral("mref.sqlite"), QByteArray());
+        QCOMPARE(ReferenceImport::importIntoDatabase(database, {writeFile(files, QStringLiteral("order.txt"), kOrderFile), QString()}).codes, 5);
+        const Connection db(database, Connection::Mode::ReadOnly);
+        QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM ICD10CM_CODES_2015")).toInt(), 5);
+    }
+
     // Whatever the end of a run, the program can read the file without
     // writing beside it: no WAL, no journal left, a new file gone after a failure.
     void journalModeIsRestoredOnEveryPath()
@@ -440,7 +450,6 @@ private Q_SLOTS:
         const QString restore = QStringLiteral(". Restore it from a backup, or give the name of a new file to create one.");
         QTest::newRow("a text file") << "text" << "is not a database: it holds other data";
         QTest::newRow("random bytes") << "random bytes" << "is not a database: it holds other data";
-        QTest::newRow("an empty file") << "empty" << "is not a database: the file is empty.";
         QTest::newRow("the header, then other bytes") << "header then noise" << "is not a database" + restore;
         QTest::newRow("a database cut to 4 KB") << "cut to 4 KB" << "is damaged" + restore;
         QTest::newRow("cut to 4 KB, left in WAL mode") << "cut to 4 KB, WAL" << "is damaged" + restore;

@@ -121,12 +121,9 @@ void checkDatabaseFile(const QString& path)
     QFile bytes(path);
     if (!bytes.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("could not be read. Allow your user to read and write it"));
-    // Every database file begins so. An empty one is what is left of a file
-    // cut short (a copy onto a full disk), not a database to begin.
+    // Every database file begins so; an empty file is a new database.
     const QByteArray start = bytes.read(16);
-    if (start.isEmpty())
-        refuse(QStringLiteral("is not a database: the file is empty. ") + giveAFile);
-    if (start != QByteArrayLiteral("SQLite format 3\0"))
+    if (!start.isEmpty() && start != QByteArrayLiteral("SQLite format 3\0"))
         refuse(QStringLiteral("is not a database: it holds other data (text, for one). ") + giveAFile);
     if (!file.isWritable())
         refuse(QStringLiteral("cannot be written. Allow your user to write it"));
