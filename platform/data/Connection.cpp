@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqliteHandle.h"
 #include "platform/settings/Settings.h"
@@ -49,7 +50,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
     LocalDatabase::checkPath(m_filePath);
     // What a failed opening made beside the file goes again, so that the
     // next start finds the file as it was.
-    const LocalDatabase::NewJournalFiles made(m_filePath);
+    const NewJournalFiles made(m_filePath);
     if (!QFileInfo::exists(m_filePath)) {
         // A new file gets its tables in one transaction; a file an interrupted
         // creation left without them is made anew by the check.

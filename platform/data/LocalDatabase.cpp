@@ -1,6 +1,7 @@
 #include "platform/data/LocalDatabase.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/DatabaseDamage.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/system/PrivateFiles.h"
@@ -14,9 +15,6 @@
 
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace LocalDatabase {
 namespace {
 
@@ -28,16 +26,8 @@ constexpr int kCheckWaitMs = 200;
 constexpr int kBusy = 5;
 constexpr int kLocked = 6;
 constexpr int kReadOnly = 8;
-constexpr int kCorrupt = 11;
-constexpr int kNotADatabase = 26;
-
-// SQLite's lock bytes in the database file (unix): pending, reserved and the shared range.
-constexpr off_t kLockBytes = 0x40000000;
-constexpr off_t kLockByteCount = 512;
 
 const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
-// What reading a WAL file makes beside it.
-const QStringList kMadeByReading {QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 int primaryCode(const QSqlError& error)
 {
@@ -103,9 +93,10 @@ DbError cannotBeWritten(const QString& path)
 // Says what a failed statement means for the file.
 [[noreturn]] void fail(const QString& path, const QSqlError& error)
 {
+    const QString damage = DatabaseDamage::finding(error);
+    if (!damage.isEmpty())
+        throw DamagedDatabase(path, damage);
     switch (primaryCode(error)) {
-    case kNotADatabase: throw DamagedDatabase(path, QStringLiteral("is not a database"));
-    case kCorrupt: throw DamagedDatabase(path, QStringLiteral("is damaged"));
     case kReadOnly: throw cannotBeWritten(path);
     case kBusy:
     case kLocked: throw inUse(path);
@@ -237,25 +228,6 @@ void checkCopyWithJournal(const QString& path)
     checkIntact(copied, path);
 }
 
-// Whether another process has the database open: every SQLite connection to
-// a WAL file holds a lock on its lock bytes for as long as it is open, a shared
-// one at least. Only asked while this program has no connection to the file:
-// closing a descriptor drops all of the process's locks on the file.
-bool openElsewhere(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true;  // cannot tell: taken as open
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockBytes;
-    lock.l_len = kLockByteCount;
-    const bool asked = ::fcntl(fd, F_GETLK, &lock) == 0;
-    ::close(fd);
-    return !asked || lock.l_type != F_UNLCK;
-}
-
 bool taken(const QString& path)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
@@ -276,33 +248,6 @@ DamagedDatabase::DamagedDatabase(const QString& path, const QString& what)
     , m_path(path)
     , m_finding(what)
 {
-}
-
-NewJournalFiles::NewJournalFiles(const QString& path)
-    : m_path(path)
-{
-    for (const QString& suffix : kMadeByReading) {
-        if (!QFileInfo::exists(path + suffix))
-            m_missing.append(suffix);
-    }
-}
-
-void NewJournalFiles::remove() const
-{
-    QStringList made;
-    for (const QString& suffix : m_missing) {
-        if (QFileInfo::exists(m_path + suffix))
-            made.append(suffix);
-    }
-    if (made.isEmpty() || openElsewhere(m_path))
-        return;
-    for (const QString& suffix : std::as_const(made)) {
-        // A -wal with frames holds work committed to it (a crash's recovery,
-        // say); the -shm is only an index that SQLite makes anew.
-        if (suffix == QLatin1String("-wal") && QFileInfo(m_path + suffix).size() > 0)
-            continue;
-        QFile::remove(m_path + suffix);
-    }
 }
 
 void checkPath(const QString& path)
@@ -340,8 +285,7 @@ bool examineAlone(const QString& path, const Connection::WorkAlone& work)
         QSqlQuery taking(alone->database());
         if (taking.exec(step))
             continue;
-        const int code = primaryCode(taking.lastError());
-        if (code == kNotADatabase || code == kCorrupt)
+        if (!DatabaseDamage::finding(taking.lastError()).isEmpty())
             fail(path, taking.lastError());
         return false;
     }

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 
 // The checks of the local database as it opens: one clear message naming the
@@ -31,21 +30,6 @@ private:
 // file that this user cannot write, with its folder and journal files, before
 // anything opens it.
 void checkPath(const QString& path);
-
-// The -wal and -shm that an opening makes beside the file. When the opening
-// fails, remove() takes away those it made, once this program's connections
-// to the file are closed: nothing of a failed start stands in the way of the
-// next. A file that was there before stays, and so do a -wal that holds work
-// and any file while another program has the database open.
-class NewJournalFiles {
-public:
-    explicit NewJournalFiles(const QString& path);
-    void remove() const;
-
-private:
-    QString m_path;
-    QStringList m_missing;  // suffixes
-};
 
 // Looks at an existing file before the program's connection opens it, on a
 // connection that takes the file to itself. Nothing is written before the

@@ -1,18 +1,18 @@
 #include "platform/data/SqliteHandle.h"
 
 #include "platform/data/Connection.h"
-#include "platform/data/Query.h"
 
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <sqlite3.h>
 
 namespace {
 
-sqlite3* driverHandle(const Connection& connection)
+sqlite3* driverHandle(const QSqlDatabase& db)
 {
-    const QSqlDatabase db = connection.database();
     if (!db.isOpen() || !db.driver())
         return nullptr;
     const QVariant handle = db.driver()->handle();
@@ -21,22 +21,39 @@ sqlite3* driverHandle(const Connection& connection)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// The driver's SQLite is ours when both report the same source: the driver
-// is then linked to the one shared library this program is linked to.
-bool driverUsesOurSqlite(const Connection& connection)
+// The same source could still be a second copy of the library, built into the
+// driver: the default file system layer is one object only in one library.
+bool sameLibrary(const QSqlDatabase& db)
 {
-    static const bool same = [&connection] {
-        Query source(connection, QStringLiteral("SELECT sqlite_source_id()"));
-        source.exec();
-        return source.next() && source.value(0).toString() == QString::fromUtf8(sqlite3_sourceid());
-    }();
-    return same;
+    QSqlQuery source(db);
+    if (!source.exec(QStringLiteral("SELECT sqlite_source_id()")) || !source.next()
+        || source.value(0).toString() != QString::fromUtf8(sqlite3_sourceid()))
+        return false;
+    sqlite3* handle = driverHandle(db);
+    sqlite3_vfs* used = nullptr;
+    return handle && sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &used) == SQLITE_OK
+        && used == sqlite3_vfs_find(nullptr);
 }
 
 }  // namespace
 
+bool driverUsesOurSqlite()
+{
+    static const bool same = [] {
+        const QString name = QStringLiteral("tendrel-sqlite-library");
+        bool result = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            result = db.open() && sameLibrary(db);
+        }
+        QSqlDatabase::removeDatabase(name);
+        return result;
+    }();
+    return same;
+}
+
 sqlite3* directSqliteHandle(const Connection& connection)
 {
-    sqlite3* handle = driverHandle(connection);
-    return handle && driverUsesOurSqlite(connection) ? handle : nullptr;
+    return driverUsesOurSqlite() ? driverHandle(connection.database()) : nullptr;
 }

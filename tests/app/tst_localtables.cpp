@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuildPaths.h"
 #include "FileModes.h"
 #include "PlainUser.h"
 #include "TestDatabase.h"
@@ -9,12 +10,16 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +66,8 @@ void makeFile(const QString& path, const QString& kind)
         sql({QStringLiteral("CREATE TABLE mnloc30 (id INTEGER, note TEXT)")});
     } else if (kind == QLatin1String("mnloc30 a view")) {
         delivered({QStringLiteral("DROP TABLE mnloc30"), QStringLiteral("CREATE VIEW mnloc30 AS SELECT 1 AS FORMID")});
+    } else if (kind == QLatin1String("held by another process")) {
+        delivered({});
     } else if (kind == QLatin1String("read-only file")) {
         delivered({});
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
@@ -69,6 +76,39 @@ void makeFile(const QString& path, const QString& kind)
         QVERIFY(QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
 }
+
+// Another program with the database open (tests/support/SqlitePeer.cpp),
+// given one statement at a time.
+class PeerProgram {
+public:
+    explicit PeerProgram(const QString& path)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(buildPath("TENDREL_SQLITE_PEER"), {path});
+    }
+    ~PeerProgram() { kill(); }
+    PeerProgram(const PeerProgram&) = delete;
+    PeerProgram& operator=(const PeerProgram&) = delete;
+
+    // "ok", or "error" and what SQLite said.
+    QString run(const QString& sql)
+    {
+        m_process.write(sql.toUtf8() + '\n');
+        const bool answered = QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 60000);
+        return answered && m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QStringLiteral("no answer");
+    }
+    // Ends it as a crash does: nothing is checkpointed.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
 
 }  // namespace
 
@@ -125,6 +165,8 @@ private Q_SLOTS:
         QTest::newRow("damaged") << "damaged" << "is damaged";
         QTest::newRow("truncated") << "truncated" << "is damaged";
         QTest::newRow("held by another program") << "held by another program" << "is in use: another program holds it locked.\n\nClose the other program";
+        QTest::newRow("held by another process, its rows not checkpointed")
+            << "held by another process" << "is in use: another program holds it locked.\n\nClose the other program";
         QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
         QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
         QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
@@ -148,6 +190,14 @@ private Q_SLOTS:
         if (kind == QLatin1String("held by another program")) {
             holder = std::make_unique<Connection>(path);
             Query::run(*holder, QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        std::unique_ptr<PeerProgram> peer;
+        if (kind == QLatin1String("held by another process")) {
+            peer = std::make_unique<PeerProgram>(path);
+            for (const QString& sql : {QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                                       QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES ('peer', 'kept')"),
+                                       QStringLiteral("BEGIN IMMEDIATE")})
+                QCOMPARE(peer->run(sql), QStringLiteral("ok"));
         }
         Settings settings(dir.filePath(QStringLiteral("config")));
         settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
@@ -173,7 +223,86 @@ private Q_SLOTS:
             // Nothing of the failed opening is left beside the file.
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesBefore);
         }
+        if (peer) {
+            // Ended without a checkpoint, its committed row is in its -wal alone.
+            peer->kill();
+            const Connection reader(path);
+            QCOMPARE(Query::scalar(reader, QStringLiteral("SELECT COUNT(*) FROM transaction_log WHERE Username = 'peer'")).toInt(), 1);
+        }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // A failed start takes away the -wal and -shm it made under SQLite's own
+    // exclusive lock, or not at all: a connection that opened the file after
+    // the start looked, in another program or in this one, keeps them, and
+    // what it commits there stays, also when it ends without a checkpoint.
+    void aFailedStartLeavesTheJournalOfAConnectionThatOpenedTheFile_data()
+    {
+        QTest::addColumn<QString>("holder");  // "", "another program" or "this program"
+        QTest::addColumn<bool>("committedBefore");  // the holder's first row is in before the removal
+        QTest::newRow("nobody") << "" << false;
+        QTest::newRow("another program, just opened") << "another program" << false;
+        QTest::newRow("another program, rows committed") << "another program" << true;
+        QTest::newRow("a connection of this program") << "this program" << false;
+    }
+    void aFailedStartLeavesTheJournalOfAConnectionThatOpenedTheFile()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, committedBefore);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        const QString wal = path + QStringLiteral("-wal");
+        const QString shm = path + QStringLiteral("-shm");
+        {
+            const Connection db(path);
+            LocalSchema::create(db);
+        }
+        QVERIFY(!QFileInfo::exists(wal) && !QFileInfo::exists(shm));
+        const NewJournalFiles made(path);
+        {
+            // The start's own reading, closed as a failed start closes it.
+            const Connection reading(path);
+            QVERIFY(reading.keepFilesOnClose(true));
+            Query::scalar(reading, QStringLiteral("SELECT COUNT(*) FROM transaction_log"));
+        }
+        QVERIFY(QFileInfo::exists(wal) && QFileInfo::exists(shm));
+
+        std::unique_ptr<PeerProgram> peer;
+        std::unique_ptr<Connection> own;
+        const auto insert = [&](const QString& name) {
+            const QString sql = QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES ('holder', '%1')").arg(name);
+            if (peer)
+                return peer->run(sql);
+            Query::run(*own, sql);
+            return QStringLiteral("ok");
+        };
+        if (holder == QLatin1String("another program")) {
+            peer = std::make_unique<PeerProgram>(path);
+            for (const QString& sql : {QStringLiteral("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("SELECT COUNT(*) FROM transaction_log")})
+                QCOMPARE(peer->run(sql), QStringLiteral("ok"));
+        } else if (holder == QLatin1String("this program")) {
+            own = std::make_unique<Connection>(path);
+            Query::run(*own, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+            Query::scalar(*own, QStringLiteral("SELECT COUNT(*) FROM transaction_log"));
+        }
+        if (committedBefore)
+            QCOMPARE(insert(QStringLiteral("before")), QStringLiteral("ok"));
+
+        made.remove();
+        if (holder.isEmpty()) {
+            QVERIFY2(!QFileInfo::exists(wal) && !QFileInfo::exists(shm), "what the start made was left");
+            return;
+        }
+        QVERIFY2(QFileInfo::exists(wal), "the holder's -wal was taken");
+        QVERIFY2(QFileInfo::exists(shm), "the holder's -shm was taken");
+        QCOMPARE(insert(QStringLiteral("after")), QStringLiteral("ok"));
+        if (peer)
+            peer->kill();
+        own.reset();
+
+        const Connection reader(path);
+        QCOMPARE(Query::scalar(reader, QStringLiteral("SELECT group_concat(Name) FROM transaction_log WHERE Username = 'holder'")).toString(),
+                 committedBefore ? QStringLiteral("before,after") : QStringLiteral("after"));
     }
 
     void aFileOpenedReadOnlyIsToldApartFromADamagedOne()

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,6 +65,60 @@ QStringList contents(const QString& path)
         }
     }
     return all;
+}
+
+// A rollback journal as a crash in the middle of a load leaves it: copied
+// while its transaction is open, then put back beside the file as it was.
+void leaveAJournalAsACrashWould(const QString& path)
+{
+    const QString name = QStringLiteral("journal-maker");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        // Unsynced, the journal is whole from its first write, as a crash after the file was written finds it.
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=OFF")));
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM ICD10CM_CODES_2015")));
+        QVERIFY(QFile::copy(path + QStringLiteral("-journal"), path + QStringLiteral(".journal")));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(QFile::rename(path + QStringLiteral(".journal"), path + QStringLiteral("-journal")));
+}
+
+QByteArray noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator noiseOf(51);
+    for (char& c : bytes)
+        c = char(noiseOf.bounded(256));
+    return bytes;
+}
+
+// The bytes of a good reference database of a few pages, built by the import.
+// "WAL" at the end of `kind` leaves it as a run of an older version did, in
+// WAL mode; "journal" leaves beside the test's database file a crash's
+// rollback journal of it.
+void makeGoodDatabase(const QTemporaryDir& files, const QString& kind, QByteArray& bytes)
+{
+    const QString good = files.filePath(QStringLiteral("good.sqlite"));
+    ReferenceImport::importIntoDatabase(good, {writeFile(files, QStringLiteral("order.txt"), kOrderFile),
+                                               writeFile(files, QStringLiteral("meds.txt"), kMedicationFile)});
+    if (kind.endsWith(QLatin1String("WAL")))
+        QCOMPARE(Query::scalar(Connection(good), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    if (kind.endsWith(QLatin1String("journal"))) {
+        leaveAJournalAsACrashWould(good);
+        QVERIFY(QFile::rename(good + QStringLiteral("-journal"), files.filePath(QStringLiteral("mref.sqlite-journal"))));
+    }
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    bytes = file.readAll();
+    file.close();
+    QVERIFY(file.remove());
+    QVERIFY(bytes.size() > 4 * 4096);
 }
 
 QString fileJournalMode(const QString& path)
@@ -336,6 +393,16 @@ private Q_SLOTS:
         QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM ICD10CM_CODES_2015")).toInt(), 5);
     }
 
+    // An empty file (one made ready for the tool) is a database to begin, not a damaged one.
+    void anEmptyFileIsLoadedAsANewDatabase()
+    {
+        QTemporaryDir files;
+        const QString database = writeFile(files, QStringLiteral("mref.sqlite"), QByteArray());
+        QCOMPARE(ReferenceImport::importIntoDatabase(database, {writeFile(files, QStringLiteral("order.txt"), kOrderFile), QString()}).codes, 5);
+        const Connection db(database, Connection::Mode::ReadOnly);
+        QCOMPARE(Query::scalar(db, QStringLiteral("SELECT count(*) FROM ICD10CM_CODES_2015")).toInt(), 5);
+    }
+
     // Whatever the end of a run, the program can read the file without
     // writing beside it: no WAL, no journal left, a new file gone after a failure.
     void journalModeIsRestoredOnEveryPath()
@@ -373,12 +440,23 @@ private Q_SLOTS:
     }
 
     // Given something that cannot be the database, the tool names it and says
-    // in a sentence what is wrong, never in the driver's words, and leaves it be.
+    // in a sentence what is wrong, never in the driver's words, and loads
+    // nothing: a file stays byte for byte (a crash's journal beside it is
+    // played back, as any opening plays it), and nothing is left beside it.
     void aPathThatIsNoDatabaseIsToldSo_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("what");
+        const QString restore = QStringLiteral(". Restore it from a backup, or give the name of a new file to create one.");
         QTest::newRow("a text file") << "text" << "is not a database: it holds other data";
+        QTest::newRow("random bytes") << "random bytes" << "is not a database: it holds other data";
+        QTest::newRow("the header, then other bytes") << "header then noise" << "is not a database" + restore;
+        QTest::newRow("a database cut to 4 KB") << "cut to 4 KB" << "is damaged" + restore;
+        QTest::newRow("cut to 4 KB, left in WAL mode") << "cut to 4 KB, WAL" << "is damaged" + restore;
+        QTest::newRow("cut in the middle of a page") << "cut mid-page" << "is damaged" + restore;
+        QTest::newRow("a page overwritten") << "page overwritten" << "is damaged" + restore;
+        // Read-only, the check cannot play the journal back; the load does, then meets the damage.
+        QTest::newRow("cut, with a crash's journal") << "cut, journal" << "is damaged" + restore;
         QTest::newRow("a folder") << "folder" << "is a folder, not a database file.";
         QTest::newRow("in a missing folder") << "missing" << "cannot be created: the folder";
     }
@@ -388,32 +466,60 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QTemporaryDir files;
         const QString meds = writeFile(files, QStringLiteral("meds.txt"), kMedicationFile);
-        QString target = files.filePath(QStringLiteral("notes.txt"));
+        QByteArray bytes;
         if (kind == QLatin1String("text"))
-            writeFile(files, QStringLiteral("notes.txt"), "Call the clinic on Monday.\n");
+            bytes = "Call the clinic on Monday.\n";
+        else if (kind == QLatin1String("random bytes"))
+            bytes = noise(8192);
+        else if (kind == QLatin1String("header then noise"))
+            bytes = QByteArray("SQLite format 3\0", 16) + noise(8176);
+        else if (kind.startsWith(QLatin1String("cut")) || kind == QLatin1String("page overwritten"))
+            makeGoodDatabase(files, kind, bytes);
+        const qsizetype wholeSize = bytes.size();
+        if (kind.startsWith(QLatin1String("cut to 4 KB")))
+            bytes.truncate(4096);
+        else if (kind == QLatin1String("cut mid-page"))
+            bytes.truncate(3 * 4096 + 1000);
+        else if (kind == QLatin1String("cut, journal"))
+            bytes.truncate(wholeSize / 2);
+        else if (kind == QLatin1String("page overwritten"))
+            bytes.replace(wholeSize / 2 / 4096 * 4096, 4096, noise(4096));
+        QVERIFY(!QTest::currentTestFailed());
+        QString target = files.filePath(QStringLiteral("mref.sqlite"));
         if (kind == QLatin1String("folder")) {
             target = files.filePath(QStringLiteral("reference"));
             QVERIFY(QDir().mkdir(target));
-        }
-        if (kind == QLatin1String("missing"))
+        } else if (kind == QLatin1String("missing")) {
             target = files.filePath(QStringLiteral("gone/mref.sqlite"));
+        } else {
+            writeFile(files, QStringLiteral("mref.sqlite"), bytes);
+        }
+        const QStringList besideBefore = QDir(files.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
         QProcess tool;
         tool.start(buildPath("TENDREL_REFDB_TOOL"), {QStringLiteral("--medications"), meds, target});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 1);
         const QString said = QString::fromUtf8(tool.readAllStandardError());
         QVERIFY2(said.startsWith(QStringLiteral("The reference database %1 %2").arg(target, what)), qPrintable(said));
-        for (const char* driver : {"Unable to", "Error opening", "file is not a database", "statement"})
+        QVERIFY2(said.section(QLatin1Char('\n'), 0, 0).endsWith(QLatin1Char('.')), qPrintable(said));
+        for (const char* driver : {"Unable to", "Error opening", "file is not a database", "statement", "malformed", "disk image"})
             QVERIFY2(!said.contains(QLatin1String(driver), Qt::CaseInsensitive), qPrintable(said));
-        if (kind == QLatin1String("text")) {
-            QFile notes(target);
-            QVERIFY(notes.open(QIODevice::ReadOnly));
-            QCOMPARE(notes.readAll(), QByteArray("Call the clinic on Monday.\n"));
-        }
-        if (kind == QLatin1String("folder"))
+
+        QStringList besideAfter = besideBefore;
+        besideAfter.removeOne(QStringLiteral("mref.sqlite-journal"));
+        QCOMPARE(QDir(files.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), besideAfter);
+        if (kind == QLatin1String("cut, journal")) {
+            QCOMPARE(QFileInfo(target).size(), wholeSize);  // as before the crash
+        } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir(target).isEmpty());
-        if (kind == QLatin1String("missing"))
+        } else if (kind == QLatin1String("missing")) {
             QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == bytes, "the file was written");
+        }
     }
 
     // The tool as an agency runs it: a new file gets the tables, and the

@@ -2,7 +2,9 @@
 
 #include "platform/data/CodePoints.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DatabaseDamage.h"
 #include "platform/data/DbError.h"
+#include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/data/ReferenceSchema.h"
 #include "platform/data/SqlNames.h"
@@ -90,17 +92,19 @@ private:
     int m_number = 0;
 };
 
+[[noreturn]] void refuseDatabase(const QString& path, const QString& what)
+{
+    throw ReferenceImportError(
+        QStringLiteral("The reference database %1 %2.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), what).toStdString());
+}
+
 // Refuses a path that cannot be the reference database before SQLite opens
 // it, whose own words ("file is not a database") name neither the file nor
 // what to do.
 void checkDatabaseFile(const QString& path)
 {
     const QFileInfo file(path);
-    const auto refuse = [&file](const QString& what) {
-        throw ReferenceImportError(QStringLiteral("The reference database %1 %2.")
-                                       .arg(QDir::toNativeSeparators(file.absoluteFilePath()), what)
-                                       .toStdString());
-    };
+    const auto refuse = [&path](const QString& what) { refuseDatabase(path, what); };
     const QString giveAFile = QStringLiteral("Give the reference database file, or the name of a new file to create one");
     if (!file.exists()) {
         const QFileInfo folder(file.absolutePath());
@@ -123,6 +127,23 @@ void checkDatabaseFile(const QString& path)
         refuse(QStringLiteral("is not a database: it holds other data (text, for one). ") + giveAFile);
     if (!file.isWritable())
         refuse(QStringLiteral("cannot be written. Allow your user to write it"));
+}
+
+// Refuses an existing file that begins as a database but is damaged or is
+// none, in a sentence instead of SQLite's words. It is read, never written;
+// what reading it made beside it goes again.
+void refuseDamagedDatabase(const QString& path)
+{
+    const NewJournalFiles made(path);
+    QString damage;
+    try {
+        const Connection file(path, Connection::Mode::ReadOnly);
+        damage = DatabaseDamage::examine(file);
+    } catch (const DbError&) {  // not to be opened so: the load says why
+    }
+    made.remove();
+    if (!damage.isEmpty())
+        refuseDatabase(path, damage + QStringLiteral(". Restore it from a backup, or give the name of a new file to create one"));
 }
 
 QString formCode(const QString& code)
@@ -384,6 +405,8 @@ Loaded importIntoDatabase(const QString& databasePath, const Files& files)
     checkDatabaseFile(databasePath);
 
     const bool created = !QFileInfo::exists(databasePath);
+    if (!created)
+        refuseDamagedDatabase(databasePath);
     bool done = false;
     const auto removeCreated = qScopeGuard([&] {
         if (created && !done) {
@@ -414,6 +437,10 @@ Loaded importIntoDatabase(const QString& databasePath, const Files& files)
         }
         transaction.commit();
     } catch (const DbError& error) {
+        // Damage the check could not see (behind a journal it had to leave
+        // to the load) is told as damage.
+        if (!created)
+            refuseDamagedDatabase(databasePath);
         // What the driver says stays, after a sentence that names the file.
         throw DbError(QStringLiteral("The reference database %1 could not be loaded.\n%2")
                           .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath()), QString::fromUtf8(error.what())));

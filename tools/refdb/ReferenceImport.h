@@ -83,8 +83,9 @@ struct Loaded {
 
 // The tool's run: reads the files given, then replaces their sets in the
 // database in one transaction, creating the file when it does not exist. A
-// database path that cannot be one (a folder, a file of other data, one that
-// cannot be read or written) is refused naming the file and what is wrong.
+// database path that cannot be one (a folder, a file of other data, an empty,
+// damaged or cut file, one that cannot be read or written) is refused naming
+// the file and what is wrong, before anything is loaded into it.
 // Nothing of a failed run is kept (a file it created is removed), and the
 // database is left with a rollback journal on every path, so the program can
 // open it read-only from a folder it cannot write.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The -wal and -shm that an opening makes beside the file. When the opening
+// fails, remove() takes away those it made, once the opening's connections
+// to the file are closed: nothing of a failed start stands in the way of the
+// next. A file that was there before stays, and so does a -wal that holds
+// work. They are removed under SQLite's exclusive lock on the file, as its
+// last connection removes them, or not at all: while any other connection
+// (another program's or this one's) has the file open, both stay.
+class NewJournalFiles {
+public:
+    explicit NewJournalFiles(const QString& path);
+    void remove() const;
+
+private:
+    QString m_path;
+    QStringList m_missing;  // suffixes
+};
