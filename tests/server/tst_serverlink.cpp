@@ -19,9 +19,13 @@
 #include <QAction>
 #include <QHostAddress>
 #include <QDate>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUuid>
+
+#include <utility>
 
 namespace {
 
@@ -199,8 +203,8 @@ private Q_SLOTS:
 
     // The end of a statement's answer can come in a later packet than the
     // answer (an insert outside a transaction is answered at once; its commit
-    // is refused seconds later). It is awaited in the event loop with Cancel,
-    // and a refusal at the end is the statement's answer.
+    // is refused later, once the test lets it go on). It is awaited in the
+    // event loop with Cancel, and a refusal at the end is the statement's answer.
     void theEndOfAnAnswerIsAwaitedWithCancel_data()
     {
         QTest::addColumn<bool>("click");
@@ -214,16 +218,39 @@ private Q_SLOTS:
         const QString name = marker();
         agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"test_faults\" (\"marker\", \"fault\") VALUES (?, 'late_refusal')"),
                           {name});
+        // The commit waits for this lock until the test has seen it wait.
+        agency->agencyRun(QStringLiteral("SELECT pg_advisory_lock(\"TsvrmMloc\".\"late_refusal_lock\"(?))"), {name});
+        bool held = true;
+        const auto release = [&] {
+            if (std::exchange(held, false))
+                agency->agencyRun(QStringLiteral("SELECT pg_advisory_unlock(\"TsvrmMloc\".\"late_refusal_lock\"(?))"), {name});
+        };
+        const auto releaseAtEnd = qScopeGuard(release);
         const qint64 calid = newCalendarEntry();
         AgencyConnection connection(*installation->settings);
         connection.connect();
         const int pid = connection.serverProcessId();
+        const auto commitWaits = [&] {
+            return agency
+                       ->agencyScalar(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ? AND wait_event_type = 'Lock'"),
+                                      {pid})
+                       .toString()
+                == QLatin1String("advisory");
+        };
         // The nurse clicks while the commit runs, the insert's answer already sent.
-        WaitCanceller nurse([&] {
-            return click
-                && agency->agencyScalar(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ?"), {pid}).toString()
-                == QLatin1String("PgSleep");
+        WaitCanceller nurse([&] { return click && commitWaits(); });
+        // Nobody clicking, the test lets the commit go on once it waits.
+        bool sawTheWait = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, &look, [&] {
+            if (click || sawTheWait || !commitWaits())
+                return;
+            sawTheWait = true;
+            look.stop();
+            release();
         });
+        look.start();
         try {
             connection.exec(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspMloc\" (\"A0500A\", \"calid\") VALUES ($1, $2)"), {name, calid});
             QFAIL("the insert was taken as stored");
@@ -231,10 +258,12 @@ private Q_SLOTS:
             QCOMPARE(e.kind(), click ? AgencyError::Kind::Cancelled : AgencyError::Kind::Refused);
         }
         QCOMPARE(nurse.clicked(), click);
+        QCOMPARE(sawTheWait, !click);
         if (click) {
             QVERIFY2(nurse.msSinceClick() < 1000, qPrintable(QString::number(nurse.msSinceClick())));
             QVERIFY(!connection.isConnected());
-            // The server ends the commit in its own time.
+            // Let go, the server ends the commit in its own time.
+            release();
             QTRY_COMPARE_WITH_TIMEOUT(
                 agency->agencyScalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0, 30000);
         } else {
