@@ -754,7 +754,7 @@ private Q_SLOTS:
         AssessmentRecords::of(t.session).assignSendKey(formId);
         const QVariantMap again = t.localValues(formId);
         {
-            HostileEnvironment hostile;
+            HostileEnvironment hostile(agency->strangerCaFile());
             t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
             // As if the local end had failed: the agency knows its own copy.

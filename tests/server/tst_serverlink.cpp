@@ -25,7 +25,10 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <optional>
 #include <utility>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -273,11 +276,27 @@ private Q_SLOTS:
         QCOMPARE(agency->agencyScalar(QStringLiteral("SELECT count(*) FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?"), {name}).toInt(), 0);
     }
 
-    // With every PG* variable set against it, the link is still verified TLS
-    // with the program's own session settings: accents and dates travel and
-    // read back exactly.
+    // With every PG* variable libpq reads set against it, the link is still
+    // verified TLS to the server the settings name, with the program's own
+    // session settings: accents and dates travel and read back exactly. No
+    // service the environment names is looked for, wherever its file would be,
+    // and session settings the server would refuse never reach it.
+    void noEnvironmentVariableChangesTheLink_data()
+    {
+        QTest::addColumn<int>("service");
+        QTest::addColumn<int>("settings");
+        using Env = HostileEnvironment;
+        QTest::newRow("a service file points elsewhere; other session settings")
+            << int(Env::Service::Elsewhere) << int(Env::Settings::Changed);
+        QTest::newRow("the service file does not exist; session settings the server refuses")
+            << int(Env::Service::FileMissing) << int(Env::Settings::Refused);
+        QTest::newRow("the named service is not defined") << int(Env::Service::NotDefined) << int(Env::Settings::Changed);
+        QTest::newRow("the system's service file points elsewhere") << int(Env::Service::SystemElsewhere) << int(Env::Settings::Refused);
+    }
     void noEnvironmentVariableChangesTheLink()
     {
+        QFETCH(int, service);
+        QFETCH(int, settings);
         const auto installation = agency->installation();
         (void)agency->agencyDatabase();  // the test's own view is opened first
         const QString name = marker();
@@ -286,11 +305,16 @@ private Q_SLOTS:
         AgencyRows session;
         AgencyRows readBack;
         {
-            HostileEnvironment hostile;
-            connection.connect();
+            HostileEnvironment hostile(agency->strangerCaFile(), HostileEnvironment::Service(service), HostileEnvironment::Settings(settings));
+            try {
+                connection.connect();
+            } catch (const AgencyError& e) {
+                QFAIL(e.what());
+            }
             session = connection.exec(QStringLiteral(
                 "SELECT current_setting('DateStyle'), current_setting('TimeZone'), current_setting('client_encoding'), "
-                "current_setting('statement_timeout'), s.ssl, g.encrypted FROM pg_stat_ssl s JOIN pg_stat_gssapi g USING (pid) "
+                "current_setting('statement_timeout'), s.ssl, g.encrypted, a.application_name, inet_server_port() "
+                "FROM pg_stat_ssl s JOIN pg_stat_gssapi g USING (pid) JOIN pg_stat_activity a USING (pid) "
                 "WHERE pid = pg_backend_pid()"));
             readBack = connection.exec(QStringLiteral("SELECT $1::date, $2::text"), {QDate(2024, 2, 29), accents});
             const qint64 calid = newCalendarEntry();
@@ -306,7 +330,8 @@ private Q_SLOTS:
         }
         QCOMPARE(session.rows.size(), 1);
         QCOMPARE(session.rows.first(), (QVariantList {QStringLiteral("ISO, MDY"), QStringLiteral("UTC"), QStringLiteral("UTF8"),
-                                                      QStringLiteral("30s"), true, false}));
+                                                      QStringLiteral("30s"), true, false, QStringLiteral("Tendrel"),
+                                                      qlonglong(agency->postgresPort())}));
         QCOMPARE(readBack.rows.first(), (QVariantList {QDate(2024, 2, 29), accents}));
         QSqlQuery row(agency->agencyDatabase());
         QVERIFY(row.prepare(QStringLiteral("SELECT \"A0500C\", \"A2300\" FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?")));
@@ -314,6 +339,58 @@ private Q_SLOTS:
         QVERIFY(row.exec() && row.next());
         QCOMPARE(row.value(0).toString(), accents);
         QCOMPARE(row.value(1).toDate(), QDate(2023, 12, 31));
+    }
+
+    // A libpq that reads a variable the hostile environment does not set
+    // would go untested: each one it knows is in the table.
+    void theHostileEnvironmentSetsEveryVariableLibpqReads()
+    {
+        QStringList hostile;
+        for (const char* name : HostileEnvironment::names())
+            hostile.append(QString::fromLatin1(name));
+        PQconninfoOption* defaults = PQconndefaults();
+        QVERIFY(defaults);
+        const auto free = qScopeGuard([defaults] { PQconninfoFree(defaults); });
+        for (const PQconninfoOption* option = defaults; option->keyword; ++option) {
+            if (option->envvar)
+                QVERIFY2(hostile.contains(QString::fromLatin1(option->envvar)), option->envvar);
+        }
+    }
+
+    // A database or user name the settings lack is never taken from PGDATABASE,
+    // PGUSER or the system's user name.
+    void settingsTheInstallationLacksAreNotTakenFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("database") << "agency/database" << QByteArray("PGDATABASE");
+        QTest::newRow("user") << "agency/user" << QByteArray("PGUSER");
+    }
+    void settingsTheInstallationLacksAreNotTakenFromTheEnvironment()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, variable);
+        const auto installation = agency->installation();
+        const QString value = installation->settings->value(key).toString();
+        installation->settings->setValue(key, QString());
+        const std::optional<QByteArray> before =
+            qEnvironmentVariableIsSet(variable.constData()) ? std::optional<QByteArray>(qgetenv(variable.constData())) : std::nullopt;
+        qputenv(variable.constData(), value.toUtf8());
+        const auto restore = qScopeGuard([&] {
+            if (before)
+                qputenv(variable.constData(), *before);
+            else
+                qunsetenv(variable.constData());
+        });
+        AgencyConnection connection(*installation->settings);
+        try {
+            connection.connect();
+            QFAIL("connected with a setting from the environment");
+        } catch (const AgencyError& e) {
+            QCOMPARE(e.kind(), AgencyError::Kind::Setup);
+            QVERIFY2(e.message().contains(key), qPrintable(e.message()));
+        }
+        QCOMPARE(AgencyConnection::openConnections(), 0);
     }
 
     // An agency database that stores Latin-1 holds accents as they were sent;
