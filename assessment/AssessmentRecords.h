@@ -131,7 +131,7 @@ public:
     // naming the database file when it cannot be stored.
     QString assignSendKey(qint64 formId) const;
     // A new key in place of `oldKey`, so the agency takes the row as a new
-    // form (it holds an earlier version under the old one). A Locked row's key
+    // form (it holds something else under the old one). A Locked row's key
     // is only ever set while empty: the row goes back to Pending, loses its
     // key and is locked again, in one transaction, with no audit row (nothing
     // of what was validated changes). Returns the row's key afterwards, which

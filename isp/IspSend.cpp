@@ -8,6 +8,8 @@
 #include "platform/session/Session.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageText.h"
+#include "platform/system/LocaleFormats.h"
 #include "server/AgencyConnection.h"
 #include "server/RemoteDataSet.h"
 #include "server/SendFailure.h"
@@ -27,20 +29,14 @@
 const QString IspSend::kSent = QStringLiteral("ISP Form Sent");
 const QString IspSend::kNotLocked = QStringLiteral("Form must be locked");
 const QString IspSend::kAlreadyReceived = QStringLiteral(
-    "The agency already has this service plan, from an earlier send that was interrupted or from another send at the "
-    "same moment; it was not sent again.\n"
+    "The agency already holds this service plan as it is on this computer, from an earlier send of it; it was not "
+    "sent again.\n"
     "Mark it as sent on this computer?");
-const QString IspSend::kEarlierVersion = QStringLiteral(
-    "The agency already has an earlier version of this service plan, from a send whose answer did not come back.\n"
-    "Send this service plan to the agency as a new form? The earlier version stays at the agency.\n"
-    "No keeps this service plan locked on this computer, not sent.\n\n"
-    "This service plan differs from the earlier version in:\n%1");
-const QString IspSend::kAnotherClient = QStringLiteral(
-    "The agency holds another client's service plan under this service plan's key. Its client differs from this "
-    "service plan's in:\n%1\n\n"
-    "Nothing is changed at the agency: the other client's service plan stays as it is.\n"
-    "Send this service plan to the agency as a new form, under a new key?\n"
-    "No keeps this service plan locked on this computer, not sent.");
+const QString IspSend::kDifferentForm = QStringLiteral(
+    "This service plan%1 was sent to the agency before, and the form the agency holds from that send differs from it now. "
+    "Nothing is changed at the agency: the form it holds stays as it is.\n"
+    "Send this service plan to the agency as a new form? No keeps this service plan locked on this computer, not sent.\n\n"
+    "%2");
 const QString IspSend::kNotStorable = QStringLiteral(
     "The agency's database cannot store some characters of the items below.\n"
     "The service plan was not sent and stays locked on this computer. Please call the agency.\n\n%1");
@@ -116,6 +112,28 @@ QString storeSendKey(const Connection& connection, qint64 autoid, const QString&
 
 QString newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+// The plan as the ISP list shows it: " (last name, first name; ISP From Date
+// date, ISP To Date date)", what of it there is.
+QString listedAs(const ServicePlan& plan)
+{
+    QStringList name;
+    for (const QString& column : {QStringLiteral("LAST_NAME"), QStringLiteral("FIRST_NAME")}) {
+        if (const QString part = plan.text(column).trimmed(); !part.isEmpty())
+            name.append(MessageText::withControlsNamed(part));
+    }
+    QStringList dates;
+    for (const QString& column : {QStringLiteral("ISP_FROM"), QStringLiteral("ISP_TO")}) {
+        if (const QDate date = plan.value(column).toDate(); date.isValid())
+            dates.append(IspLabels::ofColumn(column) + QLatin1Char(' ') + LocaleFormats().shortDate(date));
+    }
+    QStringList parts;
+    if (!name.isEmpty())
+        parts.append(name.join(QStringLiteral(", ")));
+    if (!dates.isEmpty())
+        parts.append(dates.join(QStringLiteral(", ")));
+    return parts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
+}
+
 }  // namespace
 
 void IspSend::ensureSendKeyColumn(const Connection& connection)
@@ -189,7 +207,7 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
     }
     const QJsonObject sent = remote.rowAsSent();
     for (ReceivedCheck check = server.PlanReceived(key, sent); check.held; check = server.PlanReceived(key, sent)) {
-        if (const std::optional<Outcome> end = heldByAgency(autoid, check, remote, key))
+        if (const std::optional<Outcome> end = heldByAgency(autoid, plan, check, remote, key))
             return *end;
     }
 
@@ -202,7 +220,7 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
         if (!check.held)
             throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the service plan."),
                               remote.refusals().join(QLatin1Char('\n')));
-        if (const std::optional<Outcome> end = heldByAgency(autoid, check, remote, key))
+        if (const std::optional<Outcome> end = heldByAgency(autoid, plan, check, remote, key))
             return *end;
         remote.discardPending();
         copy();
@@ -221,7 +239,8 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
     return Outcome::Sent;
 }
 
-std::optional<IspSend::Outcome> IspSend::heldByAgency(qint64 autoid, const ReceivedCheck& check, const RemoteDataSet& remote, QString& key)
+std::optional<IspSend::Outcome> IspSend::heldByAgency(qint64 autoid, const ServicePlan& plan, const ReceivedCheck& check,
+                                                      const RemoteDataSet& remote, QString& key)
 {
     idle();
     if (check.sameContent()) {
@@ -230,13 +249,18 @@ std::optional<IspSend::Outcome> IspSend::heldByAgency(qint64 autoid, const Recei
         markCompleted(autoid);
         return Outcome::AlreadyReceivedMarked;
     }
-    // Another client's plan is never called an earlier version of this one.
+    // Why they differ is not known here: a send whose answer was lost and a
+    // correction since, a change at the agency, a restored copy of this
+    // computer's database.
     const QStringList differing = remote.inFieldOrder(check.differing);
+    QStringList others = differing;
     const QStringList client = namesAmong(differing, kClientItems);
-    const QString question = client.isEmpty() ? kEarlierVersion.arg(itemList(IspLabels::ofColumns(differing)))
-                                              : kAnotherClient.arg(itemList(IspLabels::ofColumns(client)));
+    for (const QString& name : client)
+        others.removeAll(name);
+    const QString question =
+        kDifferentForm.arg(listedAs(plan), differingItems(IspLabels::ofColumns(client), IspLabels::ofColumns(others)));
     if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
-        return client.isEmpty() ? Outcome::EarlierVersionKept : Outcome::AnotherClientsFormKept;
+        return Outcome::DifferentFormKept;
     busy();
     key = renewSendKey(m_session.localConnection(), autoid, key);
     return std::nullopt;

@@ -29,10 +29,9 @@ public:
     enum class Outcome {
         Sent,
         NotLocked,              // the plan is not exactly "Locked": nothing was sent
-        AlreadyReceived,        // the agency has it from an earlier send; the plan stays "Locked"
+        AlreadyReceived,        // the agency has it as it is, from an earlier send; the plan stays "Locked"
         AlreadyReceivedMarked,  // ... and the nurse had it marked "Completed"
-        EarlierVersionKept,     // the agency has an earlier version; the nurse kept this one "Locked", unsent
-        AnotherClientsFormKept, // the agency has another client's plan under the key; the nurse kept this one "Locked", unsent
+        DifferentFormKept,      // the agency holds something else from an earlier send of it; the nurse kept this one "Locked", unsent
         NotStorable,            // the agency's database cannot store some of its characters: nothing was sent
     };
 
@@ -54,15 +53,16 @@ public:
     static const QString kSent;
     static const QString kNotLocked;
     static const QString kAlreadyReceived;
-    static const QString kEarlierVersion;
-    static const QString kAnotherClient;
+    // %1: how the ISP list shows the plan, as " (name; dates)"; %2: what differs (differingItems).
+    static const QString kDifferentForm;
     static const QString kNotStorable;
 
 private:
     Outcome send(qint64 autoid, const ServicePlan& plan);
-    // What the agency holds under the key: an end of the send, or none when
+    // What the agency holds under the send key: an end of the send, or none when
     // the nurse chose to send this one as a new form (`key` is then its new key).
-    std::optional<Outcome> heldByAgency(qint64 autoid, const ReceivedCheck& check, const RemoteDataSet& remote, QString& key);
+    std::optional<Outcome> heldByAgency(qint64 autoid, const ServicePlan& plan, const ReceivedCheck& check, const RemoteDataSet& remote,
+                                        QString& key);
     void markCompleted(qint64 autoid);
     // The hourglass and the wait's window show while the send waits, never behind a message.
     void busy()

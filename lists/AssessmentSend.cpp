@@ -10,6 +10,7 @@
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageText.h"
 #include "server/AgencyConnection.h"
 #include "server/RemoteDataSet.h"
 #include "server/ServerMethodsClient.h"
@@ -26,20 +27,14 @@ const QString AssessmentSend::kNoClientNumber = QStringLiteral(
     "The agency has no client with this assessment's social security number, so the assessment was not sent.\n"
     "Please ask the agency to register the client, then send it again.");
 const QString AssessmentSend::kAlreadyReceived = QStringLiteral(
-    "The agency already has this assessment, from an earlier send that was interrupted or from another send at the same "
-    "moment; it was not sent again.\n"
+    "The agency already holds this assessment as it is on this computer, from an earlier send of it; it was not "
+    "sent again.\n"
     "Remove it from this computer as sent?");
-const QString AssessmentSend::kEarlierVersion = QStringLiteral(
-    "The agency already has an earlier version of this assessment, from a send whose answer did not come back.\n"
-    "Send this assessment to the agency as a new form? The earlier version stays at the agency.\n"
-    "No keeps this assessment locked on this computer, not sent.\n\n"
-    "This assessment differs from the earlier version in:\n%1");
-const QString AssessmentSend::kAnotherClient = QStringLiteral(
-    "The agency holds another client's form under this assessment's key. Its client differs from this "
-    "assessment's in:\n%1\n\n"
-    "Nothing is changed at the agency: the other client's form stays as it is.\n"
-    "Send this assessment to the agency as a new form, under a new key?\n"
-    "No keeps this assessment locked on this computer, not sent.");
+const QString AssessmentSend::kDifferentForm = QStringLiteral(
+    "This assessment%1 was sent to the agency before, and the form the agency holds from that send differs from it now. "
+    "Nothing is changed at the agency: the form it holds stays as it is.\n"
+    "Send this assessment to the agency as a new form? No keeps this assessment locked on this computer, not sent.\n\n"
+    "%2");
 const QString AssessmentSend::kNotStorable = QStringLiteral(
     "The agency's database cannot store some characters of the items below.\n"
     "The assessment was not sent and stays locked on this computer. Unlock it, write these items without those "
@@ -63,6 +58,23 @@ const QString kTimeoutKey = QStringLiteral("webservice/timeoutMs");
 const QStringList kClientItems {QStringLiteral("A0500A"), QStringLiteral("A0500C"), QStringLiteral("A0600A"), QStringLiteral("A0700")};
 
 QString text(const QSqlRecord& row, const QString& column) { return row.value(column).toString(); }
+
+// The assessment as the Locked Forms list shows it: " (last name, first name;
+// Assessment Date date)", what of it there is.
+QString listedAs(const QSqlRecord& row)
+{
+    QStringList name;
+    for (const QString& column : {QStringLiteral("A0500C"), QStringLiteral("A0500A")}) {
+        if (const QString part = text(row, column).trimmed(); !part.isEmpty())
+            name.append(MessageText::withControlsNamed(part));
+    }
+    QStringList parts;
+    if (!name.isEmpty())
+        parts.append(name.join(QStringLiteral(", ")));
+    if (const QDate date = QDate::fromString(text(row, QStringLiteral("Z0500B")), Qt::ISODate); date.isValid())
+        parts.append(QStringLiteral("Assessment Date ") + LocaleFormats().shortDate(date));
+    return parts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
+}
 
 bool isWholeNumber(const QString& value)
 {
@@ -221,21 +233,25 @@ AssessmentSend::Outcome AssessmentSend::alreadyReceived(qint64 formId)
     return Outcome::AlreadyReceivedRemoved;
 }
 
-std::optional<AssessmentSend::Outcome> AssessmentSend::heldByAgency(qint64 formId, const ReceivedCheck& check, const RemoteDataSet& remote,
-                                                                    QString& key)
+std::optional<AssessmentSend::Outcome> AssessmentSend::heldByAgency(qint64 formId, const QSqlRecord& row, const ReceivedCheck& check,
+                                                                    const RemoteDataSet& remote, QString& key)
 {
     idle();
     if (check.sameContent())
         return alreadyReceived(formId);
     // Nothing is removed and nothing stays stuck: the nurse sends this one as
-    // a new form, or keeps it. Another client's form is never called an
-    // earlier version of this one.
+    // a new form, or keeps it. Why they differ is not known here: a send
+    // whose answer was lost and a correction since, a change at the agency,
+    // a restored copy of this computer's database.
     const QStringList differing = remote.inFieldOrder(check.differing);
+    QStringList others = differing;
     const QStringList client = namesAmong(differing, kClientItems);
-    const QString question = client.isEmpty() ? kEarlierVersion.arg(itemList(ItemCaptions::named(differing)))
-                                              : kAnotherClient.arg(itemList(ItemCaptions::named(client)));
+    for (const QString& name : client)
+        others.removeAll(name);
+    const QString question =
+        kDifferentForm.arg(listedAs(row), differingItems(ItemCaptions::named(client), ItemCaptions::named(others)));
     if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)
-        return client.isEmpty() ? Outcome::EarlierVersionKept : Outcome::AnotherClientsFormKept;
+        return Outcome::DifferentFormKept;
     busy();
     key = AssessmentRecords::of(m_session).renewSendKey(formId, key);
     return std::nullopt;
@@ -288,7 +304,7 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
     }
     const QJsonObject sent = remote.rowAsSent();
     for (ReceivedCheck check = server.AssessmentReceived(key, sent); check.held; check = server.AssessmentReceived(key, sent)) {
-        if (const std::optional<Outcome> end = heldByAgency(formId, check, remote, key))
+        if (const std::optional<Outcome> end = heldByAgency(formId, row, check, remote, key))
             return *end;
     }
 
@@ -314,7 +330,7 @@ AssessmentSend::Outcome AssessmentSend::send(qint64 formId, const QSqlRecord& ro
         if (!check.held)
             throw AgencyError(AgencyError::Kind::Refused, QStringLiteral("The agency's server refused the assessment."),
                               remote.refusals().join(QLatin1Char('\n')));
-        if (const std::optional<Outcome> end = heldByAgency(formId, check, remote, key))
+        if (const std::optional<Outcome> end = heldByAgency(formId, row, check, remote, key))
             return *end;
         remote.discardPending();
         copyInto(remote, row);

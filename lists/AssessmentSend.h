@@ -53,10 +53,9 @@ public:
         Sent,
         NotLocked,         // the row is not exactly "Locked": nothing was asked of any server
         NoClientNumber,    // the agency does not know the social security number
-        AlreadyReceived,   // the agency has it from an earlier send; the nurse kept the local row
+        AlreadyReceived,   // the agency has it as it is, from an earlier send; the nurse kept the local row
         AlreadyReceivedRemoved,  // ... and the nurse had the local row completed and removed
-        EarlierVersionKept,      // the agency has an earlier version; the nurse kept this one locked, unsent
-        AnotherClientsFormKept,  // the agency has another client's form under the key; the nurse kept this one locked, unsent
+        DifferentFormKept,       // the agency holds something else from an earlier send of it; the nurse kept this one locked, unsent
         NotStorable,       // the agency's database cannot store some of its characters: nothing was sent
     };
 
@@ -79,8 +78,9 @@ public:
     static const QString kNotLocked;
     static const QString kNoClientNumber;
     static const QString kAlreadyReceived;
-    static const QString kEarlierVersion;
-    static const QString kAnotherClient;
+    // %1: how the Locked Forms list shows the assessment, as " (name; date)";
+    // %2: what differs (differingItems).
+    static const QString kDifferentForm;
     static const QString kNotStorable;
     static const QString kSentElsewhere;
     static const QString kLocalEndFailed;
@@ -106,9 +106,10 @@ private:
     // A new row of the assessment's own fields; the send's fields follow later.
     static void copyInto(RemoteDataSet& remote, const QSqlRecord& row);
     void addSendFields(RemoteDataSet& remote, const QString& calid, const QString& key) const;
-    // What the agency holds under the key: an end of the send, or none when
+    // What the agency holds under the send key: an end of the send, or none when
     // the nurse chose to send this one as a new form (`key` is then its new key).
-    std::optional<Outcome> heldByAgency(qint64 formId, const ReceivedCheck& check, const RemoteDataSet& remote, QString& key);
+    std::optional<Outcome> heldByAgency(qint64 formId, const QSqlRecord& row, const ReceivedCheck& check, const RemoteDataSet& remote,
+                                        QString& key);
     Outcome alreadyReceived(qint64 formId);
     // False when another send already removed the row.
     bool completeLocally(qint64 formId);

@@ -65,6 +65,28 @@ bool isError(const PGresult* result)
     return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
 }
 
+// A path that names no file on any system (/dev/null is no folder): libpq
+// then reads no client certificate and no revocation list, neither one the
+// environment names nor the defaults under the user's home folder.
+constexpr const char* kNoFile = "/dev/null/none";
+
+// libpq reads these from the environment whatever the connection names: a
+// service (PGSERVICE, defined in the file PGSERVICEFILE or PGSYSCONFDIR
+// names), whose settings fill every parameter not named and whose absence
+// fails every connect, and the session settings it sends after the
+// connection's own (PGDATESTYLE, PGTZ, PGGEQO), which the server refuses at
+// the start when they are not valid. No parameter turns them off (an empty
+// service is taken as not given), so they leave this process's environment
+// before libpq reads it; nothing else of the program uses them. With no
+// service named, libpq opens no service file at all.
+void forgetWhatLibpqTakesRegardless()
+{
+    for (const char* name : {"PGSERVICE", "PGDATESTYLE", "PGTZ", "PGGEQO"}) {
+        if (qEnvironmentVariableIsSet(name))
+            qunsetenv(name);
+    }
+}
+
 }  // namespace
 
 AgencyError::AgencyError(Kind kind, const QString& message, const QString& details, const QByteArray& sqlState)
@@ -98,7 +120,6 @@ AgencyConnection::~AgencyConnection() { disconnect(); }
 QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const AgencyDatabase& server, const QList<QHostAddress>& addresses)
 {
     const int statementMs = server.statementTimeoutSeconds * 1000;
-    // The environment's PGDATESTYLE and PGTZ still come after these; settleSession() mends them.
     const QByteArray options = "-c statement_timeout=" + QByteArray::number(statementMs) + " -c DateStyle=ISO,MDY -c TimeZone=UTC";
     QList<QPair<QByteArray, QByteArray>> parameters;
     if (addresses.isEmpty()) {
@@ -121,8 +142,18 @@ QList<QPair<QByteArray, QByteArray>> AgencyConnection::connectParameters(const A
         {"sslmode", "verify-full"},
         {"sslrootcert", QDir::toNativeSeparators(QFileInfo(server.caFile).absoluteFilePath()).toUtf8()},
         {"ssl_min_protocol_version", "TLSv1.2"},
+        {"ssl_max_protocol_version", "TLSv1.3"},
+        {"sslcompression", "0"},
+        // No client certificate: the installation logs in with its password.
+        {"sslcert", kNoFile},
+        {"sslkey", kNoFile},
+        // No revocation list: a list file that is read (or a folder named
+        // alone) asks for lists of the agency's CA, which has none.
+        {"sslcrl", kNoFile},
+        {"sslcrldir", kNoFile},
         // GSSAPI encryption would take the place of the verified TLS.
         {"gssencmode", "disable"},
+        {"krbsrvname", "postgres"},
         {"channel_binding", "prefer"},
         {"sslsni", "1"},
         // A standby or a read-only session is never chosen in place of the server named.
@@ -159,9 +190,17 @@ void AgencyConnection::connect()
         return;
     disconnect();
     const AgencyDatabase server = m_settings.agencyDatabase();
+    // libpq would take what is missing from the environment or the system's user name.
+    const auto missing = [](const QString& what, const QString& key) {
+        return AgencyError(AgencyError::Kind::Setup,
+                           QStringLiteral("The agency's server is not set up: its %1 (%2) is missing from the settings.").arg(what, key));
+    };
     if (server.host.isEmpty())
-        throw AgencyError(AgencyError::Kind::Setup,
-                          QStringLiteral("The agency's server is not set up: its host name (agency/host) is missing from the settings."));
+        throw missing(QStringLiteral("host name"), QStringLiteral("agency/host"));
+    if (server.database.isEmpty())
+        throw missing(QStringLiteral("database name"), QStringLiteral("agency/database"));
+    if (server.user.isEmpty())
+        throw missing(QStringLiteral("user name"), QStringLiteral("agency/user"));
     if (server.caFile.isEmpty() || !QFileInfo(server.caFile).isFile())
         throw AgencyError(AgencyError::Kind::Setup,
                           QStringLiteral("The CA file that vouches for the agency's server (agency/caFile) is not set or not found, "
@@ -193,6 +232,7 @@ void AgencyConnection::connect()
 
     // Connecting without blocking keeps the program's own events going; with
     // the addresses given, libpq looks up nothing itself.
+    forgetWhatLibpqTakesRegardless();
     m_conn = PQconnectStartParams(keys.data(), values.data(), 0);
     if (m_conn)
         ++g_openConnections;
@@ -266,8 +306,8 @@ QList<QHostAddress> AgencyConnection::lookUp(const QString& host, const QDeadlin
 
 void AgencyConnection::settleSession()
 {
-    // The server's defaults are set by the options; PGDATESTYLE and PGTZ in
-    // the environment arrive after them and are set back here.
+    // The options set these; what the server reports otherwise is set once
+    // more, and a server that does not take them is not used.
     for (const auto& [name, value] : sessionSettings()) {
         if (PQparameterStatus(m_conn, name.constData()) == value)
             continue;

@@ -60,7 +60,9 @@ struct AgencyRows {
 // always runs over TLS with the server's certificate and host name verified
 // and logs in with the installation's own role. Every setting that decides
 // which server is used, how the link is protected and how values are read is
-// named here, so no PG* environment variable or service file changes it.
+// named here, and what libpq takes from the environment whatever is named (a
+// service, session settings) is taken out of it first, so no PG* variable,
+// service file or file under the home folder changes the link.
 // Values always travel as protocol parameters, never inside a statement's
 // text; the server's own log may still show them (PostgreSQL logs bound
 // parameters when it logs statements, and a refused row in an error's DETAIL).
@@ -90,8 +92,8 @@ public:
     // server's addresses as this program looked them up (none: libpq looks).
     static QList<QPair<QByteArray, QByteArray>> connectParameters(const AgencyDatabase& server,
                                                                   const QList<QHostAddress>& addresses = {});
-    // The settings of every session, whatever the server's defaults or the
-    // environment: parameter name and value as the server reports it.
+    // The settings of every session, whatever the server's defaults: parameter
+    // name and value as the server reports it.
     static QList<QPair<QByteArray, QByteArray>> sessionSettings();
     // A value as it is bound to a statement's parameter.
     static QByteArray parameterText(const QVariant& value);

@@ -47,6 +47,20 @@ inline QString itemList(const QStringList& names)
     return lines.join(QLatin1Char('\n'));
 }
 
+// What differs between the form the agency holds and the one sent now, as
+// lists of names: the client's details apart from the other items, so they
+// are named whatever else differs. Nothing is said of why they differ.
+inline QString differingItems(const QStringList& clientDetails, const QStringList& otherItems)
+{
+    QStringList parts;
+    if (!clientDetails.isEmpty())
+        parts.append(QStringLiteral("Details of the client that differ:\n") + itemList(clientDetails));
+    if (!otherItems.isEmpty())
+        parts.append((clientDetails.isEmpty() ? QStringLiteral("Items that differ:\n") : QStringLiteral("Other items that differ:\n"))
+                     + itemList(otherItems));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 // Those of `names` that are among `wanted` (ignoring case), in their order.
 inline QStringList namesAmong(const QStringList& names, const QStringList& wanted)
 {

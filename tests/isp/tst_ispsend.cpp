@@ -81,8 +81,16 @@ struct Sending : IspFormFixture {
         for (const ServicePlanRecord::ColumnDef& c : ServicePlanRecord::columns())
             values.insert(c.name, sampleValue(c, ++i));
         values.insert(QStringLiteral("LAST_NAME"), marker);
+        values.insert(QStringLiteral("FIRST_NAME"), QStringLiteral("Ann"));
+        values.insert(QStringLiteral("ISP_FROM"), QDate(2026, 3, 1));
+        values.insert(QStringLiteral("ISP_TO"), QDate(2027, 2, 28));
         values.insert(QStringLiteral("STATUS"), status);
         return addPlan(values);
+    }
+    // How the send's question names a plan of the fixture: as the ISP list shows it.
+    QString listedAs(const QString& firstName = QStringLiteral("Ann")) const
+    {
+        return QStringLiteral(" (%1, %2; ISP From Date 3/1/2026, ISP To Date 2/28/2027)").arg(marker, firstName);
     }
     IspSend::Outcome send(qint64 autoid) { return IspSend(*session, connection).run(autoid); }
     QString status(qint64 autoid) { return plan(autoid).text(QStringLiteral("STATUS")); }
@@ -188,34 +196,40 @@ private Q_SLOTS:
         QCOMPARE(s.serverRows(), 1);
     }
 
-    // What the agency holds under a plan's key and what is sent now are
-    // compared field by field. The question names each box as the form does:
-    // the items that differ; another client's plan (a name, the Medicaid or
-    // social security number differs) as such, naming only those. The plan
-    // stays locked while the nurse keeps it, and on her word goes as a new form.
-    void otherContentUnderTheKeyIsToldAsTheFormNamesIt_data()
+    // The agency may hold something else from an earlier, answered send of
+    // the plan: the nurse corrected a copy of her database restored since, or
+    // the agency changed its form. Either is told without a cause, each box
+    // named as the form does: the plan as the list names it, the boxes that
+    // differ, the client's details among them on their own (a corrected
+    // spelling of the name is only that). The plan stays locked while the
+    // nurse keeps it, and on her word goes as a new form.
+    void otherContentFromAnEarlierSendIsToldAsTheFormNamesIt_data()
     {
-        QTest::addColumn<QVariantMap>("changed");
-        QTest::addColumn<QString>("question");
-        QTest::addColumn<int>("kept");  // the outcome of No
-        const int earlier = int(IspSend::Outcome::EarlierVersionKept);
-        const int another = int(IspSend::Outcome::AnotherClientsFormKept);
-        QTest::newRow("items corrected")
+        QTest::addColumn<QVariantMap>("changed");   // on this computer
+        QTest::addColumn<QVariantMap>("atAgency");  // in the agency's form
+        QTest::addColumn<QString>("differences");
+        QTest::newRow("a restored copy, boxes corrected")
             << QVariantMap {{QStringLiteral("COUNTY"), 7}, {QStringLiteral("SVC_COORD"), QStringLiteral("Ann")},
                             {QStringLiteral("RW3_UNITRATE"), QVariant::fromValue(Money::fromTenThousandths(10000))}}
-            << IspSend::kEarlierVersion.arg(QStringLiteral("Service Coordinator\nRate, row 3\nCounty")) << earlier;
-        QTest::newRow("another client: the social security number")
-            << QVariantMap {{QStringLiteral("SS"), 123456789}} << IspSend::kAnotherClient.arg(QStringLiteral("Social Security#")) << another;
-        QTest::newRow("another client: the first name and Medicaid number")
-            << QVariantMap {{QStringLiteral("COUNTY"), 7}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Another")},
+            << QVariantMap() << "Items that differ:\nService Coordinator\nRate, row 3\nCounty";
+        QTest::newRow("the agency's form changed since")
+            << QVariantMap() << QVariantMap {{QStringLiteral("SVC_COORD"), QStringLiteral("Changed at the agency")}}
+            << "Items that differ:\nService Coordinator";
+        QTest::newRow("only the spelling of the first name")
+            << QVariantMap {{QStringLiteral("FIRST_NAME"), QStringLiteral("Anne")}} << QVariantMap()
+            << "Details of the client that differ:\nFirst Name";
+        QTest::newRow("the social security number") << QVariantMap {{QStringLiteral("SS"), 123456789}} << QVariantMap()
+                                                    << "Details of the client that differ:\nSocial Security#";
+        QTest::newRow("the first name, the Medicaid number and a box")
+            << QVariantMap {{QStringLiteral("COUNTY"), 7}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Anne")},
                             {QStringLiteral("MEDICAID"), 987654321}}
-            << IspSend::kAnotherClient.arg(QStringLiteral("Medicaid #\nFirst Name")) << another;
+            << QVariantMap() << "Details of the client that differ:\nMedicaid #\nFirst Name\n\nOther items that differ:\nCounty";
     }
-    void otherContentUnderTheKeyIsToldAsTheFormNamesIt()
+    void otherContentFromAnEarlierSendIsToldAsTheFormNamesIt()
     {
         QFETCH(QVariantMap, changed);
-        QFETCH(QString, question);
-        QFETCH(int, kept);
+        QFETCH(QVariantMap, atAgency);
+        QFETCH(QString, differences);
         Sending s;
         const qint64 id = s.addFullPlan();
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
@@ -223,24 +237,29 @@ private Q_SLOTS:
         const QString key = s.db.scalar(QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {id}).toString();
         QVERIFY(!key.isEmpty());
 
-        const qint64 other = s.addFullPlan();
-        s.db.run(QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ?"), {key, other});
+        // Locked again under its key, as a restored copy of this computer's database has it.
+        s.setStatus(id, QStringLiteral("Locked"));
         ServicePlan corrected;
         for (auto it = changed.cbegin(); it != changed.cend(); ++it)
             corrected.setValue(it.key(), it.value());
-        ServicePlanStore::update(s.db.connection(), other, corrected);
+        ServicePlanStore::update(s.db.connection(), id, corrected);
+        for (auto it = atAgency.cbegin(); it != atAgency.cend(); ++it)
+            agency->agencyRun(QStringLiteral("UPDATE \"TsvrmMloc\".\"dspfrmh1700\" SET \"%1\" = ? WHERE \"LAST_NAME\" = ?").arg(it.key()),
+                              {it.value(), s.marker});
+        const QString question = IspSend::kDifferentForm.arg(s.listedAs(changed.value(QStringLiteral("FIRST_NAME"), QStringLiteral("Ann")).toString()),
+                                                             differences);
         s.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::No);
-        QCOMPARE(int(s.send(other)), kept);
-        QCOMPARE(s.status(other), QStringLiteral("Locked"));
+        QCOMPARE(s.send(id), IspSend::Outcome::DifferentFormKept);
+        QCOMPARE(s.status(id), QStringLiteral("Locked"));
         QCOMPARE(s.serverRows(), 1);
 
         s.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes);
         s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
-        QCOMPARE(s.send(other), IspSend::Outcome::Sent);
+        QCOMPARE(s.send(id), IspSend::Outcome::Sent);
         VERIFY_DIALOGS(s.dialogs);
-        QCOMPARE(s.status(other), QStringLiteral("Completed"));
+        QCOMPARE(s.status(id), QStringLiteral("Completed"));
         QCOMPARE(s.serverRows(), 2);
-        QVERIFY(s.db.scalar(QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {other}).toString() != key);
+        QVERIFY(s.db.scalar(QStringLiteral("SELECT SENDKEY FROM frmH1700 WHERE AUTOID = ?"), {id}).toString() != key);
     }
 
     void formSendsAndKeepsShowingLocked()

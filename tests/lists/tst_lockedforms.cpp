@@ -229,6 +229,7 @@ struct Locked {
         values.insert(QStringLiteral("A0600A"), ssn);
         values.insert(QStringLiteral("A0700"), QStringLiteral("+"));
         values.insert(QStringLiteral("DATECREATED"), QStringLiteral("2026-03-01"));
+        values.insert(QStringLiteral("Z0500B"), QStringLiteral("2026-03-05"));
         values.insert(QStringLiteral("status"), status);
         values.insert(overrides);
         return db.insertAssessment(values);
@@ -267,6 +268,13 @@ struct Locked {
         agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"test_faults\" (\"marker\", \"fault\") VALUES (?, ?)"), {marker, fault});
     }
 };
+
+// How the send's question names an assessment of the fixture: as the Locked
+// Forms list shows it.
+QString listedAs(const QString& lastName, const QString& firstName)
+{
+    return QStringLiteral(" (%1, %2; Assessment Date 3/5/2026)").arg(lastName, firstName);
+}
 
 // The same assessment; its send key is made at the first send.
 bool sameRecord(const QSqlRecord& a, const QSqlRecord& b)
@@ -523,31 +531,30 @@ private Q_SLOTS:
     // agency holds, as it was sent (a control character an older version let
     // in is not sent). Corrected after that (unlocked, changed, locked), the
     // assessment differs from what the agency holds: the nurse is told what
-    // differs (a changed name makes it another client's form), nothing is
-    // removed while she keeps it, and on her word the correction reaches the
-    // agency as a new form.
+    // differs (a corrected name as a detail of the client, nothing more),
+    // nothing is removed while she keeps it, and on her word the correction
+    // reaches the agency as a new form.
     void swallowedAnswersEndAtTheDeadline_data()
     {
         QTest::addColumn<bool>("afterCommit");
         QTest::addColumn<QString>("lastName");
-        QTest::addColumn<QString>("corrected");  // the item changed before the next send
-        QTest::addColumn<QString>("question");   // asked then
+        QTest::addColumn<QString>("corrected");    // the item changed before the next send
+        QTest::addColumn<QString>("differences");  // told then
         const QString name = QStringLiteral("O'Neil-Ünal; --");
         QTest::newRow("the insert's answer") << false << name << QString() << QString();
         QTest::newRow("the commit's answer") << true << name << QString() << QString();
         QTest::newRow("the commit's answer, a control character in the name")
             << true << QStringLiteral("O'Neil\x01-Ünal") << QString() << QString();
-        QTest::newRow("the commit's answer, then S10 corrected")
-            << true << name << "S10" << AssessmentSend::kEarlierVersion.arg(QStringLiteral("S10 Comments"));
+        QTest::newRow("the commit's answer, then S10 corrected") << true << name << "S10" << "Items that differ:\nS10 Comments";
         QTest::newRow("the commit's answer, then the last name corrected")
-            << true << name << "A0500C" << AssessmentSend::kAnotherClient.arg(QStringLiteral("A0500C Legal Name of Individual: Last name"));
+            << true << name << "A0500C" << "Details of the client that differ:\nA0500C Legal Name of Individual: Last name";
     }
     void swallowedAnswersEndAtTheDeadline()
     {
         QFETCH(bool, afterCommit);
         QFETCH(QString, lastName);
         QFETCH(QString, corrected);
-        QFETCH(QString, question);
+        QFETCH(QString, differences);
         Locked t;
         t.registerClient();
         const qint64 formId = t.addAssessment(QStringLiteral("Locked"), {{QStringLiteral("A0500C"), lastName}});
@@ -584,9 +591,10 @@ private Q_SLOTS:
             records.unlock(formId);
             t.db.run(QStringLiteral("UPDATE mnloc30 SET %1 = 'Corrected' WHERE FORMID = ?").arg(corrected), {formId});
             records.lock(formId);
+            const QString question = AssessmentSend::kDifferentForm.arg(
+                listedAs(corrected == QLatin1String("A0500C") ? QStringLiteral("Corrected") : lastName, t.marker), differences);
             t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::No);
-            QCOMPARE(t.send(formId), corrected == QLatin1String("S10") ? AssessmentSend::Outcome::EarlierVersionKept
-                                                                        : AssessmentSend::Outcome::AnotherClientsFormKept);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::DifferentFormKept);
             QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
             QCOMPARE(t.serverRows(), 1);
             t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes);
@@ -754,7 +762,7 @@ private Q_SLOTS:
         AssessmentRecords::of(t.session).assignSendKey(formId);
         const QVariantMap again = t.localValues(formId);
         {
-            HostileEnvironment hostile;
+            HostileEnvironment hostile(agency->strangerCaFile());
             t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
             QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
             // As if the local end had failed: the agency knows its own copy.
@@ -783,7 +791,8 @@ private Q_SLOTS:
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
         const int auditAfterFirst = t.db.scalar(kAuditRows).toInt();
 
-        // As if the first send had reached the server and then stopped before the local delete.
+        // As if the first send had reached the server and then stopped before the local delete,
+        // or a copy of the database from before the send were restored.
         t.db.insertAssessment(again);
         t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::No);
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceived);
@@ -799,23 +808,22 @@ private Q_SLOTS:
         QCOMPARE(t.calendarRows(), 1);
     }
 
-    // Another content under the assessment's key is told as the form shows
-    // it: the items that differ by code and caption, in the form's order, the
-    // first fifteen; another client's form (a name, the social security or
-    // Medicaid number differs) as such, naming only those items. No keeps the
-    // assessment locked; Yes sends it as a new form under a key of its own,
-    // and the agency's form stays as it was.
-    void otherContentUnderTheKeyIsToldAsTheFormShowsIt_data()
+    // The agency may hold something else from an earlier, answered send of
+    // the assessment: the nurse corrected a copy of her database restored
+    // since, or the agency changed its form. Either is told without a cause,
+    // as the form shows it: the assessment as the list names it, the items
+    // that differ by code and caption in the form's order (the first
+    // fifteen), the client's details among them on their own (a corrected
+    // spelling of the name is only that). No keeps the assessment locked; Yes
+    // sends it as a new form, and the agency's form stays as it was.
+    void otherContentFromAnEarlierSendIsToldAsTheFormShowsIt_data()
     {
-        QTest::addColumn<QVariantMap>("changed");
-        QTest::addColumn<QString>("question");
-        QTest::addColumn<int>("kept");  // the outcome of No
-        const int earlier = int(AssessmentSend::Outcome::EarlierVersionKept);
-        const int another = int(AssessmentSend::Outcome::AnotherClientsFormKept);
-        QTest::newRow("items corrected")
-            << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Corrected")}, {QStringLiteral("D0200A1"), 9}}
-            << AssessmentSend::kEarlierVersion.arg(QStringLiteral("D0200A1 Little interest or pleasure in doing things\nS10 Comments"))
-            << earlier;
+        QTest::addColumn<QVariantMap>("changed");    // on this computer
+        QTest::addColumn<QVariantMap>("atAgency");   // in the agency's form
+        QTest::addColumn<QString>("differences");
+        QTest::newRow("a restored copy, items corrected")
+            << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Corrected")}, {QStringLiteral("D0200A1"), 9}} << QVariantMap()
+            << "Items that differ:\nD0200A1 Little interest or pleasure in doing things\nS10 Comments";
         QVariantMap seventeen;
         QStringList shown;
         for (int row = 1; row <= 17; ++row) {
@@ -824,20 +832,24 @@ private Q_SLOTS:
                 shown.append(QStringLiteral("S92MED%1 Medications: RA").arg(row));
         }
         shown.append(QStringLiteral("and 2 more"));
-        QTest::newRow("seventeen items corrected") << seventeen << AssessmentSend::kEarlierVersion.arg(shown.join(QLatin1Char('\n')))
-                                                   << earlier;
-        QTest::newRow("another client: the name")
-            << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Another")}, {QStringLiteral("A0500C"), QStringLiteral("Another")}}
-            << AssessmentSend::kAnotherClient.arg(QStringLiteral("A0500C Legal Name of Individual: Last name")) << another;
-        QTest::newRow("another client: the Medicaid number")
-            << QVariantMap {{QStringLiteral("A0700"), QStringLiteral("123456789")}}
-            << AssessmentSend::kAnotherClient.arg(QStringLiteral("A0700 Medicaid Number")) << another;
+        QTest::newRow("a restored copy, seventeen items corrected")
+            << seventeen << QVariantMap() << QStringLiteral("Items that differ:\n") + shown.join(QLatin1Char('\n'));
+        QTest::newRow("the agency's form changed since")
+            << QVariantMap() << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Changed at the agency")}}
+            << "Items that differ:\nS10 Comments";
+        QTest::newRow("only the spelling of the last name")
+            << QVariantMap {{QStringLiteral("A0500C"), QStringLiteral("O'Neill-Ünal; --")}} << QVariantMap()
+            << "Details of the client that differ:\nA0500C Legal Name of Individual: Last name";
+        QTest::newRow("the Medicaid number and an item")
+            << QVariantMap {{QStringLiteral("S10"), QStringLiteral("Corrected")}, {QStringLiteral("A0700"), QStringLiteral("123456789")}}
+            << QVariantMap()
+            << "Details of the client that differ:\nA0700 Medicaid Number\n\nOther items that differ:\nS10 Comments";
     }
-    void otherContentUnderTheKeyIsToldAsTheFormShowsIt()
+    void otherContentFromAnEarlierSendIsToldAsTheFormShowsIt()
     {
         QFETCH(QVariantMap, changed);
-        QFETCH(QString, question);
-        QFETCH(int, kept);
+        QFETCH(QVariantMap, atAgency);
+        QFETCH(QString, differences);
         Locked t;
         t.registerClient();
         const qint64 formId = t.addAssessment();
@@ -847,11 +859,16 @@ private Q_SLOTS:
         t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent);
         QCOMPARE(t.send(formId), AssessmentSend::Outcome::Sent);
 
-        // The same assessment and key on this computer again, with other content.
+        // The same assessment and key on this computer again, as a restored copy has it.
         again.insert(changed);
         t.db.insertAssessment(again);
+        for (auto it = atAgency.cbegin(); it != atAgency.cend(); ++it)
+            agency->agencyRun(QStringLiteral("UPDATE \"TsvrmMloc\".\"dspMloc\" SET \"%1\" = ? WHERE \"A0500A\" = ?").arg(it.key()),
+                              {it.value(), t.marker});
+        const QString question =
+            AssessmentSend::kDifferentForm.arg(listedAs(again.value(QStringLiteral("A0500C")).toString(), t.marker), differences);
         t.dialogs.expect(Dialogs::Kind::Confirmation, question, Dialogs::Button::No);
-        QCOMPARE(int(t.send(formId)), kept);
+        QCOMPARE(t.send(formId), AssessmentSend::Outcome::DifferentFormKept);
         QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
         QCOMPARE(t.serverRows(), 1);
 
@@ -866,17 +883,18 @@ private Q_SLOTS:
         server.addBindValue(t.marker);
         QVERIFY(server.exec() && server.next());
         QCOMPARE(server.value(0).toString(), key);
-        QCOMPARE(server.value(1).toString(), sentS10);
+        QCOMPARE(server.value(1).toString(), atAgency.value(QStringLiteral("S10"), sentS10).toString());
         QVERIFY(server.next());
         QVERIFY(server.value(0).toString() != key);
+        QCOMPARE(server.value(1).toString(), again.value(QStringLiteral("S10")).toString());
         QVERIFY(!server.next());
     }
 
     // The send key is the assessment's own and tendrel.ini plays no part (the
     // send leaves it as it was): a recreated local database (the same FORMID
     // and day again) sends a new assessment normally; a key under which the
-    // agency holds another client's assessment is told as such and removes
-    // nothing; a key that cannot be stored stops the send before any server call.
+    // agency holds an assessment with other client details is told so and
+    // removes nothing; a key that cannot be stored stops the send before any server call.
     void theSendKeyBelongsToTheAssessment_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -913,10 +931,12 @@ private Q_SLOTS:
         } else if (scenario == QLatin1String("other")) {
             t.db.run(QStringLiteral("UPDATE mnloc30 SET SENDKEY = ? WHERE FORMID = ?"), {firstKey, formId});
             t.dialogs.expect(Dialogs::Kind::Confirmation,
-                             AssessmentSend::kAnotherClient.arg(QStringLiteral("A0500A Legal Name of Individual: First name\n"
+                             AssessmentSend::kDifferentForm.arg(listedAs(QStringLiteral("O'Neil-Ünal; --"), t.marker),
+                                                                QStringLiteral("Details of the client that differ:\n"
+                                                                               "A0500A Legal Name of Individual: First name\n"
                                                                                "A0600A Social Security and Medicare Numbers: Social Security Number")),
                              Dialogs::Button::No);
-            QCOMPARE(t.send(formId), AssessmentSend::Outcome::AnotherClientsFormKept);
+            QCOMPARE(t.send(formId), AssessmentSend::Outcome::DifferentFormKept);
             QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
             QCOMPARE(t.serverRows(), 0);
         } else {

@@ -19,9 +19,16 @@
 #include <QAction>
 #include <QHostAddress>
 #include <QDate>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUuid>
+
+#include <optional>
+#include <utility>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -199,8 +206,8 @@ private Q_SLOTS:
 
     // The end of a statement's answer can come in a later packet than the
     // answer (an insert outside a transaction is answered at once; its commit
-    // is refused seconds later). It is awaited in the event loop with Cancel,
-    // and a refusal at the end is the statement's answer.
+    // is refused later, once the test lets it go on). It is awaited in the
+    // event loop with Cancel, and a refusal at the end is the statement's answer.
     void theEndOfAnAnswerIsAwaitedWithCancel_data()
     {
         QTest::addColumn<bool>("click");
@@ -214,16 +221,39 @@ private Q_SLOTS:
         const QString name = marker();
         agency->agencyRun(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"test_faults\" (\"marker\", \"fault\") VALUES (?, 'late_refusal')"),
                           {name});
+        // The commit waits for this lock until the test has seen it wait.
+        agency->agencyRun(QStringLiteral("SELECT pg_advisory_lock(\"TsvrmMloc\".\"late_refusal_lock\"(?))"), {name});
+        bool held = true;
+        const auto release = [&] {
+            if (std::exchange(held, false))
+                agency->agencyRun(QStringLiteral("SELECT pg_advisory_unlock(\"TsvrmMloc\".\"late_refusal_lock\"(?))"), {name});
+        };
+        const auto releaseAtEnd = qScopeGuard(release);
         const qint64 calid = newCalendarEntry();
         AgencyConnection connection(*installation->settings);
         connection.connect();
         const int pid = connection.serverProcessId();
+        const auto commitWaits = [&] {
+            return agency
+                       ->agencyScalar(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ? AND wait_event_type = 'Lock'"),
+                                      {pid})
+                       .toString()
+                == QLatin1String("advisory");
+        };
         // The nurse clicks while the commit runs, the insert's answer already sent.
-        WaitCanceller nurse([&] {
-            return click
-                && agency->agencyScalar(QStringLiteral("SELECT wait_event FROM pg_stat_activity WHERE pid = ?"), {pid}).toString()
-                == QLatin1String("PgSleep");
+        WaitCanceller nurse([&] { return click && commitWaits(); });
+        // Nobody clicking, the test lets the commit go on once it waits.
+        bool sawTheWait = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, &look, [&] {
+            if (click || sawTheWait || !commitWaits())
+                return;
+            sawTheWait = true;
+            look.stop();
+            release();
         });
+        look.start();
         try {
             connection.exec(QStringLiteral("INSERT INTO \"TsvrmMloc\".\"dspMloc\" (\"A0500A\", \"calid\") VALUES ($1, $2)"), {name, calid});
             QFAIL("the insert was taken as stored");
@@ -231,10 +261,12 @@ private Q_SLOTS:
             QCOMPARE(e.kind(), click ? AgencyError::Kind::Cancelled : AgencyError::Kind::Refused);
         }
         QCOMPARE(nurse.clicked(), click);
+        QCOMPARE(sawTheWait, !click);
         if (click) {
             QVERIFY2(nurse.msSinceClick() < 1000, qPrintable(QString::number(nurse.msSinceClick())));
             QVERIFY(!connection.isConnected());
-            // The server ends the commit in its own time.
+            // Let go, the server ends the commit in its own time.
+            release();
             QTRY_COMPARE_WITH_TIMEOUT(
                 agency->agencyScalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0, 30000);
         } else {
@@ -244,11 +276,27 @@ private Q_SLOTS:
         QCOMPARE(agency->agencyScalar(QStringLiteral("SELECT count(*) FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?"), {name}).toInt(), 0);
     }
 
-    // With every PG* variable set against it, the link is still verified TLS
-    // with the program's own session settings: accents and dates travel and
-    // read back exactly.
+    // With every PG* variable libpq reads set against it, the link is still
+    // verified TLS to the server the settings name, with the program's own
+    // session settings: accents and dates travel and read back exactly. No
+    // service the environment names is looked for, wherever its file would be,
+    // and session settings the server would refuse never reach it.
+    void noEnvironmentVariableChangesTheLink_data()
+    {
+        QTest::addColumn<int>("service");
+        QTest::addColumn<int>("settings");
+        using Env = HostileEnvironment;
+        QTest::newRow("a service file points elsewhere; other session settings")
+            << int(Env::Service::Elsewhere) << int(Env::Settings::Changed);
+        QTest::newRow("the service file does not exist; session settings the server refuses")
+            << int(Env::Service::FileMissing) << int(Env::Settings::Refused);
+        QTest::newRow("the named service is not defined") << int(Env::Service::NotDefined) << int(Env::Settings::Changed);
+        QTest::newRow("the system's service file points elsewhere") << int(Env::Service::SystemElsewhere) << int(Env::Settings::Refused);
+    }
     void noEnvironmentVariableChangesTheLink()
     {
+        QFETCH(int, service);
+        QFETCH(int, settings);
         const auto installation = agency->installation();
         (void)agency->agencyDatabase();  // the test's own view is opened first
         const QString name = marker();
@@ -257,11 +305,16 @@ private Q_SLOTS:
         AgencyRows session;
         AgencyRows readBack;
         {
-            HostileEnvironment hostile;
-            connection.connect();
+            HostileEnvironment hostile(agency->strangerCaFile(), HostileEnvironment::Service(service), HostileEnvironment::Settings(settings));
+            try {
+                connection.connect();
+            } catch (const AgencyError& e) {
+                QFAIL(e.what());
+            }
             session = connection.exec(QStringLiteral(
                 "SELECT current_setting('DateStyle'), current_setting('TimeZone'), current_setting('client_encoding'), "
-                "current_setting('statement_timeout'), s.ssl, g.encrypted FROM pg_stat_ssl s JOIN pg_stat_gssapi g USING (pid) "
+                "current_setting('statement_timeout'), s.ssl, g.encrypted, a.application_name, inet_server_port() "
+                "FROM pg_stat_ssl s JOIN pg_stat_gssapi g USING (pid) JOIN pg_stat_activity a USING (pid) "
                 "WHERE pid = pg_backend_pid()"));
             readBack = connection.exec(QStringLiteral("SELECT $1::date, $2::text"), {QDate(2024, 2, 29), accents});
             const qint64 calid = newCalendarEntry();
@@ -277,7 +330,8 @@ private Q_SLOTS:
         }
         QCOMPARE(session.rows.size(), 1);
         QCOMPARE(session.rows.first(), (QVariantList {QStringLiteral("ISO, MDY"), QStringLiteral("UTC"), QStringLiteral("UTF8"),
-                                                      QStringLiteral("30s"), true, false}));
+                                                      QStringLiteral("30s"), true, false, QStringLiteral("Tendrel"),
+                                                      qlonglong(agency->postgresPort())}));
         QCOMPARE(readBack.rows.first(), (QVariantList {QDate(2024, 2, 29), accents}));
         QSqlQuery row(agency->agencyDatabase());
         QVERIFY(row.prepare(QStringLiteral("SELECT \"A0500C\", \"A2300\" FROM \"TsvrmMloc\".\"dspMloc\" WHERE \"A0500A\" = ?")));
@@ -285,6 +339,58 @@ private Q_SLOTS:
         QVERIFY(row.exec() && row.next());
         QCOMPARE(row.value(0).toString(), accents);
         QCOMPARE(row.value(1).toDate(), QDate(2023, 12, 31));
+    }
+
+    // A libpq that reads a variable the hostile environment does not set
+    // would go untested: each one it knows is in the table.
+    void theHostileEnvironmentSetsEveryVariableLibpqReads()
+    {
+        QStringList hostile;
+        for (const char* name : HostileEnvironment::names())
+            hostile.append(QString::fromLatin1(name));
+        PQconninfoOption* defaults = PQconndefaults();
+        QVERIFY(defaults);
+        const auto free = qScopeGuard([defaults] { PQconninfoFree(defaults); });
+        for (const PQconninfoOption* option = defaults; option->keyword; ++option) {
+            if (option->envvar)
+                QVERIFY2(hostile.contains(QString::fromLatin1(option->envvar)), option->envvar);
+        }
+    }
+
+    // A database or user name the settings lack is never taken from PGDATABASE,
+    // PGUSER or the system's user name.
+    void settingsTheInstallationLacksAreNotTakenFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("database") << "agency/database" << QByteArray("PGDATABASE");
+        QTest::newRow("user") << "agency/user" << QByteArray("PGUSER");
+    }
+    void settingsTheInstallationLacksAreNotTakenFromTheEnvironment()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, variable);
+        const auto installation = agency->installation();
+        const QString value = installation->settings->value(key).toString();
+        installation->settings->setValue(key, QString());
+        const std::optional<QByteArray> before =
+            qEnvironmentVariableIsSet(variable.constData()) ? std::optional<QByteArray>(qgetenv(variable.constData())) : std::nullopt;
+        qputenv(variable.constData(), value.toUtf8());
+        const auto restore = qScopeGuard([&] {
+            if (before)
+                qputenv(variable.constData(), *before);
+            else
+                qunsetenv(variable.constData());
+        });
+        AgencyConnection connection(*installation->settings);
+        try {
+            connection.connect();
+            QFAIL("connected with a setting from the environment");
+        } catch (const AgencyError& e) {
+            QCOMPARE(e.kind(), AgencyError::Kind::Setup);
+            QVERIFY2(e.message().contains(key), qPrintable(e.message()));
+        }
+        QCOMPARE(AgencyConnection::openConnections(), 0);
     }
 
     // An agency database that stores Latin-1 holds accents as they were sent;

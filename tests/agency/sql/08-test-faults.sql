@@ -4,13 +4,22 @@
 -- backend ends itself and waits to be ended, so nothing of the transaction is
 -- committed; or its insert is slow; or, inserted outside a transaction, the
 -- answer that it was inserted comes at once and the commit that ends the
--- answer is refused seconds later. Only the agency's own role may list markers; with no marker the
--- triggers do nothing.
+-- answer is refused once the test lets it go on: the commit waits for the
+-- advisory lock "TsvrmMloc"."late_refusal_lock"(marker), which the test holds
+-- from before the insert until it has seen the wait. Only the agency's own
+-- role may list markers; with no marker the triggers do nothing.
 CREATE TABLE "TsvrmMloc"."test_faults" (
     "marker" varchar(25) PRIMARY KEY,
     "fault" text NOT NULL CHECK ("fault" IN ('refuse', 'drop_at_insert', 'drop_at_commit', 'slow_insert', 'late_refusal'))
 );
 GRANT SELECT, INSERT, UPDATE, DELETE ON "TsvrmMloc"."test_faults" TO agency_service;
+
+-- The advisory lock a late refusal waits for, by its marker.
+CREATE FUNCTION "TsvrmMloc"."late_refusal_lock"(marker text) RETURNS bigint
+    LANGUAGE sql IMMUTABLE
+    RETURN hashtextextended('late_refusal:' || marker, 0);
+REVOKE ALL ON FUNCTION "TsvrmMloc"."late_refusal_lock"(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "TsvrmMloc"."late_refusal_lock"(text) TO agency_service;
 
 CREATE FUNCTION "TsvrmMloc"."test_fault"() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
@@ -29,7 +38,7 @@ BEGIN
     IF wanted = 'late_refusal' AND TG_WHEN = 'AFTER' THEN
         -- A notice is sent at once, and with it the insert's answer.
         RAISE NOTICE 'The agency is checking the assessment.';
-        PERFORM pg_sleep(5);
+        PERFORM pg_advisory_xact_lock("TsvrmMloc"."late_refusal_lock"(NEW."A0500A"));
         RAISE EXCEPTION 'The agency does not take this assessment.' USING ERRCODE = 'check_violation';
     END IF;
     IF (wanted = 'drop_at_insert' AND TG_WHEN = 'BEFORE') OR (wanted = 'drop_at_commit' AND TG_WHEN = 'AFTER') THEN
