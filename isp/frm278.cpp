@@ -95,9 +95,26 @@ std::optional<Money> moneyOf(const QVariant& typed)
 
 // The mask shows nine digits: a stored number that is more, or negative,
 // would show cut or mangled, so it is shown as it is stored.
-bool masksSocialSecurity(const QVariant& read)
+std::optional<QString> socialSecurityAsStored(const QVariant& read)
 {
-    return read.isNull() || (read.toLongLong() >= 0 && read.toLongLong() <= 999999999);
+    if (read.isNull() || (read.toLongLong() >= 0 && read.toLongLong() <= 999999999))
+        return std::nullopt;
+    return read.toString();
+}
+
+// An amount finer than a cent, which the box's two decimals would round, in
+// dollars with every decimal the table keeps ("5.2501").
+std::optional<QString> amountAsStored(const QVariant& read)
+{
+    const std::optional<Money> amount = moneyOf(read);
+    if (!amount || amount->tenThousandths() % 100 == 0)
+        return std::nullopt;
+    const qint64 value = amount->tenThousandths();
+    const quint64 magnitude = value < 0 ? quint64(-(value + 1)) + 1 : quint64(value);
+    QString decimals = QStringLiteral("%1").arg(magnitude % Money::kScale, 4, 10, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / Money::kScale) + QLatin1Char('.') + decimals;
 }
 
 // The RUG group is chosen from the list; a separator or a character a
@@ -476,7 +493,8 @@ void Tfrm2781::linkData()
         showColumn(box, row, column, [box, &row, column] { box->setDate(row.value(column).toDate()); });
     };
     const auto money = [this, &row](CurrencyEdit* box, const QString& column) {
-        showColumn(box, row, column, [box, &row, column] { box->setValue(moneyOf(row.value(column))); });
+        showColumn(box, row, column, [box, &row, column] { box->setValue(moneyOf(row.value(column))); },
+                   amountAsStored(row.value(column)));
     };
     m_storedShown.clear();
 
@@ -489,7 +507,7 @@ void Tfrm2781::linkData()
     date(dt6b, QStringLiteral("ISP_TO"));
     date(dt7, QStringLiteral("DOB"));
     showColumn(edt8, row, QStringLiteral("SS"), [this, &digits] { edt8->setText(formSS(digits(QStringLiteral("SS"), 9))); },
-               masksSocialSecurity(row.value(QStringLiteral("SS"))));
+               socialSecurityAsStored(row.value(QStringLiteral("SS"))));
     check(chk10_1, "TA_INITIAL");
     check(chk10_2, "TA_ISPCHANGE");
     check(chk10_3, "TA_REASSMNT");
@@ -521,7 +539,8 @@ void Tfrm2781::linkData()
         money(edt19[n], r.column(QStringLiteral("ACOST")));
     }
     showColumn(edttotal, row, QStringLiteral("TOTAL_COST"),
-               [this, &row] { edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money())); });
+               [this, &row] { edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money())); },
+               amountAsStored(row.value(QStringLiteral("TOTAL_COST"))));
 
     // A stored date shown as it is was not partly typed.
     btnSave->setEnabled(true);
@@ -532,18 +551,19 @@ void Tfrm2781::linkData()
 }
 
 void Tfrm2781::showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead,
-                          bool boxShowsRead)
+                          const std::optional<QString>& readAsStored)
 {
     const QVariant stored = row.stored(column);
     auto* socialSecurity = qobject_cast<SocialSecurityEdit*>(box);
     if (socialSecurity)
         socialSecurity->showMasked();
-    if (stored.isNull() || (!row.value(column).isNull() && boxShowsRead))
+    const QString asStored = readAsStored.value_or(stored.toString());
+    if (stored.isNull() || (!row.value(column).isNull() && !readAsStored))
         showRead();
     else if (socialSecurity)
-        socialSecurity->showStored(stored.toString());
+        socialSecurity->showStored(asStored);
     else
-        box->setText(stored.toString());
+        box->setText(asStored);
     if (!row.readsBack(column) || !refusalOf(box).isEmpty())
         m_storedShown.insert(box, {column, box->text()});
 }

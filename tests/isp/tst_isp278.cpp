@@ -279,6 +279,14 @@ private Q_SLOTS:
             "Last Name: 25 characters are more than the 20 the box takes.", typed("Abcdefghijklmnopqrst"),
             "~NM1*IL*1*ABCDEFGHIJKLMNOPQRST*ANA*M***MI*012345678~");
 
+        // An amount finer than a cent, which two decimals would round.
+        row("RW2_UNITRATE, finer than a cent", "RW2_UNITRATE", qlonglong(52501), "edt18b", "5.2501",
+            "Rate, row 2: \"5.2501\" is not an amount. Type the dollars with at most two decimals after a point, such as 1234.50 or 1,234.50.",
+            typed("5.25"), "~SV1*HC:S5125:U3:U5:99:UC*5.25*UN*10~");
+        row("TOTAL_COST, finer than a cent", "TOTAL_COST", qlonglong(-3524999), "edttotal", "-352.4999",
+            "Total Annual Waiver Cost: \"-352.4999\" is not an amount. It is added up again when a row's annual cost changes.",
+            typedInto("edt19j", "310.00"), "~SV1*HC:T2039*310.00*UN*1~");
+
         // The plan code chooses the provider; the RUG group the limit. Both are chosen from their lists.
         const QString h7 = QStringLiteral("~NM1*1P*2*LONE STAR HEALTH PLAN*****46*111111111~");
         for (const char* separator : {"*", ":", "|", "~", "^"}) {
