@@ -279,6 +279,8 @@ private Q_SLOTS:
             "Last Name: 25 characters are more than the 20 the box takes.", typed("Abcdefghijklmnopqrst"),
             "~NM1*IL*1*ABCDEFGHIJKLMNOPQRST*ANA*M***MI*012345678~");
 
+        row("DOB, with its time of day", "DOB", "1941-07-04 10:30:00", "dt7", "07/04/1941", "", {}, "~DMG*D8*19410704~");
+
         // An amount finer than a cent, which two decimals would round.
         row("RW2_UNITRATE, finer than a cent", "RW2_UNITRATE", qlonglong(52501), "edt18b", "5.2501",
             "Rate, row 2: \"5.2501\" is not an amount. Type the dollars with at most two decimals after a point, such as 1234.50 or 1,234.50.",
@@ -332,6 +334,10 @@ private Q_SLOTS:
                     << d.column << QVariant(stored) << QVariantMap() << d.box << stored << date.arg(d.name, code)
                     << typed(d.replacement) << d.written;
             }
+            const QString afterTheDate = QStringLiteral("1941-07-04") + c + QStringLiteral("x");
+            QTest::addRow("DOB, %s after the date", qPrintable(code))
+                << "DOB" << QVariant(afterTheDate) << QVariantMap() << "dt7" << afterTheDate << date.arg("DOB", code)
+                << typed("07/04/1941") << "~DMG*D8*19410704~";
             const QString amount = QStringLiteral("%1: %2 cannot be part of an amount. %3");
             const QString typeIt = QStringLiteral("Type the dollars with at most two decimals after a point, such as 1234.50 or 1,234.50.");
             const QString stored = within("1832", c, "0");
