@@ -57,6 +57,7 @@ public:
     explicit SocialSecurityEdit(QWidget* parent = nullptr);
 
     void showStored(const QString& stored);
+    bool showsStored() const { return m_showsStored; }
     // The mask back on; the stored value shown without it goes.
     void showMasked();
 

@@ -13,6 +13,28 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// The characters of the text that a message cannot show as they are, named
+// ("U+0000 and U+0001"); empty when it can show them all.
+QString unshownNamed(const QString& text)
+{
+    QString unshown;
+    for (const char32_t u : text.toUcs4()) {
+        const QString c = QString::fromUcs4(&u, 1);
+        if (!CodePoints::isPrintable(c))
+            unshown += c;
+    }
+    return unshown.isEmpty() ? QString() : CodePoints::named(unshown);
+}
+
+// "<box>: "<text>" is not <what>." or, when the text holds characters a
+// message cannot show, "<box>: U+0000 cannot be part of <what>."
+QString notWhatItShouldBe(const QString& box, const QString& text, const QString& what)
+{
+    if (const QString unshown = unshownNamed(text); !unshown.isEmpty())
+        return QStringLiteral("%1: %2 cannot be part of %3.").arg(box, unshown, what);
+    return QStringLiteral("%1: \"%2\" is not %3.").arg(box, text.trimmed(), what);
+}
+
 }  // namespace
 
 bool mayBeTypedAsAmount(const QString& text)
@@ -28,7 +50,7 @@ bool mayBeTypedAsAmount(const QString& text)
     return whole.size() <= kLargestAmountDigits;
 }
 
-QString amountRefusal(const QString& box, const QString& text)
+QString amountRefusal(const QString& box, const QString& text, const QString& todo)
 {
     if (text.trimmed().isEmpty())
         return {};
@@ -37,9 +59,7 @@ QString amountRefusal(const QString& box, const QString& text)
         return {};
     if (amount)
         return QStringLiteral("%1: %2 is more than the largest amount, %3.").arg(box, text.trimmed(), kLargestAmount.toString());
-    return QStringLiteral("%1: \"%2\" is not an amount. Type the dollars with at most two decimals after a point, "
-                          "such as 1234.50 or 1,234.50.")
-        .arg(box, text.trimmed());
+    return notWhatItShouldBe(box, text, QStringLiteral("an amount")) + QLatin1Char(' ') + todo;
 }
 
 QDate readDate(const QString& text)
@@ -55,8 +75,7 @@ QString dateRefusal(const QString& box, const QString& text)
 {
     if (text.trimmed().isEmpty() || readDate(text).isValid())
         return {};
-    return QStringLiteral("%1: \"%2\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.")
-        .arg(box, text.trimmed());
+    return notWhatItShouldBe(box, text, QStringLiteral("a date")) + QStringLiteral(" Type the date as MM/DD/YYYY, or leave the box empty.");
 }
 
 QString notDigitsRefusal(const QString& box, const QString& text, const QString& takes, const QString& also)

@@ -17,14 +17,21 @@ inline constexpr Money kLargestAmount = Money::fromTenThousandths(9999999999999L
 inline constexpr int kLargestAmountDigits = 13;  // whole dollars
 inline constexpr qint64 kLargestNumber = 2147483647;  // the integer columns
 
+// What a box that takes typed amounts tells the nurse to do.
+inline const QString kTypeAnAmount =
+    QStringLiteral("Type the dollars with at most two decimals after a point, such as 1234.50 or 1,234.50.");
+
 // Typing an amount: digits, grouping commas and at most two decimals after a
 // point, at most kLargestAmountDigits whole digits.
 bool mayBeTypedAsAmount(const QString& text);
-QString amountRefusal(const QString& box, const QString& text);
+// The text quoted, or, when it holds a character a message cannot show (a
+// NUL, a control character), those characters named; then `todo`.
+QString amountRefusal(const QString& box, const QString& text, const QString& todo = kTypeAnAmount);
 
 // A date typed as MM/DD/YYYY, or with one-digit month or day (4/1/2021);
 // invalid when the text is no such date.
 QDate readDate(const QString& text);
+// Quotes or names as amountRefusal does.
 QString dateRefusal(const QString& box, const QString& text);
 
 // What a box holds that is not a digit (nor one of `also`), named:

@@ -52,7 +52,7 @@ QString Tfrm2781::make278()
     // A box showing what the plan would not keep is not written either, nor
     // one showing a stored value it cannot take.
     if (const auto [box, refusal] = firstRefusal(true); box)
-        throw X12ValueError(QStringLiteral("The 278 request was not written: %1").arg(refusal).toStdString());
+        throw X12ValueError(QStringLiteral("The 278 request was not written: %1").arg(refusal));
     const Session& session = Session::current();
     const X12Settings settings = X12Settings::load(session.settings());
     const QDateTime now = session.clock().now();

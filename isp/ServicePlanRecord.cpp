@@ -158,7 +158,11 @@ QVariant ColumnDef::fromStorage(const QVariant& stored) const
     case Kind::CaseInsensitiveText:
     case Kind::Text: return stored.toString();
     case Kind::Date: {
-        const QDate d = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+        // A date, or a date with its time of day; nothing else that merely starts like one.
+        static const QRegularExpression dateAndTime(
+            QStringLiteral(R"(\A\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d{1,9})?)?(Z|[+-]\d{2}(:?\d{2})?)?)?\z)"));
+        const QString text = stored.toString();
+        const QDate d = dateAndTime.match(text).hasMatch() ? QDate::fromString(text.left(10), Qt::ISODate) : QDate();
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case Kind::Logical: {

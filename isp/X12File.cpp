@@ -1,10 +1,16 @@
 #include "isp/X12File.h"
 
 #include "platform/system/PrivateFiles.h"
+#include "platform/ui/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+X12FileError::X12FileError(const QString& message)
+    : std::runtime_error(MessageText::withControlsNamed(message).toStdString())
+{
+}
 
 QString x12FileName(const QDateTime& now)
 {
@@ -18,8 +24,7 @@ QString write278File(const QByteArray& interchange, const QString& folder, const
     const auto alreadyThere = [&path] {
         return X12FileError(QStringLiteral("The file %1 already exists and was not replaced. Write the request again "
                                            "in a minute, when the file takes a new name.")
-                                .arg(QDir::toNativeSeparators(path))
-                                .toStdString());
+                                .arg(QDir::toNativeSeparators(path)));
     };
     if (QFileInfo::exists(path))
         throw alreadyThere();
@@ -35,6 +40,5 @@ QString write278File(const QByteArray& interchange, const QString& folder, const
     if (QFileInfo::exists(path))
         throw alreadyThere();
     throw X12FileError(QStringLiteral("The file %1 could not be written: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString())
-                           .toStdString());
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -6,10 +6,11 @@
 
 #include <stdexcept>
 
-// A 278 request file that could not be written; the text is what the user sees.
+// A 278 request file that could not be written; the text is what the user
+// sees, kept whole as X12ValueError keeps its own.
 class X12FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit X12FileError(const QString& message);
 };
 
 // "ISP." followed by the time as month, day, four-digit year, minutes and

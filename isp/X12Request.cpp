@@ -4,6 +4,7 @@
 #include "isp/IspText.h"
 #include "isp/X12Settings.h"
 #include "platform/data/CodePoints.h"
+#include "platform/ui/MessageText.h"
 
 #include <QStringList>
 
@@ -119,7 +120,7 @@ Element optionalValue(const QString& value, const QString& name) { return Elemen
 
 [[noreturn]] void refuse(const QString& why)
 {
-    throw X12ValueError(QStringLiteral("The 278 request was not written: %1").arg(why).toStdString());
+    throw X12ValueError(QStringLiteral("The 278 request was not written: %1").arg(why));
 }
 
 int lengthOf(const QString& reference, const QString& value)
@@ -291,6 +292,11 @@ QString planMessage(const X12PlanView& plan)
 
 }  // namespace
 
+X12ValueError::X12ValueError(const QString& message)
+    : std::runtime_error(MessageText::withControlsNamed(message).toStdString())
+{
+}
+
 void getSCInfo(QString& hp, QString& m1, QString& m2, QString& m3, QString& m4, int rw, bool cpt)
 {
     if (rw < 1 || rw > X12PlanView::kRows)
@@ -379,6 +385,9 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
     const QString icn = settings.interchangeControlNumber;
     const QString gcn = settings.groupControlNumber;
     const QString tscn = settings.transactionSetControlNumber;
+    // The plan code chooses the provider: one holding a separator would choose the "other" one unnamed.
+    if (const QString refusal = x12CharacterRefusal(QStringLiteral("Plan Code"), plan.planCode); !refusal.isEmpty())
+        refuse(refusal);
     const QString provider = settings.providerFor(plan.planCode);
     const QString mco = upperTrimmed(plan.mcoName);
     const QString blank10(10, QLatin1Char(' '));

@@ -61,10 +61,11 @@ QString StrLeftJustifiedPadRight(const QString& StrValue, QChar StrDelimiter, in
 
 // A value the request cannot carry as the implementation guide defines its
 // element (missing, too long, or a character the file cannot hold); the text
-// names the value as the form does.
+// names the value as the form does. The text is kept whole: a character it
+// cannot show is named, so a NUL in it never ends it early.
 class X12ValueError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit X12ValueError(const QString& message);
 };
 
 // The minimum and maximum length of an element the writer emits, by its

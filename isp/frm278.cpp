@@ -5,6 +5,7 @@
 #include "isp/IspEntries.h"
 #include "isp/IspFormLayout.h"
 #include "isp/IspFormWidgets.h"
+#include "isp/IspLabels.h"
 #include "isp/IspPrint.h"
 #include "isp/IspSend.h"
 #include "isp/IspText.h"
@@ -15,6 +16,7 @@
 #include "isp/X12Request.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/FormCheckBox.h"
+#include "platform/data/CodePoints.h"
 #include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
@@ -89,6 +91,45 @@ std::optional<Money> moneyOf(const QVariant& typed)
     if (typed.isNull())
         return std::nullopt;
     return typed.value<Money>();
+}
+
+// The mask shows nine digits: a stored number that is more, or negative,
+// would show cut or mangled, so it is shown as it is stored.
+std::optional<QString> socialSecurityAsStored(const QVariant& read)
+{
+    if (read.isNull() || (read.toLongLong() >= 0 && read.toLongLong() <= 999999999))
+        return std::nullopt;
+    return read.toString();
+}
+
+// An amount finer than a cent, which the box's two decimals would round, in
+// dollars with every decimal the table keeps ("5.2501").
+std::optional<QString> amountAsStored(const QVariant& read)
+{
+    const std::optional<Money> amount = moneyOf(read);
+    if (!amount || amount->tenThousandths() % 100 == 0)
+        return std::nullopt;
+    const qint64 value = amount->tenThousandths();
+    const quint64 magnitude = value < 0 ? quint64(-(value + 1)) + 1 : quint64(value);
+    QString decimals = QStringLiteral("%1").arg(magnitude % Money::kScale, 4, 10, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / Money::kScale) + QLatin1Char('.') + decimals;
+}
+
+// The RUG group is chosen from the list; a separator or a character a
+// message cannot show, stored by hand, is named.
+QString rugRefusal(const QString& box, const QString& text)
+{
+    QString odd;
+    for (const char32_t u : text.toUcs4()) {
+        const QString c = QString::fromUcs4(&u, 1);
+        if ((c.size() == 1 && isX12Separator(c.front())) || !CodePoints::isPrintable(c))
+            odd += c;
+    }
+    if (odd.isEmpty())
+        return {};
+    return QStringLiteral("%1: %2 cannot be part of a RUG group. Choose the group from the list.").arg(box, CodePoints::named(odd));
 }
 
 }  // namespace
@@ -290,6 +331,7 @@ void Tfrm2781::initArrays()
     edtmconm->setText(Session::current().settings().value(QStringLiteral("isp/mcoName")).toString());
     edtACL->setReadOnly(true);
     edttotal->setReadOnly(true);
+    edttotal->setToolTip(IspLabels::ofColumn(QStringLiteral("TOTAL_COST")));  // named in messages
     edttotal->setZeroShowsEmpty(false);
     edttotal->setValue(Money());
     cmb4->addItems({QStringLiteral("H7"), QStringLiteral("N3"), QStringLiteral("H8"), QStringLiteral("6C")});
@@ -451,7 +493,8 @@ void Tfrm2781::linkData()
         showColumn(box, row, column, [box, &row, column] { box->setDate(row.value(column).toDate()); });
     };
     const auto money = [this, &row](CurrencyEdit* box, const QString& column) {
-        showColumn(box, row, column, [box, &row, column] { box->setValue(moneyOf(row.value(column))); });
+        showColumn(box, row, column, [box, &row, column] { box->setValue(moneyOf(row.value(column))); },
+                   amountAsStored(row.value(column)));
     };
     m_storedShown.clear();
 
@@ -463,7 +506,8 @@ void Tfrm2781::linkData()
     date(dt6a, QStringLiteral("ISP_FROM"));
     date(dt6b, QStringLiteral("ISP_TO"));
     date(dt7, QStringLiteral("DOB"));
-    shown(edt8, QStringLiteral("SS"), formSS(digits(QStringLiteral("SS"), 9)));
+    showColumn(edt8, row, QStringLiteral("SS"), [this, &digits] { edt8->setText(formSS(digits(QStringLiteral("SS"), 9))); },
+               socialSecurityAsStored(row.value(QStringLiteral("SS"))));
     check(chk10_1, "TA_INITIAL");
     check(chk10_2, "TA_ISPCHANGE");
     check(chk10_3, "TA_REASSMNT");
@@ -495,7 +539,8 @@ void Tfrm2781::linkData()
         money(edt19[n], r.column(QStringLiteral("ACOST")));
     }
     showColumn(edttotal, row, QStringLiteral("TOTAL_COST"),
-               [this, &row] { edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money())); });
+               [this, &row] { edttotal->setValue(moneyOf(row.value(QStringLiteral("TOTAL_COST"))).value_or(Money())); },
+               amountAsStored(row.value(QStringLiteral("TOTAL_COST"))));
 
     // A stored date shown as it is was not partly typed.
     btnSave->setEnabled(true);
@@ -505,18 +550,20 @@ void Tfrm2781::linkData()
     m_savedValues = shownValues();
 }
 
-void Tfrm2781::showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead)
+void Tfrm2781::showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead,
+                          const std::optional<QString>& readAsStored)
 {
     const QVariant stored = row.stored(column);
     auto* socialSecurity = qobject_cast<SocialSecurityEdit*>(box);
     if (socialSecurity)
         socialSecurity->showMasked();
-    if (stored.isNull() || !row.value(column).isNull())
+    const QString asStored = readAsStored.value_or(stored.toString());
+    if (stored.isNull() || (!row.value(column).isNull() && !readAsStored))
         showRead();
     else if (socialSecurity)
-        socialSecurity->showStored(stored.toString());
+        socialSecurity->showStored(asStored);
     else
-        box->setText(stored.toString());
+        box->setText(asStored);
     if (!row.readsBack(column) || !refusalOf(box).isEmpty())
         m_storedShown.insert(box, {column, box->text()});
 }
@@ -776,20 +823,34 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
 {
     const QString name = box->toolTip();
     const QString text = qobject_cast<const QLineEdit*>(box) ? static_cast<const QLineEdit*>(box)->text() : QString();
-    if (box == edt2 || box == edt8)
-        return IspEntries::wholeNumberRefusal(name, text, 9, box == edt8 ? QStringLiteral("-") : QString());
+    if (box == edt2)
+        return IspEntries::wholeNumberRefusal(name, text, 9, QString());
+    if (box == edt8) {
+        // The mask's dashes are not the number's; a value shown as stored has none of them.
+        const auto* socialSecurity = qobject_cast<const SocialSecurityEdit*>(box);
+        const bool masked = !socialSecurity || !socialSecurity->showsStored();
+        return IspEntries::wholeNumberRefusal(name, text, 9, masked ? QStringLiteral("-") : QString());
+    }
     if (box == edt9)
         return IspEntries::digitsRefusal(name, text, 3);
     if (const int most = characterLimit(box); most > 0) {
-        const QString characters = box == edt4 || box == edt13 ? QString() : x12CharacterRefusal(name, text);
+        const QString characters = box == edt13 ? rugRefusal(name, text) : x12CharacterRefusal(name, text);
         return !characters.isEmpty() ? characters
                                      : IspEntries::tooManyRefusal(name, IspEntries::characterCount(text), most, QStringLiteral("characters"));
     }
     if (const auto* picker = qobject_cast<const PlanDateEdit*>(box))
         return IspEntries::dateRefusal(name, picker->text());
+    // The amounts the form works out itself say what sets them again; a
+    // total of thirty rows may pass the largest amount a box takes.
+    if ((box == edtACL || box == edttotal) && !text.trimmed().isEmpty() && !Money::parse(text)) {
+        return IspEntries::amountRefusal(name, text, box == edtACL ? QStringLiteral("Choose the RUG group again to set the limit.")
+                                                                   : QStringLiteral("It is added up again when a row's annual cost changes."));
+    }
     for (int n = 1; n <= kRows; ++n) {
         if (box == edt16[n])
             return IspEntries::numberRefusal(name, edt16[n]->text());
+        if (box == edt19[n] && edt17[n])
+            return IspEntries::amountRefusal(name, text, QStringLiteral("It is worked out again when the row's units or rate are left."));
         if (box == edt19[n])
             return IspEntries::amountRefusal(name, edt19[n]->text());
         if (!edt17[n] || (box != edt17[n] && box != edt18[n]))
@@ -807,7 +868,7 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
 
 std::pair<QWidget*, QString> Tfrm2781::firstRefusal(bool storedToo) const
 {
-    QList<QWidget*> boxes {edt2, edt3a, edt3b, edt3c, edt4, dt5, dt6a, dt6b, dt7, edt8, edt9, edt13, edtSC};
+    QList<QWidget*> boxes {edt2, edt3a, edt3b, edt3c, edt4, dt5, dt6a, dt6b, dt7, edt8, edt9, edt13, edtSC, edtACL, edttotal};
     for (int n = 1; n <= kRows; ++n) {
         boxes << edt16[n];
         if (edt17[n])

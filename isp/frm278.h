@@ -171,8 +171,11 @@ private:
     // Locked: read-only, Send on; Save, Cancel and Validate off.
     void showLocked();
     // Shows a column in its box as it reads (showRead), or as the table holds
-    // it when it does not read; notes a value the box cannot show or take.
-    void showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead);
+    // it when it does not read; a value the box would show otherwise than it
+    // reads comes with its text as stored (readAsStored). Notes a value the
+    // box cannot show or take.
+    void showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead,
+                    const std::optional<QString>& readAsStored = std::nullopt);
     // The most characters a text box takes; 0 for the others.
     int characterLimit(const QWidget* box) const;
     // Leaving a box that shows what would not be kept: a message, and back into it.

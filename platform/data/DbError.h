@@ -1,19 +1,23 @@
 #pragma once
 
+#include "platform/ui/MessageText.h"
+
 #include <QSqlError>
 #include <QString>
 
 #include <stdexcept>
 
-// A database failure; the text is what the user sees in the error box.
+// A database failure; the text is what the user sees in the error box. It
+// is kept whole: a control character in it is named, so a NUL in a value it
+// quotes never ends it early.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message)
-        : std::runtime_error(message.toStdString())
+        : std::runtime_error(MessageText::withControlsNamedKeepingLines(message).toStdString())
     {
     }
     DbError(const QString& context, const QSqlError& error)
-        : std::runtime_error(describe(context, error).toStdString())
+        : DbError(describe(context, error))
     {
     }
 

@@ -102,17 +102,26 @@ QString codePoint(char32_t c)
     return QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper(), 4, QLatin1Char('0'));
 }
 
-QString withControlsNamed(const QString& text)
+namespace {
+
+QString namingControls(const QString& text, bool keepLines)
 {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
+        const bool line = c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        if (c.category() == QChar::Other_Control && !(keepLines && line))
             out += codePoint(c.unicode());
         else
             out += c;
     }
     return out;
 }
+
+}  // namespace
+
+QString withControlsNamed(const QString& text) { return namingControls(text, false); }
+
+QString withControlsNamedKeepingLines(const QString& text) { return namingControls(text, true); }
 
 }  // namespace MessageText

@@ -26,5 +26,7 @@ QString codePoint(char32_t c);
 // named so: a value quoted in a one-line message can neither end the message
 // early nor break it.
 QString withControlsNamed(const QString& text);
+// The same for a text of several lines: its tabs and line breaks stay.
+QString withControlsNamedKeepingLines(const QString& text);
 
 }  // namespace MessageText

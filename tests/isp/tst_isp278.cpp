@@ -7,8 +7,10 @@
 #include "isp/X12File.h"
 #include "isp/X12Request.h"
 #include "isp/frm278.h"
+#include "platform/controls/TextEntry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 #include <QDir>
 #include <QLineEdit>
@@ -49,7 +51,47 @@ struct Form : IspFixture {
     }
 };
 
+// How the nurse replaces a value shown as stored (the box is given).
+struct Replace {
+    std::function<void(Tfrm2781&, QLineEdit*)> by;
+};
+
+// Pasted over the whole box.
+Replace typed(const char* text)
+{
+    return {[text = QString::fromLatin1(text)](Tfrm2781&, QLineEdit* box) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        UserInput::putText(box, text, UserInput::TextWay::CtrlV);
+    }};
+}
+// Pasted over the whole of another box, whose change sets this one again.
+Replace typedInto(const char* other, const char* text)
+{
+    return {[other = QString::fromLatin1(other), text](Tfrm2781& form, QLineEdit*) {
+        typed(text).by(form, form.image1->findChild<QLineEdit*>(other));
+    }};
+}
+// Another box entered and left, which sets this one again.
+Replace enteredAndLeft(const char* other)
+{
+    return {[other = QString::fromLatin1(other)](Tfrm2781& form, QLineEdit*) {
+        auto* box = form.image1->findChild<QLineEdit*>(other);
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }};
+}
+// Chosen from a list, which sets the box.
+Replace chosen(const char* list, const char* entry)
+{
+    return {[list = QString::fromLatin1(list), entry = QString::fromLatin1(entry)](Tfrm2781& form, QLineEdit*) {
+        UserInput::pickFromList(form.findChild<QComboBox*>(list), entry);
+    }};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Replace)
 
 class TestIsp278 : public QObject {
     Q_OBJECT
@@ -177,66 +219,173 @@ private Q_SLOTS:
         VERIFY_DIALOGS(f.dialogs);
     }
 
-    // A value put into the table by hand that its box would not take as it
-    // stands: the box shows it as stored; the request and the lock stop,
-    // naming the box and what is wrong; a save of another change leaves its
-    // bytes as they were, until the nurse replaces it.
+    // A value put into the table by hand that its box would show or take
+    // differently: the box shows it as stored; the request and the lock stop,
+    // naming the box and what is wrong, whole; a save of another change
+    // leaves its bytes as they were, until the nurse replaces it. A value
+    // the box shows faithfully (the leading zeros the number lost) is written.
     void storedValuesStayAsStoredUntilReplaced_data()
     {
         QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariantMap>("alsoStored");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("refusal");
-        QTest::addColumn<QString>("replacement");
-        QTest::addColumn<QString>("written");  // into the request once replaced
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");  // empty: the value is written as shown
+        QTest::addColumn<Replace>("replace");
+        QTest::addColumn<QString>("written");  // into the request, once the box holds what it takes
         const QChar nul(0);
+        const QChar soh(1);
         const auto within = [](const char* left, QChar c, const char* right) { return QString::fromLatin1(left) + c + QString::fromLatin1(right); };
+        const auto row = [](const char* name, const QString& column, const QVariant& stored, const QString& box, const QString& shown,
+                            const QString& refusal, const Replace& replace, const QString& written, const QVariantMap& also = {}) {
+            QTest::newRow(name) << column << stored << also << box << shown << refusal << replace << written;
+        };
         const QString medicaid = QStringLiteral("Medicaid #: %1 is not a digit; the box takes 9 digits.");
         const QString mi = QStringLiteral("~NM1*IL*1*GARCIA*ANA*M***MI*%1~");
-        QTest::newRow("MEDICAID, a NUL") << "MEDICAID" << within("5123", nul, "5678") << "edt2" << medicaid.arg("U+0000")
-                                         << "051235678" << mi.arg("051235678");
+        QTest::newRow("MEDICAID, a NUL") << "MEDICAID" << QVariant(within("5123", nul, "5678")) << QVariantMap() << "edt2"
+                                         << within("5123", nul, "5678") << medicaid.arg("U+0000") << typed("051235678")
+                                         << mi.arg("051235678");
         for (const char* separator : {"*", ":", "|", "~", "^"})
             QTest::addRow("MEDICAID, \"%s\"", separator)
-                << "MEDICAID" << within("5123", QLatin1Char(*separator), "5678") << "edt2"
-                << medicaid.arg(QStringLiteral("\"%1\"").arg(QLatin1String(separator))) << "051235678" << mi.arg("051235678");
-        QTest::newRow("MEDICAID, a control character") << "MEDICAID" << "5123\u00015678" << "edt2" << medicaid.arg("U+0001")
-                                                       << "051235678" << mi.arg("051235678");
-        QTest::newRow("MEDICAID, a letter") << "MEDICAID" << "51234567A" << "edt2" << medicaid.arg("\"A\"") << "512345670"
-                                            << mi.arg("512345670");
+                << "MEDICAID" << QVariant(within("5123", QLatin1Char(*separator), "5678")) << QVariantMap() << "edt2"
+                << within("5123", QLatin1Char(*separator), "5678") << medicaid.arg(QStringLiteral("\"%1\"").arg(QLatin1String(separator)))
+                << typed("051235678") << mi.arg("051235678");
+        row("MEDICAID, a control character", "MEDICAID", within("5123", soh, "5678"), "edt2", within("5123", soh, "5678"),
+            medicaid.arg("U+0001"), typed("051235678"), mi.arg("051235678"));
+        row("MEDICAID, a letter", "MEDICAID", "51234567A", "edt2", "51234567A", medicaid.arg("\"A\""), typed("512345670"),
+            mi.arg("512345670"));
+
+        // The table keeps the number without its leading zeros; the mask shows nine digits.
         const QString ss = QStringLiteral("Social Security#: %1 is not a digit; the box takes 9 digits.");
-        QTest::newRow("SS, a NUL") << "SS" << within("123", nul, "56789") << "edt8" << ss.arg("U+0000") << "123456789"
-                                   << "~REF*SY*123456789~";
-        QTest::newRow("SS, a letter") << "SS" << "12345678A" << "edt8" << ss.arg("\"A\"") << "123456789" << "~REF*SY*123456789~";
+        row("SS, a NUL", "SS", within("123", nul, "56789"), "edt8", within("123", nul, "56789"), ss.arg("U+0000"),
+            typed("123456789"), "~REF*SY*123456789~");
+        row("SS, a letter", "SS", "12345678A", "edt8", "12345678A", ss.arg("\"A\""), typed("123456789"), "~REF*SY*123456789~");
+        row("SS, ten digits", "SS", qlonglong(1234567890), "edt8", "1234567890",
+            "Social Security#: 10 digits are more than the 9 the box takes.", typed("123456789"), "~REF*SY*123456789~");
+        row("SS, negative", "SS", qlonglong(-123456789), "edt8", "-123456789", ss.arg("\"-\""), typed("123456789"),
+            "~REF*SY*123456789~");
+        row("SS, nine digits", "SS", qlonglong(999999999), "edt8", "999-99-9999", "", {}, "~REF*SY*999999999~");
+        row("SS, eight digits: a leading zero", "SS", qlonglong(12345678), "edt8", "012-34-5678", "", {}, "~REF*SY*012345678~");
+
         const QString county = QStringLiteral("County: %1 is not a digit; the box takes up to 3 digits.");
-        QTest::newRow("COUNTY, a NUL") << "COUNTY" << within("2", nul, "") << "edt9" << county.arg("U+0000") << "002"
-                                       << "~REF*G5*002~";
-        QTest::newRow("COUNTY, a letter") << "COUNTY" << "0A7" << "edt9" << county.arg("\"A\"") << "007" << "~REF*G5*007~";
-        QTest::newRow("LAST_NAME, a control character")
-            << "LAST_NAME" << "Rod\u0001riguez" << "edt3a"
-            << "Last Name: the control character U+0001 cannot be part of a 278 request." << "Rodriguez"
-            << "~NM1*IL*1*RODRIGUEZ*ANA*M***MI*012345678~";
-        QTest::newRow("LAST_NAME, longer than the box")
-            << "LAST_NAME" << "Abcdefghijklmnopqrstuvwxy" << "edt3a" << "Last Name: 25 characters are more than the 20 the box takes."
-            << "Abcdefghijklmnopqrst" << "~NM1*IL*1*ABCDEFGHIJKLMNOPQRST*ANA*M***MI*012345678~";
+        row("COUNTY, a NUL", "COUNTY", within("2", nul, ""), "edt9", within("2", nul, ""), county.arg("U+0000"), typed("002"),
+            "~REF*G5*002~");
+        row("COUNTY, a letter", "COUNTY", "0A7", "edt9", "0A7", county.arg("\"A\""), typed("007"), "~REF*G5*007~");
+        row("LAST_NAME, a control character", "LAST_NAME", "Rod\u0001riguez", "edt3a", "Rod\u0001riguez",
+            "Last Name: the control character U+0001 cannot be part of a 278 request.", typed("Rodriguez"),
+            "~NM1*IL*1*RODRIGUEZ*ANA*M***MI*012345678~");
+        row("LAST_NAME, longer than the box", "LAST_NAME", "Abcdefghijklmnopqrstuvwxy", "edt3a", "Abcdefghijklmnopqrstuvwxy",
+            "Last Name: 25 characters are more than the 20 the box takes.", typed("Abcdefghijklmnopqrst"),
+            "~NM1*IL*1*ABCDEFGHIJKLMNOPQRST*ANA*M***MI*012345678~");
+
+        row("DOB, with its time of day", "DOB", "1941-07-04 10:30:00", "dt7", "07/04/1941", "", {}, "~DMG*D8*19410704~");
+
+        // An amount finer than a cent, which two decimals would round.
+        row("RW2_UNITRATE, finer than a cent", "RW2_UNITRATE", qlonglong(52501), "edt18b", "5.2501",
+            "Rate, row 2: \"5.2501\" is not an amount. Type the dollars with at most two decimals after a point, such as 1234.50 or 1,234.50.",
+            typed("5.25"), "~SV1*HC:S5125:U3:U5:99:UC*5.25*UN*10~");
+        row("TOTAL_COST, finer than a cent", "TOTAL_COST", qlonglong(-3524999), "edttotal", "-352.4999",
+            "Total Annual Waiver Cost: \"-352.4999\" is not an amount. It is added up again when a row's annual cost changes.",
+            typedInto("edt19j", "310.00"), "~SV1*HC:T2039*310.00*UN*1~");
+
+        // The plan code chooses the provider; the RUG group the limit. Both are chosen from their lists.
+        const QString h7 = QStringLiteral("~NM1*1P*2*LONE STAR HEALTH PLAN*****46*111111111~");
+        for (const char* separator : {"*", ":", "|", "~", "^"}) {
+            const QString stored = QStringLiteral("H") + QLatin1Char(*separator);
+            const QString named = QStringLiteral("\"%1\"").arg(QLatin1String(separator));
+            QTest::addRow("PLAN_CODE, \"%s\"", separator)
+                << "PLAN_CODE" << QVariant(stored) << QVariantMap() << "edt4" << stored
+                << QStringLiteral("Plan Code: %1 cannot be part of a 278 request, which separates its values with it.").arg(named)
+                << chosen("cmb4", "H7") << h7;
+            QTest::addRow("RUG, \"%s\"", separator)
+                << "RUG" << QVariant(stored) << QVariantMap() << "edt13" << stored
+                << QStringLiteral("RUG: %1 cannot be part of a RUG group. Choose the group from the list.").arg(named)
+                << chosen("cmb13", "CC2") << "~UM*HS*R**99:B~";
+        }
+        for (const QChar c : {nul, soh}) {
+            const QString code = QStringLiteral("U+%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            const QString code2 = QStringLiteral("H") + c;
+            QTest::addRow("PLAN_CODE, %s", qPrintable(code))
+                << "PLAN_CODE" << QVariant(code2) << QVariantMap() << "edt4" << code2
+                << QStringLiteral("Plan Code: the control character %1 cannot be part of a 278 request.").arg(code)
+                << chosen("cmb4", "H7") << h7;
+            QTest::addRow("RUG, %s", qPrintable(code))
+                << "RUG" << QVariant(code2) << QVariantMap() << "edt13" << code2
+                << QStringLiteral("RUG: %1 cannot be part of a RUG group. Choose the group from the list.").arg(code)
+                << chosen("cmb13", "CC2") << "~UM*HS*R**99:B~";
+
+            // Dates and amounts: a character a message cannot show is named, and the message goes on past it.
+            const QString date = QStringLiteral("%1: %2 cannot be part of a date. Type the date as MM/DD/YYYY, or leave the box empty.");
+            const QString period = QStringLiteral("~DTP*AAH*RD8*20260401-20270331~");
+            struct DateColumn {
+                const char* column;
+                const char* box;
+                const char* name;
+                const char* replacement;
+                QString written;
+            };
+            for (const DateColumn& d : {DateColumn {"EFF_DATE", "dt5", "Effective Date", "04/01/2026", period},
+                                        DateColumn {"ISP_FROM", "dt6a", "ISP From Date", "04/01/2026", period},
+                                        DateColumn {"ISP_TO", "dt6b", "ISP To Date", "03/31/2027", period},
+                                        DateColumn {"DOB", "dt7", "DOB", "07/04/1941", QStringLiteral("~DMG*D8*19410704~")}}) {
+                const QString stored = within("1941-07", c, "4");
+                QTest::addRow("%s, %s", d.column, qPrintable(code))
+                    << d.column << QVariant(stored) << QVariantMap() << d.box << stored << date.arg(d.name, code)
+                    << typed(d.replacement) << d.written;
+            }
+            const QString afterTheDate = QStringLiteral("1941-07-04") + c + QStringLiteral("x");
+            QTest::addRow("DOB, %s after the date", qPrintable(code))
+                << "DOB" << QVariant(afterTheDate) << QVariantMap() << "dt7" << afterTheDate << date.arg("DOB", code)
+                << typed("07/04/1941") << "~DMG*D8*19410704~";
+            const QString amount = QStringLiteral("%1: %2 cannot be part of an amount. %3");
+            const QString typeIt = QStringLiteral("Type the dollars with at most two decimals after a point, such as 1234.50 or 1,234.50.");
+            const QString stored = within("1832", c, "0");
+            QTest::addRow("RW2_UNITRATE, %s", qPrintable(code))
+                << "RW2_UNITRATE" << QVariant(stored) << QVariantMap() << "edt18b" << stored
+                << amount.arg("Rate, row 2", code, typeIt) << typed("5.25") << "~SV1*HC:S5125:U3:U5:99:UC*5.25*UN*10~";
+            QTest::addRow("RW10_ACOST, %s", qPrintable(code))
+                << "RW10_ACOST" << QVariant(stored) << QVariantMap() << "edt19j" << stored
+                << amount.arg("Annual Cost, row 10", code, typeIt) << typed("300.00") << "~SV1*HC:T2039*300.00*UN*1~";
+            QTest::addRow("RW2_ACOST, %s", qPrintable(code))
+                << "RW2_ACOST" << QVariant(stored) << QVariantMap() << "edt19b" << stored
+                << amount.arg("Annual Cost, row 2", code, "It is worked out again when the row's units or rate are left.")
+                << enteredAndLeft("edt18b") << "~SV1*HC:S5125:U3:U5:99:UC*5.25*UN*10~";
+            QTest::addRow("TOTAL_COST, %s", qPrintable(code))
+                << "TOTAL_COST" << QVariant(stored) << QVariantMap() << "edttotal" << stored
+                << amount.arg("Total Annual Waiver Cost", code, "It is added up again when a row's annual cost changes.")
+                << typedInto("edt19j", "310.00") << "~SV1*HC:T2039*310.00*UN*1~";
+            // Without a ventilator box to set it again as the plan opens.
+            QTest::addRow("COST_LMT, %s", qPrintable(code))
+                << "COST_LMT" << QVariant(stored) << QVariantMap {{QStringLiteral("VNT_24"), 0}} << "edtACL" << stored
+                << amount.arg("Annual Cost Limit", code, "Choose the RUG group again to set the limit.") << chosen("cmb13", "CC2")
+                << "~MSG*5H1700G    ~";
+        }
     }
     void storedValuesStayAsStoredUntilReplaced()
     {
         QFETCH(QString, column);
-        QFETCH(QString, stored);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariantMap, alsoStored);
         QFETCH(QString, box);
+        QFETCH(QString, shown);
         QFETCH(QString, refusal);
-        QFETCH(QString, replacement);
+        QFETCH(Replace, replace);
         QFETCH(QString, written);
         Form f;
         const qint64 id = f.form->autoid.toLongLong();
         delete f.form.data();
-        QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {stored, id}), 1);
+        alsoStored.insert(column, stored);
+        for (auto it = alsoStored.cbegin(); it != alsoStored.cend(); ++it)
+            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(it.key()), {it.value(), id}), 1);
         const auto bytes = [&f, &column, id] {
             return f.db.scalar(QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM frmH1700 WHERE AUTOID = ?").arg(column), {id})
                 .toString();
         };
         const QString asStored = bytes();
-        QCOMPARE(asStored, QStringLiteral("text:") + QString::fromLatin1(stored.toUtf8().toHex().toUpper()));
+        const bool isText = stored.typeId() == QMetaType::QString;
+        QCOMPARE(asStored, (isText ? QStringLiteral("text:") : QStringLiteral("integer:"))
+                               + QString::fromLatin1(stored.toString().toUtf8().toHex().toUpper()));
         const auto open = [&f, id] {
             delete f.form.data();
             f.form = new Tfrm2781;
@@ -244,54 +393,77 @@ private Q_SLOTS:
             f.form->show();
             QVERIFY(QTest::qWaitForWindowActive(f.form));
         };
-        const auto request = [&f]() -> QString {
+        int files = 0;
+        const auto request = [&f, &files]() -> QString {
+            f.clock.current = f.clock.current.addSecs(60);  // each file a name of its own
             try {
-                return QString::fromLatin1(f.file(f.form->make278()));
+                const QString x12 = QString::fromLatin1(f.file(f.form->make278()));
+                ++files;
+                return x12;
             } catch (const X12ValueError& e) {
                 return QString::fromUtf8(e.what());
             }
         };
+        const auto isWritten = [&written](const QString& x12) { return x12.startsWith(QLatin1String("ISA*")) && x12.contains(written); };
         const QString stopped = QStringLiteral("The 278 request was not written: ") + refusal;
         open();
         auto* edit = f.form->image1->findChild<QLineEdit*>(box);
-        QCOMPARE(edit->text(), stored);
-        QCOMPARE(request(), stopped);
+        QCOMPARE(edit->text(), shown);
+        QString x12 = request();
+        QVERIFY2(refusal.isEmpty() ? isWritten(x12) : x12 == stopped, qPrintable(x12));
 
         // Another change is saved; the stored value stays as it was, and shows so again.
         f.form->edtSC->setFocus(Qt::MouseFocusReason);
         f.form->edtSC->selectAll();
         QTest::keyClicks(f.form->edtSC, QStringLiteral("Kim Ray"));
         QTest::mouseClick(f.form->btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(f.plan(id).text(QStringLiteral("SVC_COORD")), QStringLiteral("Kim Ray"));
         QCOMPARE(bytes(), asStored);
         open();
         edit = f.form->image1->findChild<QLineEdit*>(box);
-        QCOMPARE(edit->text(), stored);
-        QCOMPARE(request(), stopped);
-        // The lock names it as well.
-        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+        QCOMPARE(edit->text(), shown);
+        x12 = request();
+        QVERIFY2(refusal.isEmpty() ? isWritten(x12) : x12 == stopped, qPrintable(x12));
+        // The lock names it as well; a value shown faithfully is not among what it lists.
+        if (refusal.isEmpty()) {
+            f.dialogs.expectContaining(Dialogs::Kind::Information, QStringLiteral("The Following information was missing."),
+                                       Dialogs::Button::Ok);
+        } else {
+            f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+        }
         QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
+        if (refusal.isEmpty())
+            QVERIFY(!f.dialogs.shown().constLast().contains(edit->toolTip()));
         QVERIFY(!f.form->isLocked());
         QCOMPARE(bytes(), asStored);
+        if (refusal.isEmpty()) {
+            QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), files);
+            return;
+        }
 
-        // What the box does not take leaves it as it was.
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        f.dialogs.expectContaining(Dialogs::Kind::Plain, QStringLiteral("\"*\" cannot"), Dialogs::Button::Ok);
-        UserInput::putText(edit, QStringLiteral("*"), UserInput::TextWay::CtrlV);
-        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
-        QCOMPARE(edit->text(), stored);
+        // What a judged box does not take leaves it as it was; a read-only box takes nothing.
+        const bool judged = edit->findChild<TextEntry*>() != nullptr;
+        if (judged || edit->isReadOnly()) {
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            if (judged && !edit->isReadOnly())
+                f.dialogs.expectContaining(Dialogs::Kind::Plain, QStringLiteral("\"*\" cannot"), Dialogs::Button::Ok);
+            UserInput::putText(edit, QStringLiteral("*"), UserInput::TextWay::CtrlV);
+            QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+            QCOMPARE(edit->text(), shown);
+        }
 
-        // Replaced by the nurse, it is saved and written as she typed it.
-        edit->selectAll();
-        UserInput::putText(edit, replacement, UserInput::TextWay::CtrlV);
+        // Replaced by the nurse, it is saved and written as she gave it.
+        replace.by(*f.form, edit);
+        QVERIFY(edit->text() != shown);
         QTest::mouseClick(f.form->btnSave, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
         QVERIFY(bytes() != asStored);
-        const QString x12 = request();
-        QVERIFY2(x12.contains(written), qPrintable(x12));
-        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), 1);
+        x12 = request();
+        QVERIFY2(isWritten(x12), qPrintable(x12));
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), files);
     }
 
     void badSettingsWriteNothing()

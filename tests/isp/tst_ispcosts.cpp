@@ -137,12 +137,22 @@ private Q_SLOTS:
         QTest::newRow("amount, 13 digits behind zeros") << "amount" << "0009999999999999" << true << "";
         QTest::newRow("amount, three decimals") << "amount" << "1.005" << false << "";
         QTest::newRow("amount, sign") << "amount" << "-1" << false << "";
+        // A stored value shown as it is: a character a message cannot show is named, and nothing after it is lost.
+        QTest::newRow("amount, a NUL") << "amount" << QStringLiteral("1832") + QChar(0) + QStringLiteral("0") << false
+                                       << "Rate, row 4: U+0000 cannot be part of an amount. Type the dollars with at most "
+                                          "two decimals after a point, such as 1234.50 or 1,234.50.";
+        QTest::newRow("amount, a control character and a letter") << "amount" << QStringLiteral("18%1x2%1").arg(QChar(1)) << false
+                                                                   << "Rate, row 4: U+0001 cannot be part of an amount. Type the dollars "
+                                                                      "with at most two decimals after a point, such as 1234.50 or 1,234.50.";
         const QString notDate = QStringLiteral("Rate, row 4: \"%1\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
         QTest::newRow("date") << "date" << "04/01/2021" << true << "";
         QTest::newRow("date, one-digit month and day") << "date" << "4/1/2021" << true << "";
         QTest::newRow("date, no such day") << "date" << "02/30/1950" << true << notDate.arg("02/30/1950");
         QTest::newRow("date, no separators") << "date" << "12202026" << true << notDate.arg("12202026");
         QTest::newRow("date, two-digit year") << "date" << "4/1/21" << true << notDate.arg("4/1/21");
+        QTest::newRow("date, a NUL and a DEL") << "date" << QStringLiteral("1941-07") + QChar(0) + QStringLiteral("4") + QChar(0x7F) << true
+                                               << "Rate, row 4: U+0000 and U+007F cannot be part of a date. Type the date as "
+                                                  "MM/DD/YYYY, or leave the box empty.";
         const QString allDigits = QStringLiteral("Rate, row 4: type all 9 digits, or leave the box empty.");
         QTest::newRow("9 digits") << "nine" << "123-45-6789" << true << "";
         QTest::newRow("9 digits, none typed") << "nine" << "--" << true << "";
@@ -170,7 +180,7 @@ private Q_SLOTS:
         const QString box = QStringLiteral("Rate, row 4");
         if (kind == QLatin1String("amount")) {
             QCOMPARE(IspEntries::mayBeTypedAsAmount(text), mayBeTyped);
-            if (mayBeTyped)
+            if (mayBeTyped || !refusal.isEmpty())
                 QCOMPARE(IspEntries::amountRefusal(box, text), refusal);
         } else if (kind == QLatin1String("date")) {
             QCOMPARE(IspEntries::dateRefusal(box, text), refusal);

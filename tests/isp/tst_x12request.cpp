@@ -6,6 +6,7 @@
 #include "isp/X12Request.h"
 #include "isp/X12Settings.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/MessageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,6 +284,11 @@ private Q_SLOTS:
             << "County: \"A\" is not a digit; the box takes up to 3 digits.";
         QTest::newRow("four digits in the county") << with([](X12PlanView& p) { p.county = QStringLiteral("1234"); }) << ""
             << "County: 4 digits are more than the 3 the box takes.";
+        // The plan code chooses the provider: one holding a separator would choose the "other" one.
+        QTest::newRow("a separator in the plan code") << with([](X12PlanView& p) { p.planCode = QStringLiteral("H*"); }) << ""
+            << "Plan Code: \"*\" cannot be part of a 278 request, which separates its values with it.";
+        QTest::newRow("a NUL in the plan code") << with([](X12PlanView& p) { p.planCode = QStringLiteral("H") + QChar(0); }) << ""
+            << "Plan Code: the control character U+0000 cannot be part of a 278 request.";
         QTest::newRow("a letter in the units")
             << with([](X12PlanView& p) { p.row(4) = {true, false, QStringLiteral("2a"), Money::parse(QStringLiteral("2")), {}}; }) << ""
             << "Units, row 4: \"a\" is not a digit; the box takes a whole number.";
@@ -418,6 +424,15 @@ private Q_SLOTS:
     }
 
     // Month, day, year, then minutes before hours.
+    // A value quoted in a message may hold a NUL: the text reaches the error box whole, the NUL named.
+    void errorTextsAreKeptWhole()
+    {
+        const QString text = QStringLiteral("Rate, row 1: \"1832") + QChar(0) + QStringLiteral("0\" is not an amount.");
+        const QString whole = QStringLiteral("Rate, row 1: \"1832") + MessageText::codePoint(0) + QStringLiteral("0\" is not an amount.");
+        QCOMPARE(QString::fromUtf8(X12ValueError(text).what()), whole);
+        QCOMPARE(QString::fromUtf8(X12FileError(text).what()), whole);
+    }
+
     void fileNameHasMinutesBeforeHours()
     {
         QCOMPARE(x12FileName(now()), QStringLiteral("ISP.031520210514.txt"));

@@ -3,9 +3,11 @@
 #include "TestDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/data/QueryDataSet.h"
 #include "platform/data/Table.h"
+#include "platform/ui/MessageText.h"
 
 #include <QSignalSpy>
 
@@ -359,6 +361,15 @@ private Q_SLOTS:
         list.refresh();
         QCOMPARE(list.recordCount(), 49);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM mnloc30 WHERE A0500C = 'Smith'")).toInt(), 1);
+    }
+
+    // An error quoting a stored value keeps its text whole: a NUL is named, its lines stay lines.
+    void errorTextIsKeptWhole()
+    {
+        const QString value = QStringLiteral("51") + QChar(0) + QStringLiteral("23");
+        const DbError error(QStringLiteral("The value \"%1\" does not fit the column MEDICAID.").arg(value), QSqlError(QStringLiteral("driver says")));
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("The value \"51") + MessageText::codePoint(0)
+                                                      + QStringLiteral("23\" does not fit the column MEDICAID.\ndriver says"));
     }
 };
 
