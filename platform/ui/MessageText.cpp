@@ -107,8 +107,9 @@ QString withControlsNamed(const QString& text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
+        // In angle brackets, so the name stands apart from digits around it: "54<U+0000>3".
         if (c.category() == QChar::Other_Control)
-            out += codePoint(c.unicode());
+            out += QLatin1Char('<') + codePoint(c.unicode()) + QLatin1Char('>');
         else
             out += c;
     }

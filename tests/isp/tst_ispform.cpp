@@ -322,14 +322,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");    // after leaving
         QTest::addColumn<QString>("message");  // empty: none, the box is left
-        QTest::addColumn<bool>("asTyped");     // the key is refused as it is typed, and the rest is kept
+        QTest::addColumn<bool>("asTyped");     // the key is refused as it is typed, told beside the box, and the rest is kept
         const QString notAmount = QStringLiteral("%1: \"%2\" is not an amount. Type the dollars with at most two "
                                                  "decimals after a point, such as 1234.50 or 1,234.50.");
         const QString notDate = QStringLiteral("%1: \"%2\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
         const QString allDigits = QStringLiteral("%1: type all 9 digits, or leave the box empty.");
         QTest::newRow("rate, grouped") << "edt18d" << "1,234.5" << "1,234.50" << "" << false;
         QTest::newRow("rate, decimal comma") << "edt18d" << "10,50" << "10,50" << notAmount.arg("Rate, row 4", "10,50") << false;
-        QTest::newRow("rate, 14th digit not taken") << "edt18d" << "12345678901234" << "1,234,567,890,123.00" << "" << false;
+        QTest::newRow("rate, 14th digit not taken")
+            << "edt18d" << "12345678901234" << "1,234,567,890,123.00"
+            << "Rate, row 4: \"12345678901234\" would be no amount. The box takes dollars with at most 13 digits before a "
+               "point and two after it, such as 1234.50 or 1,234.50."
+            << true;
         QTest::newRow("annual cost, bad grouping") << "edt19i" << "1,2345" << "1,2345" << notAmount.arg("Annual Cost, row 9", "1,2345") << false;
         QTest::newRow("annual cost, largest") << "edt19i" << "9999999999999.99" << "9,999,999,999,999.99" << "" << false;
         QTest::newRow("units, leading zeros") << "edt17d" << "0000000000000000000012" << "0000000000000000000012" << "" << false;
@@ -362,10 +366,10 @@ private Q_SLOTS:
             form.chk15[row]->setChecked(true);
         auto* edit = form.image1->findChild<QLineEdit*>(box);
         QVERIFY(edit);
-        if (asTyped)
-            f.dialogs.expect(Dialogs::Kind::Plain, message);
         Form::typeInto(edit, keys);
-        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        VERIFY_DIALOGS(f.dialogs);
+        // A key refused as it is typed is told beside the box, and the keys after it go in.
+        QCOMPARE(UserInput::noteBeside(edit), asTyped ? message : QString());
         const bool refusedOnLeaving = !message.isEmpty() && !asTyped;
         if (refusedOnLeaving)
             f.dialogs.expect(Dialogs::Kind::Plain, message);
@@ -448,10 +452,14 @@ private Q_SLOTS:
             c.box->setFocus(Qt::MouseFocusReason);
             c.box->selectAll();
             QTest::keyClick(c.box, Qt::Key_Delete);
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty() && !UserInput::toldBeside(into))
                 f.dialogs.expect(Dialogs::Kind::Plain, c.message);
             UserInput::putText(c.box, c.text, into);
             QTRY_VERIFY2(f.dialogs.verify(), qPrintable(c.text + QStringLiteral(": ") + f.dialogs.problems()));
+            if (!UserInput::toldBeside(into))
+                QCOMPARE(UserInput::noteBeside(c.box), QString());
+            else if (!c.message.isEmpty())
+                QCOMPARE(UserInput::noteBeside(c.box), c.message);
             QCOMPARE(c.box->text(), c.shown);
         }
         // Each refusal came once; no box follows late.

@@ -1,5 +1,7 @@
 #include "UserInput.h"
 
+#include "platform/controls/EntryNotice.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -94,7 +96,33 @@ void addTextWayRows()
         QTest::addRow("%s", nameOf(way)) << int(way);
 }
 
+bool toldBeside(TextWay way) { return way == TextWay::InputMethod; }
+
+QString noteBeside(const QLineEdit* box)
+{
+    const EntryNotice* notice = EntryNotice::shownFor(box);
+    return notice ? notice->text() : QString();
+}
+
 bool platformHas(TextWay way) { return way != TextWay::MiddleClick || QGuiApplication::clipboard()->supportsSelection(); }
+
+DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action)
+{
+    const QPoint middle = box->visibleRegion().boundingRect().center();
+    QMimeData dragged;
+    dragged.setText(text);
+    DragAnswer answer;
+    QDragEnterEvent enter(middle, action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(middle, action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    answer.moveAccepted = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    QDropEvent drop(middle, action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    answer.dropAccepted = drop.isAccepted();
+    answer.dropAction = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    return answer;
+}
 
 void putText(QLineEdit* box, const QString& text, TextWay way)
 {
@@ -143,17 +171,7 @@ void putText(QLineEdit* box, const QString& text, TextWay way)
         clipboard->setText(text, QClipboard::Selection);
         QTest::mouseClick(box, Qt::MiddleButton, {}, middle);
         break;
-    case TextWay::Drop: {
-        QMimeData dragged;
-        dragged.setText(text);
-        QDragEnterEvent enter(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
-        QDragMoveEvent move(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &move);
-        QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &drop);
-        break;
-    }
+    case TextWay::Drop: dragOnto(box, text); break;
     case TextWay::InputMethod: {
         QInputMethodEvent composing(text, {});
         QApplication::sendEvent(box, &composing);
