@@ -185,7 +185,10 @@ void Tformbeforemnloc::buildWindow()
                               }
                               // Text in one piece leaves the field holding a number, or "+" or "N".
                               const QString after = offer.result().toUpper();
-                              return isPendingOrNone(after) ? QString() : notDigits(after);
+                              if (isPendingOrNone(after))
+                                  return QString();
+                              const QString brought = notDigits(offer.text);
+                              return brought.isEmpty() ? notDigits(after) : brought;
                           }});
 
     Button1 = new QPushButton(QStringLiteral("Cancel"), this);

@@ -177,6 +177,32 @@ private Q_SLOTS:
         VERIFY_DIALOGS(s.dialogs);
     }
 
+    // In a locked assessment the date boxes are grey: a long text offered by
+    // any way enters none of them, no words are said, and the close stores
+    // the dates as they were.
+    void aLockedAssessmentsDatesTakeNothing_data() { UserInput::addTextWayRows(); }
+    void aLockedAssessmentsDatesTakeNothing()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        RuleScenario s({{QStringLiteral("A2300"), QStringLiteral("2026-03-10")}, {QStringLiteral("status"), QStringLiteral("Locked")}},
+                       OpenMode::Locked, kToday);
+        s.showPage(2);
+        auto* edit = s.c<DBDateEdit>(QStringLiteral("edtA2300"));
+        QVERIFY(!edit->isEnabled());
+        const QString shown = edit->text();
+        UserInput::tryText(edit, QStringLiteral("05/10/2021 and a great deal more than a date"), into);
+        UserInput::tryText(edit, QStringLiteral("05/10/2021"), into);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(UserInput::noteBeside(edit), QString());
+        s.settle();
+        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
+        QCOMPARE(s.stored(QStringLiteral("A2300")).toString(), QStringLiteral("2026-03-10"));
+        VERIFY_DIALOGS(s.dialogs);
+    }
+
     // A post that meets the text speaks in the same words and hands the box back.
     void thePostButtonMeetsTheSameWords()
     {

@@ -489,6 +489,14 @@ private Q_SLOTS:
                                              << "County: the box holds at most 3 digits; with the text it would hold 4.";
         QTest::newRow("vendor, a blank") << "edt16a" << "" << "12 34" << ""
                                          << "Vendor #, row 1: \" \" cannot go into this box, which takes digits only.";
+        QTest::newRow("middle initial, one past the box") << "edt3c" << "" << "AB" << ""
+                                                          << "Middle Init.: the box holds at most 1 character; with the text it would hold 2.";
+        const QString amount = QStringLiteral("dollars with at most 13 digits before a point and two after it, such as 1234.50 or 1,234.50.");
+        QTest::newRow("rate, three decimals") << "edt18a" << "" << "12.345" << ""
+                                              << "Rate, row 1: \"12.345\" would be no amount. The box takes " + amount;
+        QTest::newRow("rate, a letter") << "edt18a" << "1" << "2a" << "1"
+                                        << "Rate, row 1: \"a\" cannot go into this box, which takes " + amount;
+        QTest::newRow("rate, cents") << "edt18a" << "12" << ".50" << "12.50" << "";
     }
     void textInOnePieceIsNamed()
     {
@@ -543,6 +551,30 @@ private Q_SLOTS:
         QTest::mouseClick(form.edt8, Qt::LeftButton, {}, QPoint(form.edt8->width() * 2 / 3, form.edt8->height() / 2));
         QTest::keyClicks(form.edt8, QStringLiteral("123456789"));
         QCOMPARE(form.edt8->text(), QStringLiteral("123-45-6789"));
+    }
+
+    // Typing on after a key a box refuses loses none of the keys after it:
+    // each goes into the box, as a nurse types them through the window with
+    // the program running between keys; the refusal is told beside the box,
+    // which keeps the focus.
+    void typingOnAfterARefusedKeyLosesNoKey()
+    {
+        Form f;
+        f.dialogs.setShowsWindows(true);
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.edt3a->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.edt3a);
+        for (const char key : QByteArray("O*Brien")) {
+            QTest::keyClick(form.windowHandle(), key);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(form.edt3a->text(), QStringLiteral("OBrien"));
+        QCOMPARE(UserInput::noteBeside(form.edt3a),
+                 QStringLiteral("Last Name: \"*\" cannot be part of a 278 request, which separates its values with it."));
+        QCOMPARE(QApplication::focusWidget(), form.edt3a);
+        QCOMPARE(QApplication::activeWindow(), &form);
+        VERIFY_DIALOGS(f.dialogs);
     }
 
     // A character beyond the basic plane counts as one and is never cut in half.

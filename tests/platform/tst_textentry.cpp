@@ -333,6 +333,53 @@ private Q_SLOTS:
         }
     }
 
+    // Each paste key pastes from where Qt's own edit takes it on this
+    // platform: on X11, Ctrl+Shift+Insert the selection, the others the clipboard.
+    void pasteKeysTakeFromWhereTheEditTakes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void pasteKeysTakeFromWhereTheEditTakes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Boxes b;
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("111"));
+        if (clipboard->supportsSelection())
+            clipboard->setText(QStringLiteral("222"), QClipboard::Selection);
+        QLineEdit plain(&b.window);
+        plain.setFocus();
+        QTest::keyClick(&plain, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QLineEdit* box = b.box(QStringLiteral("digits"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(box->text(), plain.text());
+        VERIFY_DIALOGS(b.dialogs);
+    }
+
+    // A middle click the box refuses leaves its selection and cursor as they were.
+    void aRefusedMiddleClickKeepsTheSelection()
+    {
+        if (!QApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection to paste with a middle click");
+        Boxes b;
+        QLineEdit* box = b.box(QStringLiteral("digits"));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("5123"));
+        box->setSelection(1, 2);
+        const Shown before = shownBy(box);
+        b.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Medicaid #: \"x\" cannot go into this box, which takes digits only."));
+        QApplication::clipboard()->setText(QStringLiteral("1x"), QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, box->height() / 2));
+        QTRY_VERIFY2(b.dialogs.verify(), qPrintable(b.dialogs.problems()));
+        QCOMPARE(shownBy(box), before);
+    }
+
     // The note beside the box takes neither the focus nor the keys after it,
     // and goes once the box is left.
     void theNoteLeavesTheKeysToTheBox()

@@ -43,5 +43,8 @@ DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action =
 // another program, or finished in an input method. The box has the focus
 // and its window is active.
 void putText(QLineEdit* box, const QString& text, TextWay way);
+// The same for a box that may be off: a context menu that does not open, or
+// whose Paste is off, is no failure (a menu shown is closed again).
+void tryText(QLineEdit* box, const QString& text, TextWay way);
 
 }  // namespace UserInput
