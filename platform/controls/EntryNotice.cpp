@@ -13,9 +13,12 @@ EntryNotice::EntryNotice(QWidget* box)
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    // Dark on light yellow, as a tool tip reads, whatever the window's style.
-    setStyleSheet(QStringLiteral("QLabel#entryNotice { background: #fffbe6; color: #1a1a1a; border: 1px solid #8a6d00; "
-                                 "padding: 4px 7px; }"));
+    // Dark on light yellow in a thin frame, as a tool tip reads, whatever the
+    // window's style; frame and margin are the label's own, so its size counts them.
+    setStyleSheet(QStringLiteral("QLabel#entryNotice { background: #fffbe6; color: #1a1a1a; }"));
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setMargin(5);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
     box->installEventFilter(this);
@@ -27,8 +30,10 @@ void EntryNotice::show(QWidget* box, const QString& words)
     if (!notice)
         notice = new EntryNotice(box);
     notice->setText(words);
-    notice->setMaximumWidth(440);
-    notice->adjustSize();
+    // On one line when it fits; a long one wraps at a width still read at a glance.
+    const int border = 2 * (notice->frameWidth() + notice->margin()) + 2;
+    const int width = qMin(notice->fontMetrics().horizontalAdvance(words) + border, 460);
+    notice->resize(width, notice->heightForWidth(width));
     notice->place();
     notice->QWidget::show();
     notice->raise();
