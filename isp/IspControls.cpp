@@ -5,38 +5,24 @@
 #include "isp/PlanPeriod.h"
 #include "isp/X12Request.h"
 #include "platform/controls/TextEntry.h"
+#include "platform/data/CodePoints.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QStyle>
-#include <QValidator>
 
 namespace {
 
-// Amounts as they are typed; what does not read yet is refused when the box is left.
-class AmountValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        if (!IspEntries::mayBeTypedAsAmount(input))
-            return Invalid;
-        return IspEntries::amountRefusal(QString(), input).isEmpty() ? Acceptable : Intermediate;
-    }
-};
-
-// The words for what a box refused, or nothing when it takes the text. A
-// key typed outside what the box takes is dropped without a word, as these
-// boxes always dropped it; text in one piece is refused whole, and named.
-std::optional<QString> refused(const QLineEdit* edit, const TextEntry::Offer& offer, const QString& characters,
-                               qsizetype most, qsizetype wouldHold, const QString& unit)
+// The words for what a box refused, or nothing when it takes the text.
+std::optional<QString> refused(const QLineEdit* edit, const QString& characters, qsizetype most, qsizetype wouldHold,
+                               const QString& noun)
 {
-    const QString words = TextEntry::refusal(edit->toolTip(), characters, most, wouldHold, unit);
+    const QString words = TextEntry::refusal(edit->toolTip(), characters, most, wouldHold, noun);
     if (words.isEmpty())
         return std::nullopt;
-    return offer.typed() ? QString() : words;
+    return words;
 }
 
 // What is not a digit nor one of `also`.
@@ -58,8 +44,24 @@ TextEntry::Judge digitsJudge(QLineEdit* edit, int most, const QString& also, con
         const QString characters = others.isEmpty() ? QString() : TextEntry::charactersRefused(edit->toolTip(), others, takes);
         // A key typed into a mask takes one of its places: no more than it holds.
         const int limit = offer.typed() && !offer.emptyMask.isEmpty() ? 0 : most;
-        return refused(edit, offer, characters, limit, keepNums(offer.result()).size(), QStringLiteral("digits"));
+        return refused(edit, characters, limit, keepNums(offer.result()).size(), QStringLiteral("digit"));
     };
+}
+
+const QString kAmountTakes = QStringLiteral("dollars with at most %1 digits before a point and two after it, such as "
+                                           "1234.50 or 1,234.50")
+                                 .arg(IspEntries::kLargestAmountDigits);
+
+// Amounts as they are typed; what does not read yet is refused when the box is left.
+std::optional<QString> amountJudged(const QLineEdit* edit, const TextEntry::Offer& offer)
+{
+    const QString others = notDigits(offer.text, QStringLiteral(",."));
+    if (!others.isEmpty())
+        return TextEntry::charactersRefused(edit->toolTip(), others, kAmountTakes);
+    const QString after = offer.result();
+    if (IspEntries::mayBeTypedAsAmount(after))
+        return std::nullopt;
+    return QStringLiteral("%1: \"%2\" would be no amount. The box takes %3.").arg(edit->toolTip(), after, kAmountTakes);
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // No sign can be typed; two decimals at most, and no more digits than an amount holds.
-    setValidator(new AmountValidator(this));
+    new TextEntry(this, [this](TextEntry::Offer& offer) { return amountJudged(this, offer); }, Dialogs::Kind::Plain);
 }
 
 void CurrencyEdit::setValue(std::optional<Money> amount)
@@ -103,7 +105,7 @@ PlanDateEdit::PlanDateEdit(QWidget* parent)
             const QString characters = others.isEmpty()
                 ? QString()
                 : TextEntry::charactersRefused(toolTip(), others, QStringLiteral("a date typed as MM/DD/YYYY"));
-            return refused(this, offer, characters, 10, offer.result().size(), QStringLiteral("characters"));
+            return refused(this, characters, 10, offer.result().size(), QStringLiteral("character"));
         },
         Dialogs::Kind::Plain);
     QAction* button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
@@ -219,16 +221,15 @@ void SocialSecurityEdit::focusInEvent(QFocusEvent* event)
 
 void acceptX12Text(QLineEdit* edit, int n)
 {
-    // A separator or control character is named even when typed: the box
-    // would look as if it took it.
     new TextEntry(
         edit,
         [edit, n](TextEntry::Offer& offer) -> std::optional<QString> {
-            const QString characters = x12CharacterRefusal(edit->toolTip(), offer.text);
-            const qsizetype wouldHold = IspEntries::characterCount(offer.result());
-            if (!characters.isEmpty())
-                return TextEntry::refusal(edit->toolTip(), characters, n, wouldHold, QStringLiteral("characters"));
-            return refused(edit, offer, QString(), n, wouldHold, QStringLiteral("characters"));
+            QString characters = x12CharacterRefusal(edit->toolTip(), offer.text);
+            // Nor a character the box would hold unseen (a format or private-use character).
+            const QString unseen = CodePoints::unprintable(offer.text);
+            if (characters.isEmpty() && !unseen.isEmpty())
+                characters = TextEntry::charactersRefused(edit->toolTip(), unseen, QStringLiteral("printable characters only"));
+            return refused(edit, characters, n, IspEntries::characterCount(offer.result()), QStringLiteral("character"));
         },
         Dialogs::Kind::Plain);
 }

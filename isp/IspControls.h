@@ -74,12 +74,12 @@ private:
 };
 
 // Digits only, at most `most` of them (0: no limit), typed, pasted or
-// dropped; a key outside that is dropped, text in one piece that holds more
-// is refused whole with a message naming the box (its tool tip).
+// dropped; what holds more is refused whole, with words naming the box (its
+// tool tip), what it takes and its length.
 void acceptDigitsOnly(QLineEdit* edit, int most = 0);
 // A text box whose text goes into the 278 request: at most n whole
 // characters (a character outside the basic plane is one, never cut in
-// half); a separator or control character typed or pasted is refused with a
-// message naming the box and the characters, and so is text in one piece
-// that would make it longer than n.
+// half); a separator, a control character or any other character that does
+// not show, typed or pasted, is refused with words naming the box and the
+// characters, and so is what would make it longer than n.
 void acceptX12Text(QLineEdit* edit, int n);

@@ -4,9 +4,9 @@
 #include "assessment/AssessmentRecords.h"
 #include "lists/NewAssessmentEntry.h"
 #include "lists/WatchedEdit.h"
-#include "platform/controls/CodePointLimit.h"
 #include "platform/controls/FocusTracker.h"
-#include "platform/controls/UpperCaseValidator.h"
+#include "platform/controls/TextEntry.h"
+#include "platform/data/CodePoints.h"
 #include "platform/session/Session.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -24,16 +23,51 @@ const QString& kSsnZeros = NewAssessmentEntry::kZerosInSocialSecurity;
 const QString& kSsnLength = NewAssessmentEntry::kSocialSecurityLength;
 const QString& kMedicaidLength = NewAssessmentEntry::kMedicaidLength;
 
-bool isDigitsOnly(const QString& text)
+bool isPendingOrNone(const QString& upper) { return upper == QLatin1String("+") || upper == QLatin1String("N"); }
+
+QString notDigits(const QString& text)
 {
+    QString others;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+            others += c;
     }
-    return true;
+    return others;
 }
 
-bool isPendingOrNone(const QString& upper) { return upper == QLatin1String("+") || upper == QLatin1String("N"); }
+// What a box of the window takes, by every way text comes in: at most `most`
+// whole characters, and only those that `refused` lets pass (it returns what
+// it refuses and says what the box takes); the words name the box by its item.
+struct BoxRule {
+    QString item;
+    int most = 0;
+    std::function<QString(const TextEntry::Offer&, QString& takes)> refused;
+    bool upperCase = false;
+};
+
+void judgeBox(QLineEdit* edit, const BoxRule& rule)
+{
+    new TextEntry(
+        edit,
+        [rule](TextEntry::Offer& offer) -> std::optional<QString> {
+            if (rule.upperCase)
+                offer.text = offer.text.toUpper();
+            QString takes;
+            const QString others = rule.refused(offer, takes);
+            const QString characters = others.isEmpty() ? QString() : TextEntry::charactersRefused(rule.item, others, takes);
+            const QString words = TextEntry::refusal(rule.item, characters, rule.most, CodePoints::length(offer.result()),
+                                                     QStringLiteral("character"));
+            return words.isEmpty() ? std::nullopt : std::optional<QString>(words);
+        },
+        Dialogs::Kind::Plain);
+}
+
+// A name or number that is written as it stands: every character that shows.
+QString unprintable(const TextEntry::Offer& offer, QString& takes)
+{
+    takes = QStringLiteral("printable characters only");
+    return CodePoints::unprintable(offer.text);
+}
 
 QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w = 0, bool bold = false)
 {
@@ -104,34 +138,34 @@ void Tformbeforemnloc::buildWindow()
 
     // A0500
     QFrame* a0500 = itemBox(this, QStringLiteral("A0500. Legal Name of Individual"), QRect(16, 242, 693, 98));
-    auto nameEdit = [a0500](const QString& name, const QString& caption, int x, int y, int width, int length) {
+    auto nameEdit = [a0500](const QString& name, const QString& item, const QString& caption, int x, int y, int width, int length) {
         text(a0500, caption, x, y + 3);
         auto* e = new QLineEdit(a0500);
         e->setObjectName(name);
-        CodePointLimit::apply(e, length);
+        judgeBox(e, {item, length, unprintable});
         e->setGeometry(x + 120, y, width, 22);
         return e;
     };
-    DBEdit5 = nameEdit(QStringLiteral("DBEdit5"), QStringLiteral("A.     First Name:"), 12, 30, 200, 25);
-    DBEdit7 = nameEdit(QStringLiteral("DBEdit7"), QStringLiteral("B.     Middle Initial:"), 360, 30, 30, 1);
-    DBEdit6 = nameEdit(QStringLiteral("DBEdit6"), QStringLiteral("C.     Last Name:"), 12, 62, 200, 25);
-    DBEdit8 = nameEdit(QStringLiteral("DBEdit8"), QStringLiteral("D.     Suffix:"), 360, 62, 50, 3);
+    DBEdit5 = nameEdit(QStringLiteral("DBEdit5"), QStringLiteral("A0500A"), QStringLiteral("A.     First Name:"), 12, 30, 200, 25);
+    DBEdit7 = nameEdit(QStringLiteral("DBEdit7"), QStringLiteral("A0500B"), QStringLiteral("B.     Middle Initial:"), 360, 30, 30, 1);
+    DBEdit6 = nameEdit(QStringLiteral("DBEdit6"), QStringLiteral("A0500C"), QStringLiteral("C.     Last Name:"), 12, 62, 200, 25);
+    DBEdit8 = nameEdit(QStringLiteral("DBEdit8"), QStringLiteral("A0500D"), QStringLiteral("D.     Suffix:"), 360, 62, 50, 3);
 
     // A0600
     QFrame* a0600 = itemBox(this, QStringLiteral("A0600. Social Security and Medicare Numbers"), QRect(16, 348, 693, 98));
     text(a0600, QStringLiteral("A.     Social Security Number:"), 12, 33);
     JvDBMaskEdit1 = new WatchedEdit(a0600);
     JvDBMaskEdit1->setObjectName(QStringLiteral("JvDBMaskEdit1"));
-    CodePointLimit::apply(JvDBMaskEdit1, 9);
     JvDBMaskEdit1->setGeometry(300, 30, 120, 22);
-    JvDBMaskEdit1->acceptsCharacter = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    JvDBMaskEdit1->acceptsPaste = [](const QString& t) { return isDigitsOnly(t); };
+    judgeBox(JvDBMaskEdit1, {QStringLiteral("A0600A"), 9, [](const TextEntry::Offer& offer, QString& takes) {
+                              takes = QStringLiteral("digits only");
+                              return notDigits(offer.text);
+                          }});
     text(a0600, QStringLiteral("B.     Medicare Number:"), 12, 60);
     text(a0600, QStringLiteral("(or comparable railroad insurance number):"), 42, 75);
     JvDBMaskEdit2 = new QLineEdit(a0600);
     JvDBMaskEdit2->setObjectName(QStringLiteral("JvDBMaskEdit2"));
-    JvDBMaskEdit2->setValidator(new UpperCaseValidator(JvDBMaskEdit2));
-    CodePointLimit::apply(JvDBMaskEdit2, 12);
+    judgeBox(JvDBMaskEdit2, {QStringLiteral("A0600B"), 12, unprintable, true});
     JvDBMaskEdit2->setGeometry(300, 64, 140, 22);
 
     // A0700
@@ -139,17 +173,23 @@ void Tformbeforemnloc::buildWindow()
     text(a0700, QStringLiteral("- Enter \"+\" if pending, \"N\" if not a Medicaid recipient"), 160, 33);
     JvDBMaskEdit3 = new WatchedEdit(a0700);
     JvDBMaskEdit3->setObjectName(QStringLiteral("JvDBMaskEdit3"));
-    CodePointLimit::apply(JvDBMaskEdit3, 9);
     JvDBMaskEdit3->setGeometry(12, 30, 120, 22);
-    JvDBMaskEdit3->acceptsCharacter = [this](QChar c) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            character = true;
-        return true;
-    };
-    JvDBMaskEdit3->acceptsPaste = [](const QString& t) {
-        const QString upper = t.toUpper();
-        return isDigitsOnly(upper) || isPendingOrNone(upper);
-    };
+    judgeBox(JvDBMaskEdit3, {QStringLiteral("A0700"), 9, [this](const TextEntry::Offer& offer, QString& takes) {
+                              takes = QStringLiteral("digits, or \"+\" or \"N\" alone");
+                              // A letter or sign typed is taken, and empties the field as the key comes up.
+                              if (offer.typed()) {
+                                  const QString unseen = CodePoints::unprintable(offer.text);
+                                  if (unseen.isEmpty() && !notDigits(offer.text).isEmpty() && !offer.asking)
+                                      character = true;
+                                  return unseen;
+                              }
+                              // Text in one piece leaves the field holding a number, or "+" or "N".
+                              const QString after = offer.result().toUpper();
+                              if (isPendingOrNone(after))
+                                  return QString();
+                              const QString brought = notDigits(offer.text);
+                              return brought.isEmpty() ? notDigits(after) : brought;
+                          }});
 
     Button1 = new QPushButton(QStringLiteral("Cancel"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -87,7 +87,7 @@ const QStringList& all()
         QStringLiteral("chkO0100AClick"), QStringLiteral("chkO0100ZClick"), QStringLiteral("edtO0400A1Change"),
         QStringLiteral("edtO0400A2Change"), QStringLiteral("edtO0400A3Change"), QStringLiteral("edtO0400B1Change"),
         QStringLiteral("edtO0400B2Change"), QStringLiteral("edtO0400B3Change"), QStringLiteral("edtO0400C1Change"),
-        QStringLiteral("edtO0400C2Change"), QStringLiteral("edtO0400C3Change"), QStringLiteral("edtO0400A1KeyPress"),
+        QStringLiteral("edtO0400C2Change"), QStringLiteral("edtO0400C3Change"),
         QStringLiteral("edtO0400AChange"), QStringLiteral("edtO0400BChange"), QStringLiteral("edtO0400CChange"),
         QStringLiteral("cmbo0400a4Enter"), QStringLiteral("cmbo0400a4Exit"), QStringLiteral("cmbO0400B4Exit"),
         QStringLiteral("cmbO0400C4Exit"), QStringLiteral("chkO0400A6chkClick"), QStringLiteral("chkO0400B6chkClick"),

@@ -5,7 +5,6 @@
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBEdit.h"
 
-#include <QLineEdit>
 #include <QPointer>
 
 #include <array>
@@ -77,9 +76,6 @@ const std::array<TotalMinutesRow, 3> kTotalMinutesRows {totalMinutesRow("D"), to
 
 // The end date of a therapy that goes on; the printed form shows it as dashes.
 const QDate kOngoingMarker(2079, 6, 6);
-
-// At most nine digits in a minutes edit.
-constexpr int kMinutesDigits = 9;
 
 const ExitRule kExitO0400B3 {QStringLiteral("edtO0400B3"), ExitRule::When::FollowingClosed, {}, QStringLiteral("gbO0400B"), 0};
 const ExitRule kExitO0400F1 {QStringLiteral("edtO0400F1"), ExitRule::When::FollowingClosed, {}, QStringLiteral("cmbO0400F2"), 0};
@@ -262,16 +258,6 @@ public:
     void edtO0400BChange() { m_rowB.daysChanged(); }
     void edtO0400CChange() { m_rowC.daysChanged(); }
 
-    // A digit more than the minutes can hold is dropped; other keys are the edit's.
-    void edtO0400A1KeyPress(HandlerCall& call)
-    {
-        const auto* edit = qobject_cast<const QLineEdit*>(call.sender);
-        const bool digit = call.key && call.key->text.size() == 1 && call.key->text.at(0) >= QLatin1Char('0')
-            && call.key->text.at(0) <= QLatin1Char('9');
-        if (digit && edit && edit->text().size() >= kMinutesDigits)
-            call.key->discard = true;
-    }
-
     // Entering the days or a date of rows A to C holds the toolbar until the span check passes.
     void cmbo0400a4Enter() { MyToolbar->setEnabled(false); }
     void cmbo0400a4Exit(QWidget* sender) { m_rowA.leftDaysOrDate(sender); }
@@ -324,7 +310,6 @@ void registerSectionO(SectionSetup& setup)
         setup.add(QStringLiteral("edtO0400B%1Change").arg(QLatin1String(n)), o, &SectionO::edtO0400BMinutesChange);
         setup.add(QStringLiteral("edtO0400C%1Change").arg(QLatin1String(n)), o, &SectionO::edtO0400CMinutesChange);
     }
-    setup.add(QStringLiteral("edtO0400A1KeyPress"), o, &SectionO::edtO0400A1KeyPress);
     setup.add(QStringLiteral("edtO0400AChange"), o, &SectionO::edtO0400AChange);
     setup.add(QStringLiteral("edtO0400BChange"), o, &SectionO::edtO0400BChange);
     setup.add(QStringLiteral("edtO0400CChange"), o, &SectionO::edtO0400CChange);

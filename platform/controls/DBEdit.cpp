@@ -9,6 +9,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
     , m_link([this] { showField(m_link.field()); }, [this] { writeWorded(); })
@@ -93,35 +99,32 @@ std::optional<QString> DBEdit::judgeEntry(TextEntry::Offer& offer)
     const qsizetype wouldHold = CodePoints::length(offer.result());
     const bool tooLong = limit > 0 && wouldHold > limit;
     if (refused.isEmpty() && !tooLong) {
-        if (m_link.isBound() && !m_link.ensureEditGuarded(this))
+        if (!offer.asking && m_link.isBound() && !m_link.ensureEditGuarded(this))
             return QString();  // the data set said why
         return std::nullopt;
     }
-    // A key the box does not take is dropped, as it always was; text in one piece is named.
-    if (offer.typed())
-        return QString();
     const QString box = dataField().isEmpty() ? objectName() : dataField();
-    const QString characters = refused.isEmpty()
-        ? QString()
-        : TextEntry::charactersRefused(box, refused, takes.isEmpty() ? QStringLiteral("only what can be typed into it") : takes);
-    return TextEntry::refusal(box, characters, limit, wouldHold, QStringLiteral("characters"));
+    const QString characters = refused.isEmpty() ? QString() : TextEntry::charactersRefused(box, refused, takes.isEmpty() ? kindTakes() : takes);
+    return TextEntry::refusal(box, characters, limit, wouldHold, QStringLiteral("character"));
 }
 
 QString DBEdit::refusedByKind(const TextEntry::Offer& offer, const QString& text) const
 {
     // A number field takes digits, and a sign in front; a date field digits and
-    // the separators of the date format. Anything else they would refuse on leaving.
+    // the separators of the date format: anything else they would refuse on
+    // leaving. No field takes a character that does not show (a control,
+    // format or private-use character): the box would hold it unseen.
     const Field* f = m_link.field();
     if (!f || (f->type() != Field::Type::Date && f->type() != Field::Type::Integer))
-        return {};
+        return CodePoints::unprintable(text);
     const QString format = Field::dateFormat();
     const bool signFree = offer.at == 0 && !offer.before.mid(offer.replaced).startsWith(QLatin1Char('-'));
     QString refused;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool takes = f->type() == Field::Type::Date
-            ? c.isDigit() || (!c.isLetter() && format.contains(c))
-            : c.isDigit() || (c == QLatin1Char('-') && i == 0 && signFree);
+            ? isAsciiDigit(c) || (!c.isLetter() && c.isPrint() && format.contains(c))
+            : isAsciiDigit(c) || (c == QLatin1Char('-') && i == 0 && signFree);
         if (!takes)
             refused += c;
     }
@@ -133,7 +136,9 @@ QString DBEdit::kindTakes() const
     const Field* f = m_link.field();
     if (f && f->type() == Field::Type::Date)
         return QStringLiteral("a date typed as %1, such as %2").arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
-    return QStringLiteral("a whole number in digits");
+    if (f && f->type() == Field::Type::Integer)
+        return QStringLiteral("a whole number in digits");
+    return QStringLiteral("printable characters only");
 }
 
 void DBEdit::keyReleaseEvent(QKeyEvent* event)

@@ -20,11 +20,13 @@
 // What enters: typed keys, pastes of every kind, drops and an input method's
 // text pass one rule (TextEntry): the key rules (keyPressed) for each
 // character, then the field's kind (an integer field takes digits, a date
-// field digits and the date's separators), then at most typingLimit()
-// characters (the text field's width when none is set). A typed key the rule
-// refuses is dropped; text in one piece is refused whole, with one message
-// naming the box (its field) and what it takes. Text set by the program or
-// shown from the record is never judged or cut.
+// field digits and the date's separators, and none a character that does
+// not show), then at most typingLimit() characters (the text field's width
+// when none is set, so nothing typed is cut when it is stored). What the
+// rule refuses is refused whole, and the words name the box (its field),
+// what it takes and, when it is too long, its length: beside the box for a
+// typed key, in one message for text in one piece. Text set by the program
+// or shown from the record is never judged or cut.
 // Writing: the text goes into the field when the edit is left and when the
 // data set posts. A text the field still refuses ("02/30/1941") keeps the
 // focus in the edit when it is left, with the text selected, and one message

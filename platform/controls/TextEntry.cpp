@@ -1,9 +1,9 @@
 #include "platform/controls/TextEntry.h"
 
+#include "platform/controls/EntryNotice.h"
 #include "platform/data/CodePoints.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -23,6 +23,32 @@ QChar maskBlank(const QLineEdit* edit)
         return {};
     const qsizetype semicolon = mask.lastIndexOf(QLatin1Char(';'));
     return semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QLatin1Char(' ');
+}
+
+// Whether the edit would type the key's text, as Qt's own input control
+// decides it: format characters (a zero-width joiner, a direction mark) with
+// any modifiers, and printable and private-use characters unless Ctrl or
+// Ctrl+Shift make the key a shortcut. Control characters (Backspace, Enter)
+// edit, and are the edit's.
+bool typesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+void refuseDrag(QDropEvent* event)
+{
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
 }
 
 }  // namespace
@@ -61,17 +87,39 @@ TextEntry::TextEntry(QLineEdit* edit, Judge judge, Dialogs::Kind kind)
     edit->installEventFilter(this);
 }
 
+QString TextEntry::counted(qsizetype n, const QString& noun)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(noun, n == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString TextEntry::charactersRefused(const QString& box, const QString& refused, const QString& takes)
 {
     return QStringLiteral("%1: %2 cannot go into this box, which takes %3.").arg(box, CodePoints::named(refused), takes);
 }
 
-QString TextEntry::refusal(const QString& box, const QString& characters, qsizetype most, qsizetype wouldHold, const QString& unit)
+QString TextEntry::refusal(const QString& box, const QString& characters, qsizetype most, qsizetype wouldHold, const QString& noun)
 {
     if (most <= 0 || wouldHold <= most)
         return characters;
-    const QString length = QStringLiteral("box holds at most %1 %2; with the text it would hold %3.").arg(most).arg(unit).arg(wouldHold);
+    const QString length = QStringLiteral("box holds at most %1; with the text it would hold %2.").arg(counted(most, noun)).arg(wouldHold);
     return characters.isEmpty() ? QStringLiteral("%1: the %2").arg(box, length) : characters + QStringLiteral(" The ") + length;
+}
+
+QClipboard::Mode TextEntry::pasteSource(const QKeyEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return QClipboard::Clipboard;
+    const QString fromClipboard = clipboard->text(QClipboard::Clipboard);
+    if (clipboard->text(QClipboard::Selection) == fromClipboard)
+        return QClipboard::Clipboard;  // either gives the same
+    // Qt's edit pastes the selection for some keys on some desktops and says
+    // so nowhere it can be asked: an edit no one sees is given the key, and
+    // the text it took tells where from.
+    QLineEdit probe;
+    QKeyEvent key(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(&probe, &key);
+    return probe.text() == fromClipboard.left(probe.maxLength()) ? QClipboard::Clipboard : QClipboard::Selection;
 }
 
 bool TextEntry::eventFilter(QObject* watched, QEvent* event)
@@ -81,44 +129,75 @@ bool TextEntry::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ContextMenu:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::InputMethod: break;
     default: return false;
     }
-    if (watched != m_edit || m_passing || m_edit->isReadOnly())
+    if (watched != m_edit || m_passing)
         return false;
+    if (takesNothing())
+        return refuseWhileOff(event);
     switch (event->type()) {
     case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu: return contextMenu(static_cast<QContextMenuEvent*>(event));
-    case QEvent::MouseButtonRelease: return middleClick(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: return middleButton(static_cast<QMouseEvent*>(event));
+    case QEvent::DragMove: return dragOver(static_cast<QDragMoveEvent*>(event));
     case QEvent::Drop: return drop(static_cast<QDropEvent*>(event));
     case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
     default: return false;
     }
 }
 
+bool TextEntry::takesNothing() const
+{
+    // Enabled as it is seen: a box inside a disabled group or page is off too.
+    return !m_edit->isEnabled() || m_edit->isReadOnly();
+}
+
+bool TextEntry::refuseWhileOff(QEvent* event)
+{
+    // The filter sees what the box itself would ignore; none of it gets through.
+    m_beforeComposing.reset();
+    m_composingOver.reset();
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: refuseDrag(static_cast<QDropEvent*>(event)); return true;
+    case QEvent::InputMethod: return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default: return false;  // keys and the context menu: an edit that is off types and pastes nothing
+    }
+}
+
 bool TextEntry::keyPress(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
+        const QClipboard::Mode source = pasteSource(event);
         // An empty clipboard only takes the selection away, as the edit does it.
-        if (QGuiApplication::clipboard()->text().isEmpty())
+        if (QGuiApplication::clipboard()->text(source).isEmpty())
             return false;
-        pasteFromClipboard();
+        pasteFrom(source);
         return true;
     }
-    // What the edit would type: printable text, not a Ctrl shortcut.
-    const QString typed = event->text();
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (!CodePoints::isPrintable(typed) || mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+    if (!typesText(event))
         return false;
+    const QString typed = event->text();
     Offer offer = offerAtCursor(m_edit, Way::Typed, typed);
     offer.key = event->key();
     if (!judged(offer))
         return true;
     if (offer.text == typed)
         return false;
-    QKeyEvent rewritten(event->type(), event->key(), mods, offer.text, event->isAutoRepeat(), ushort(event->count()));
+    QKeyEvent rewritten(event->type(), event->key(), event->modifiers(), offer.text, event->isAutoRepeat(), ushort(event->count()));
     pass(&rewritten);
     return true;
 }
@@ -132,50 +211,100 @@ bool TextEntry::contextMenu(QContextMenuEvent* event)
         const bool paste = QObject::disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste)
             || QObject::disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste()));
         if (paste)
-            connect(action, &QAction::triggered, this, &TextEntry::pasteFromClipboard);
+            connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     return true;
 }
 
-bool TextEntry::middleClick(QMouseEvent* event)
+bool TextEntry::middleButton(QMouseEvent* event)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection())
         return false;
-    // As the edit does it: the text goes in where the press put the cursor.
-    m_edit->deselect();
+    // The press leaves the cursor and the selection where they are: what is
+    // refused must find the box as it was.
+    if (event->type() != QEvent::MouseButtonRelease)
+        return true;
+    const QPoint at = event->position().toPoint();
+    if (!m_edit->rect().contains(at))
+        return true;
     Offer offer = offerAtCursor(m_edit, Way::Pasted, clipboard->text(QClipboard::Selection));
-    if (!offer.text.isEmpty() && judged(offer))
+    // As the edit does it: the text goes in where the button was, nothing selected is replaced.
+    offer.at = m_edit->cursorPositionAt(at);
+    offer.replaced = 0;
+    if (!offer.text.isEmpty() && judged(offer)) {
+        m_edit->deselect();
         put(offer);
+    }
+    return true;
+}
+
+TextEntry::Offer TextEntry::dropOffer(const QDropEvent* event) const
+{
+    Offer offer = offerAtCursor(m_edit, Way::Dropped, event->mimeData()->text());
+    offer.at = m_edit->cursorPositionAt(event->position().toPoint());
+    offer.replaced = 0;
+    return offer;
+}
+
+bool TextEntry::dragOver(QDragMoveEvent* event)
+{
+    // Judged where it is over the box (a sign goes only in front): a move
+    // follows every entering, and what it answers is what the drag shows.
+    // The entering itself is the edit's, so the drop still comes here.
+    // Text moved inside the box brings nothing new.
+    if (event->source() == m_edit || !event->mimeData()->hasText())
+        return false;
+    Offer offer = dropOffer(event);
+    offer.asking = true;
+    if (judged(offer))
+        return false;  // the edit shows where it would go
+    // The drag's cursor says the box will not take it.
+    refuseDrag(event);
     return true;
 }
 
 bool TextEntry::drop(QDropEvent* event)
 {
-    // Text moved inside the box brings nothing new.
     if (event->source() == m_edit || !event->mimeData()->hasText())
         return false;
-    Offer offer = offerAtCursor(m_edit, Way::Dropped, event->mimeData()->text());
-    offer.at = m_edit->cursorPositionAt(event->position().toPoint());
-    offer.replaced = 0;
-    if (!judged(offer)) {
-        event->ignore();
-        return true;
+    Offer offer = dropOffer(event);
+    if (judged(offer)) {
+        m_edit->deselect();
+        put(offer);
+        event->acceptProposedAction();
+    } else {
+        // The source is told nothing was taken, and keeps its text.
+        refuseDrag(event);
     }
-    m_edit->deselect();
-    put(offer);
-    event->acceptProposedAction();
+    // The edit's own drop would end its drag caret; this ends it instead.
+    QDragLeaveEvent left;
+    pass(&left);
     return true;
 }
 
 bool TextEntry::inputMethod(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
-    if (commit.isEmpty())
+    if (commit.isEmpty()) {
+        // A composition that begins over a selection takes its place at once:
+        // the box as it was is kept for a commit that is refused.
+        if (event->preeditString().isEmpty()) {
+            m_beforeComposing.reset();
+            m_composingOver.reset();
+        } else if (!m_beforeComposing) {
+            m_beforeComposing = shown();
+            m_composingOver = offerAtCursor(m_edit, Way::InputMethod, QString());
+        }
         return false;
-    Offer offer = offerAtCursor(m_edit, Way::InputMethod, commit);
+    }
+    Offer offer = m_composingOver ? *m_composingOver : offerAtCursor(m_edit, Way::InputMethod, QString());
+    offer.text = commit;
+    const std::optional<Shown> before = m_beforeComposing;
+    m_beforeComposing.reset();
+    m_composingOver.reset();
     const bool taken = judged(offer);
     if (taken && offer.text == commit)
         return false;
@@ -184,6 +313,8 @@ bool TextEntry::inputMethod(QInputMethodEvent* event)
     if (taken)
         instead.setCommitString(offer.text, event->replacementStart(), event->replacementLength());
     pass(&instead);
+    if (!taken && before)
+        restore(*before);
     return true;
 }
 
@@ -215,8 +346,8 @@ bool TextEntry::judged(Offer& offer)
     const std::optional<QString> refusal = m_judge(offer);
     if (!refusal)
         return true;
-    if (!refusal->isEmpty())
-        tell(*refusal);
+    if (!refusal->isEmpty() && !offer.asking)
+        tell(offer.way, *refusal);
     return false;
 }
 
@@ -236,17 +367,23 @@ void TextEntry::put(const Offer& offer)
     m_edit->insert(offer.text);
 }
 
-void TextEntry::pasteFromClipboard()
+void TextEntry::pasteFrom(QClipboard::Mode mode)
 {
-    if (m_edit->isReadOnly())
+    if (takesNothing())
         return;
-    Offer offer = offerAtCursor(m_edit, Way::Pasted, QGuiApplication::clipboard()->text());
+    Offer offer = offerAtCursor(m_edit, Way::Pasted, QGuiApplication::clipboard()->text(mode));
     if (!offer.text.isEmpty() && judged(offer))
         put(offer);
 }
 
-void TextEntry::tell(const QString& words)
+void TextEntry::tell(Way way, const QString& words)
 {
+    // Told beside the box while she types, so the keys that follow reach it;
+    // text that came in one piece is told in a box once its event is over.
+    if (way == Way::Typed || way == Way::InputMethod) {
+        EntryNotice::show(m_edit, words);
+        return;
+    }
     QMetaObject::invokeMethod(
         this, [this, words] { Dialogs::ask(m_kind, words, {Dialogs::Button::Ok}, m_edit); }, Qt::QueuedConnection);
 }
@@ -256,4 +393,35 @@ void TextEntry::pass(QEvent* event)
     m_passing = true;
     QCoreApplication::sendEvent(m_edit, event);
     m_passing = false;
+}
+
+TextEntry::Shown TextEntry::shown() const
+{
+    Shown s;
+    // A masked box's text as shown: set again, it puts each character back in its place.
+    s.text = m_edit->inputMask().isEmpty() ? m_edit->text() : m_edit->displayText();
+    s.cursor = m_edit->cursorPosition();
+    if (m_edit->hasSelectedText()) {
+        s.selectionStart = m_edit->selectionStart();
+        s.selectionLength = m_edit->selectionLength();
+    }
+    s.modified = m_edit->isModified();
+    return s;
+}
+
+void TextEntry::restore(const Shown& before)
+{
+    if (shown().text != before.text) {
+        m_edit->setText(before.text);
+        m_edit->setModified(before.modified);
+    }
+    if (before.selectionLength > 0) {
+        // Selected as she selected it: the cursor at the end she dragged to.
+        if (before.cursor == before.selectionStart)
+            m_edit->setSelection(before.selectionStart + before.selectionLength, -before.selectionLength);
+        else
+            m_edit->setSelection(before.selectionStart, before.selectionLength);
+    } else {
+        m_edit->setCursorPosition(before.cursor);
+    }
 }

@@ -2,28 +2,40 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QClipboard>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QContextMenuEvent;
+class QDragMoveEvent;
 class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 
-// The one door text comes through into a one-line box: a typed key, the
-// paste keys (Ctrl+V, Shift+Insert), the context menu's Paste, a middle-click
-// paste, a drop from elsewhere and an input method's finished text are all
-// judged by the box's one judge before the box takes any of it, on the text
-// they bring and on the text the box would then hold. What the judge refuses
-// is refused whole: nothing of it enters, nothing is cut or left out.
+// The one door text comes through into a one-line box: a typed key of any
+// kind the edit would take (format and private-use characters too), the
+// paste keys, the context menu's Paste, a middle-click paste, a drop from
+// elsewhere and an input method's finished text are all judged by the box's
+// one judge before the box takes any of it, on the text they bring and on
+// the text the box would then hold. What the judge refuses is refused whole
+// and changes nothing: the box keeps its text, selection and cursor (also
+// when an input method's composition had already taken the place of the
+// selection), and a refused drop is refused to its source, while the drag is
+// still over the box.
 //
-// A refusal with words is told in one message box once the event that
-// brought the text is over (never from inside a drop or a key press).
+// A box that is off (disabled, also through a disabled group, or read-only)
+// takes nothing by any of these ways and says nothing.
+//
+// How a refusal is told: what she types (a key, an input method's text) in
+// a note beside the box (EntryNotice) that leaves the keys that follow to
+// the box; text that comes in one piece (a paste or a drop) in one message
+// box once the event that brought it is over.
 // Programs' setText() does not pass here: a stored value is shown as it is.
 class TextEntry : public QObject {
     Q_OBJECT
@@ -39,6 +51,7 @@ public:
         qsizetype replaced = 0;  // units of `before` it replaces: the selection
         QChar blank;             // a masked box's blank
         QString emptyMask;       // a masked box as it shows empty ("___-__-____"); empty without a mask
+        bool asking = false;     // only asked (a drag over the box): the judge changes nothing and tells nothing
 
         bool typed() const { return way == Way::Typed; }
         // The box's text after the change, taken as an insertion. A masked
@@ -50,41 +63,66 @@ public:
     // The offer of text going in at the edit's cursor, over its selection.
     static Offer offerAtCursor(const QLineEdit* edit, Way way, const QString& text);
 
-    // Nothing: taken, as offer.text stands after the judge. An empty text:
-    // refused without a word (a key a key rule drops). Otherwise refused,
-    // and these are the words.
+    // Nothing: taken, as offer.text stands after the judge. Otherwise
+    // refused, and these are the words that say why; an empty text when the
+    // nurse has been told already (the data set said why).
     using Judge = std::function<std::optional<QString>(Offer& offer)>;
 
-    // Guards the edit (and is its child); refusals are told as boxes of the kind.
+    // Guards the edit (and is its child); text in one piece refused is told in boxes of the kind.
     TextEntry(QLineEdit* edit, Judge judge, Dialogs::Kind kind);
 
     // Wording shared by the boxes' judges.
     // "<box>: "B" and "x" cannot go into this box, which takes <takes>."
     static QString charactersRefused(const QString& box, const QString& refused, const QString& takes);
     // The words for text refused for its characters (`characters`, a sentence
-    // naming the box, or empty), for holding more than `most` (counted in
-    // `unit`; 0: no limit), or both; empty when neither.
-    static QString refusal(const QString& box, const QString& characters, qsizetype most, qsizetype wouldHold, const QString& unit);
+    // naming the box, or empty), for holding more than `most` of `noun`
+    // ("character", "digit"; 0: no limit), or both; empty when neither.
+    static QString refusal(const QString& box, const QString& characters, qsizetype most, qsizetype wouldHold, const QString& noun);
+    // "1 character", "9 characters".
+    static QString counted(qsizetype n, const QString& noun);
+
+    // Where the edit takes the text of this paste key from: the clipboard,
+    // or on X11 for Ctrl+Shift+Insert the selection.
+    static QClipboard::Mode pasteSource(const QKeyEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The box as it was before an entry began, to go back to when it is refused.
+    struct Shown {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        bool modified = false;
+    };
+
+    bool takesNothing() const;
+    bool refuseWhileOff(QEvent* event);
     bool keyPress(QKeyEvent* event);
     bool contextMenu(QContextMenuEvent* event);
-    bool middleClick(QMouseEvent* event);
+    bool middleButton(QMouseEvent* event);
+    bool dragOver(QDragMoveEvent* event);
     bool drop(QDropEvent* event);
     bool inputMethod(QInputMethodEvent* event);
+    Offer dropOffer(const QDropEvent* event) const;
     // Judges the offer; tells a refusal's words. True when taken.
     bool judged(Offer& offer);
     void put(const Offer& offer);
-    void pasteFromClipboard();
-    void tell(const QString& words);
+    void pasteFrom(QClipboard::Mode mode);
+    void tell(Way way, const QString& words);
     // Hands an event to the edit past this door.
     void pass(QEvent* event);
+    Shown shown() const;
+    void restore(const Shown& before);
 
     QLineEdit* m_edit;
     Judge m_judge;
     Dialogs::Kind m_kind;
     bool m_passing = false;
+    // While an input method composes: the box and the offer as they were when it began.
+    std::optional<Shown> m_beforeComposing;
+    std::optional<Offer> m_composingOver;
+    std::optional<QPoint> m_middlePressedAt;
 };

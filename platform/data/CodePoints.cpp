@@ -71,6 +71,19 @@ bool isPrintable(QStringView text)
     return true;
 }
 
+QString unprintable(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = unitsAt(text, i);
+        const QStringView c = QStringView(text).mid(i, units);
+        if (!isPrintable(c))
+            out += c;
+        i += units;
+    }
+    return out;
+}
+
 QString named(const QString& text)
 {
     QStringList names;

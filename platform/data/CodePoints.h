@@ -16,6 +16,10 @@ QString right(const QString& text, qsizetype count);
 QString fit(const QString& text, qsizetype width);
 // True when the text is not empty and every character in it is printable.
 bool isPrintable(QStringView text);
+// The characters of the text that are not printable (control, format and
+// private-use characters, and the like), whole, in order: what a one-line
+// box would hold without showing it.
+QString unprintable(const QString& text);
 // The distinct characters of the text, in order, as a message names them: a
 // printable one in quotes, any other by its number: "B", "x" and U+0001.
 QString named(const QString& text);

@@ -141,8 +141,9 @@ private Q_SLOTS:
     }
 
     // Text that comes in one piece, however it comes, meets the rule typed
-    // keys meet: letters never enter a date box, one message names the box
-    // and what it takes, and page and focus stay; a date goes in whole.
+    // keys meet: letters never enter a date box, the words name the box and
+    // what it takes (beside the box for an input method's text, which is
+    // typed), and page and focus stay; a date goes in whole.
     void pastedLettersNeverEnterADateBox_data()
     {
         UserInput::addTextWayRows();
@@ -157,11 +158,13 @@ private Q_SLOTS:
         s.showPage(2);
         s.focusOn(QStringLiteral("edtA2300"));
         auto* edit = s.c<DBDateEdit>(QStringLiteral("edtA2300"));
-        s.dialogs.expect(Dialogs::Kind::Error,
-                         QStringLiteral("A2300: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, such "
-                                        "as 1/31/1950. The box holds at most 10 characters; with the text it would hold 11."));
+        const QString refusal = QStringLiteral("A2300: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, "
+                                               "such as 1/31/1950. The box holds at most 10 characters; with the text it would hold 11.");
+        if (!UserInput::toldBeside(into))
+            s.dialogs.expect(Dialogs::Kind::Error, refusal);
         UserInput::putText(edit, QStringLiteral("12B/0x/2021"), into);
         QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(UserInput::noteBeside(edit), UserInput::toldBeside(into) ? refusal : QString());
         QCOMPARE(edit->text(), QString());
         QCOMPARE(s.page(), 2);
         QCOMPARE(s.focused(), QStringLiteral("edtA2300"));
@@ -171,6 +174,32 @@ private Q_SLOTS:
         s.leave(QStringLiteral("edtA2300"), RuleScenario::Leave::Tab);
         QCOMPARE(s.field(QStringLiteral("A2300")), Field::formatDate(QDate(2026, 1, 31)));
         s.settle();
+        VERIFY_DIALOGS(s.dialogs);
+    }
+
+    // In a locked assessment the date boxes are grey: a long text offered by
+    // any way enters none of them, no words are said, and the close stores
+    // the dates as they were.
+    void aLockedAssessmentsDatesTakeNothing_data() { UserInput::addTextWayRows(); }
+    void aLockedAssessmentsDatesTakeNothing()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        RuleScenario s({{QStringLiteral("A2300"), QStringLiteral("2026-03-10")}, {QStringLiteral("status"), QStringLiteral("Locked")}},
+                       OpenMode::Locked, kToday);
+        s.showPage(2);
+        auto* edit = s.c<DBDateEdit>(QStringLiteral("edtA2300"));
+        QVERIFY(!edit->isEnabled());
+        const QString shown = edit->text();
+        UserInput::tryText(edit, QStringLiteral("05/10/2021 and a great deal more than a date"), into);
+        UserInput::tryText(edit, QStringLiteral("05/10/2021"), into);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(UserInput::noteBeside(edit), QString());
+        s.settle();
+        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
+        QCOMPARE(s.stored(QStringLiteral("A2300")).toString(), QStringLiteral("2026-03-10"));
         VERIFY_DIALOGS(s.dialogs);
     }
 

@@ -1,8 +1,10 @@
 #include "TestMain.h"
 
 #include "RuleScenario.h"
+#include "UserInput.h"
 #include "platform/controls/DBComboBox.h"
 #include "platform/controls/DBDateEdit.h"
+#include "platform/controls/DBNavigator.h"
 #include "platform/controls/PageControl.h"
 #include "platform/data/Field.h"
 
@@ -277,6 +279,67 @@ private Q_SLOTS:
         s.showPage(pageNumber);
         s.typeInto(edit, QStringLiteral("1234567890"));
         QCOMPARE(s.c<QLineEdit>(edit)->text(), QStringLiteral("123456789"));
+    }
+
+    // The minutes hold nine characters by every way in, as typed: what would
+    // be longer is refused whole, and the words name the box and the length.
+    void minutesHoldNineByEveryWayIn_data() { UserInput::addTextWayRows(); }
+    void minutesHoldNineByEveryWayIn()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        RuleScenario s({{"O0400B1", 10}});
+        s.showPage(25);
+        auto* edit = s.c<QLineEdit>(QStringLiteral("edtO0400A1"));
+        const QString tooLong = QStringLiteral("O0400A1: the box holds at most 9 characters; with the text it would hold %1.");
+        const struct {
+            const char* before;
+            const char* text;
+            const char* shown;
+            QString told;
+        } cases[] {
+            {"", "1234567890123", "", tooLong.arg(13)},
+            {"-5", "1234567890", "-5", tooLong.arg(12)},
+            {"123456789", "7", "123456789", tooLong.arg(10)},
+            {"12", "3456789", "123456789", QString()},
+        };
+        for (const auto& c : cases) {
+            s.typeInto(QStringLiteral("edtO0400A1"), QString::fromLatin1(c.before));
+            edit->end(false);
+            if (!c.told.isEmpty() && !UserInput::toldBeside(into))
+                s.dialogs.expect(Dialogs::Kind::Error, c.told);
+            UserInput::putText(edit, QString::fromLatin1(c.text), into);
+            QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+            QCOMPARE(edit->text(), QString::fromLatin1(c.shown));
+            if (UserInput::toldBeside(into) && !c.told.isEmpty())
+                QCOMPARE(UserInput::noteBeside(edit), c.told);
+        }
+    }
+
+    // The dates of a row without minutes are off: nothing enters them by any
+    // way, nothing is said, and the post stores none.
+    void theDatesOfARowWithoutMinutesTakeNothing_data() { UserInput::addTextWayRows(); }
+    void theDatesOfARowWithoutMinutesTakeNothing()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        RuleScenario s({{"O0400A1", 0}, {"O0400A2", 0}, {"O0400A3", 0}, {"O0400B1", 10}});
+        s.showPage(25);
+        for (const char* name : {"edtO0400A5", "edtO0400A6", "cmbO0400A3A"}) {
+            auto* box = s.c<QLineEdit>(QString::fromLatin1(name));
+            QVERIFY(!box->isEnabled());
+            UserInput::tryText(box, QStringLiteral("05/10/2021"), into);
+            QCOMPARE(box->text(), QString());
+            QCOMPARE(UserInput::noteBeside(box), QString());
+        }
+        s.settle();
+        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
+        for (const char* column : {"O0400A5", "O0400A6", "O0400A3A"})
+            QCOMPARE(storedText(s, QString::fromLatin1(column)), QStringLiteral("null"));
     }
 
     void lockedWindowWritesNothing()

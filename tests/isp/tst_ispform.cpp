@@ -322,14 +322,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");    // after leaving
         QTest::addColumn<QString>("message");  // empty: none, the box is left
-        QTest::addColumn<bool>("asTyped");     // the key is refused as it is typed, and the rest is kept
+        QTest::addColumn<bool>("asTyped");     // the key is refused as it is typed, told beside the box, and the rest is kept
         const QString notAmount = QStringLiteral("%1: \"%2\" is not an amount. Type the dollars with at most two "
                                                  "decimals after a point, such as 1234.50 or 1,234.50.");
         const QString notDate = QStringLiteral("%1: \"%2\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
         const QString allDigits = QStringLiteral("%1: type all 9 digits, or leave the box empty.");
         QTest::newRow("rate, grouped") << "edt18d" << "1,234.5" << "1,234.50" << "" << false;
         QTest::newRow("rate, decimal comma") << "edt18d" << "10,50" << "10,50" << notAmount.arg("Rate, row 4", "10,50") << false;
-        QTest::newRow("rate, 14th digit not taken") << "edt18d" << "12345678901234" << "1,234,567,890,123.00" << "" << false;
+        QTest::newRow("rate, 14th digit not taken")
+            << "edt18d" << "12345678901234" << "1,234,567,890,123.00"
+            << "Rate, row 4: \"12345678901234\" would be no amount. The box takes dollars with at most 13 digits before a "
+               "point and two after it, such as 1234.50 or 1,234.50."
+            << true;
         QTest::newRow("annual cost, bad grouping") << "edt19i" << "1,2345" << "1,2345" << notAmount.arg("Annual Cost, row 9", "1,2345") << false;
         QTest::newRow("annual cost, largest") << "edt19i" << "9999999999999.99" << "9,999,999,999,999.99" << "" << false;
         QTest::newRow("units, leading zeros") << "edt17d" << "0000000000000000000012" << "0000000000000000000012" << "" << false;
@@ -362,10 +366,10 @@ private Q_SLOTS:
             form.chk15[row]->setChecked(true);
         auto* edit = form.image1->findChild<QLineEdit*>(box);
         QVERIFY(edit);
-        if (asTyped)
-            f.dialogs.expect(Dialogs::Kind::Plain, message);
         Form::typeInto(edit, keys);
-        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        VERIFY_DIALOGS(f.dialogs);
+        // A key refused as it is typed is told beside the box, and the keys after it go in.
+        QCOMPARE(UserInput::noteBeside(edit), asTyped ? message : QString());
         const bool refusedOnLeaving = !message.isEmpty() && !asTyped;
         if (refusedOnLeaving)
             f.dialogs.expect(Dialogs::Kind::Plain, message);
@@ -448,10 +452,14 @@ private Q_SLOTS:
             c.box->setFocus(Qt::MouseFocusReason);
             c.box->selectAll();
             QTest::keyClick(c.box, Qt::Key_Delete);
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty() && !UserInput::toldBeside(into))
                 f.dialogs.expect(Dialogs::Kind::Plain, c.message);
             UserInput::putText(c.box, c.text, into);
             QTRY_VERIFY2(f.dialogs.verify(), qPrintable(c.text + QStringLiteral(": ") + f.dialogs.problems()));
+            if (!UserInput::toldBeside(into))
+                QCOMPARE(UserInput::noteBeside(c.box), QString());
+            else if (!c.message.isEmpty())
+                QCOMPARE(UserInput::noteBeside(c.box), c.message);
             QCOMPARE(c.box->text(), c.shown);
         }
         // Each refusal came once; no box follows late.
@@ -481,6 +489,14 @@ private Q_SLOTS:
                                              << "County: the box holds at most 3 digits; with the text it would hold 4.";
         QTest::newRow("vendor, a blank") << "edt16a" << "" << "12 34" << ""
                                          << "Vendor #, row 1: \" \" cannot go into this box, which takes digits only.";
+        QTest::newRow("middle initial, one past the box") << "edt3c" << "" << "AB" << ""
+                                                          << "Middle Init.: the box holds at most 1 character; with the text it would hold 2.";
+        const QString amount = QStringLiteral("dollars with at most 13 digits before a point and two after it, such as 1234.50 or 1,234.50.");
+        QTest::newRow("rate, three decimals") << "edt18a" << "" << "12.345" << ""
+                                              << "Rate, row 1: \"12.345\" would be no amount. The box takes " + amount;
+        QTest::newRow("rate, a letter") << "edt18a" << "1" << "2a" << "1"
+                                        << "Rate, row 1: \"a\" cannot go into this box, which takes " + amount;
+        QTest::newRow("rate, cents") << "edt18a" << "12" << ".50" << "12.50" << "";
     }
     void textInOnePieceIsNamed()
     {
@@ -535,6 +551,30 @@ private Q_SLOTS:
         QTest::mouseClick(form.edt8, Qt::LeftButton, {}, QPoint(form.edt8->width() * 2 / 3, form.edt8->height() / 2));
         QTest::keyClicks(form.edt8, QStringLiteral("123456789"));
         QCOMPARE(form.edt8->text(), QStringLiteral("123-45-6789"));
+    }
+
+    // Typing on after a key a box refuses loses none of the keys after it:
+    // each goes into the box, as a nurse types them through the window with
+    // the program running between keys; the refusal is told beside the box,
+    // which keeps the focus.
+    void typingOnAfterARefusedKeyLosesNoKey()
+    {
+        Form f;
+        f.dialogs.setShowsWindows(true);
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.edt3a->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.edt3a);
+        for (const char key : QByteArray("O*Brien")) {
+            QTest::keyClick(form.windowHandle(), key);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(form.edt3a->text(), QStringLiteral("OBrien"));
+        QCOMPARE(UserInput::noteBeside(form.edt3a),
+                 QStringLiteral("Last Name: \"*\" cannot be part of a 278 request, which separates its values with it."));
+        QCOMPARE(QApplication::focusWidget(), form.edt3a);
+        QCOMPARE(QApplication::activeWindow(), &form);
+        VERIFY_DIALOGS(f.dialogs);
     }
 
     // A character beyond the basic plane counts as one and is never cut in half.

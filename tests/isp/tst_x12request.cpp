@@ -415,7 +415,7 @@ private Q_SLOTS:
             QVERIFY2(!accepted, e.what());
             // Whole, whatever the value holds: a control character in it is named, and what it must be follows.
             QString named = value;
-            named.replace(QChar(0), QStringLiteral("U+0000")).replace(QLatin1Char('\t'), QStringLiteral("U+0009")).replace(QLatin1Char('\n'), QStringLiteral("U+000A"));
+            named.replace(QChar(0), QStringLiteral("<U+0000>")).replace(QLatin1Char('\t'), QStringLiteral("<U+0009>")).replace(QLatin1Char('\n'), QStringLiteral("<U+000A>"));
             const QString message = QString::fromUtf8(e.what());
             QVERIFY2(message.contains(key), e.what());
             QVERIFY2(message.contains(QStringLiteral("\"%1\"; it must be ").arg(named)), e.what());

@@ -4,6 +4,7 @@
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 #include "assessment/AssessmentOpening.h"
 #include "lists/NewAssessmentEntry.h"
 #include "lists/WatchedEdit.h"
@@ -245,12 +246,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("after");
-        QTest::newRow("Medicaid: digits after digits") << "medicaid" << "1234" << "5678" << "12345678";
-        QTest::newRow("Medicaid: N after digits") << "medicaid" << "12345678" << "N" << "12345678";
-        QTest::newRow("Medicaid: + alone") << "medicaid" << "" << "+" << "+";
-        QTest::newRow("Medicaid: past nine characters") << "medicaid" << "12345678" << "90" << "12345678";
-        QTest::newRow("SSN: digits with a blank") << "ssn" << "123" << " 45" << "123";
-        QTest::newRow("SSN: digits") << "ssn" << "123" << "45" << "12345";
+        QTest::addColumn<QString>("message");  // empty: none
+        const QString medicaidTakes = QStringLiteral("which takes digits, or \"+\" or \"N\" alone.");
+        QTest::newRow("Medicaid: digits after digits") << "medicaid" << "1234" << "5678" << "12345678" << "";
+        QTest::newRow("Medicaid: N after digits") << "medicaid" << "12345678" << "N" << "12345678"
+                                                  << "A0700: \"N\" cannot go into this box, " + medicaidTakes;
+        QTest::newRow("Medicaid: digits after N") << "medicaid" << "N" << "12" << "N"
+                                                  << "A0700: \"N\" cannot go into this box, " + medicaidTakes;
+        QTest::newRow("Medicaid: + alone") << "medicaid" << "" << "+" << "+" << "";
+        QTest::newRow("Medicaid: past nine characters") << "medicaid" << "12345678" << "90" << "12345678"
+                                                        << "A0700: the box holds at most 9 characters; with the text it would hold 10.";
+        QTest::newRow("SSN: digits with a blank") << "ssn" << "123" << " 45" << "123"
+                                                  << "A0600A: \" \" cannot go into this box, which takes digits only.";
+        QTest::newRow("SSN: digits") << "ssn" << "123" << "45" << "12345" << "";
     }
     void pasteIsJudgedByTheTextItLeaves()
     {
@@ -258,13 +266,55 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, pasted);
         QFETCH(QString, after);
+        QFETCH(QString, message);
         AddNew a;
         WatchedEdit* edit = field == QLatin1String("ssn") ? a.form->JvDBMaskEdit1 : a.form->JvDBMaskEdit3;
         edit->setFocus();
         edit->setText(before);
+        if (!message.isEmpty())
+            a.dialogs.expect(Dialogs::Kind::Plain, message);
         QApplication::clipboard()->setText(pasted);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY2(a.dialogs.verify(), qPrintable(a.dialogs.problems()));
         QCOMPARE(edit->text(), after);
+    }
+
+    // Every way text comes in meets the rule typing meets, and what is
+    // refused is named with what the number fields take.
+    void everyWayInIsJudgedAsTyping_data() { UserInput::addTextWayRows(); }
+    void everyWayInIsJudgedAsTyping()
+    {
+        QFETCH(int, way);
+        const auto into = UserInput::TextWay(way);
+        if (!UserInput::platformHas(into))
+            QSKIP("this platform has no selection to paste with a middle click");
+        AddNew a;
+        const QString longer = QStringLiteral(" The box holds at most 9 characters; with the text it would hold 11.");
+        const struct {
+            QLineEdit* box;
+            const char* text;
+            QString told;
+        } cases[] {
+            {a.form->JvDBMaskEdit1, "12B/0x/2021",
+             QStringLiteral("A0600A: \"B\", \"/\" and \"x\" cannot go into this box, which takes digits only.") + longer},
+            {a.form->JvDBMaskEdit1, "12345678X", QStringLiteral("A0600A: \"X\" cannot go into this box, which takes digits only.")},
+            {a.form->JvDBMaskEdit3, "12B/0x/2021",
+             QStringLiteral("A0700: \"B\", \"/\" and \"x\" cannot go into this box, which takes digits, or \"+\" or \"N\" alone.")
+                 + longer},
+            {a.form->DBEdit7, "AB", QStringLiteral("A0500B: the box holds at most 1 character; with the text it would hold 2.")},
+            {a.form->JvDBMaskEdit1, "123456789", QString()},
+        };
+        for (const auto& c : cases) {
+            c.box->setFocus();
+            c.box->clear();
+            if (!c.told.isEmpty() && !UserInput::toldBeside(into))
+                a.dialogs.expect(Dialogs::Kind::Plain, c.told);
+            UserInput::putText(c.box, QString::fromLatin1(c.text), into);
+            QTRY_VERIFY2(a.dialogs.verify(), qPrintable(a.dialogs.problems()));
+            QCOMPARE(c.box->text(), c.told.isEmpty() ? QString::fromLatin1(c.text) : QString());
+            if (UserInput::toldBeside(into) && !c.told.isEmpty())
+                QCOMPARE(UserInput::noteBeside(c.box), c.told);
+        }
     }
 
     void altGrCharactersAreJudgedLikeTypedOnes()

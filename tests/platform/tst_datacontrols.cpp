@@ -450,10 +450,11 @@ private Q_SLOTS:
             w.pages->setActivePage(1);
         edit->setFocus();
         w.table.post();  // browsing: what is taken puts the record into edit state
-        if (!message.isEmpty())
+        if (!message.isEmpty() && !UserInput::toldBeside(into))
             f.dialogs.expect(Dialogs::Kind::Error, message);
         UserInput::putText(edit, text, into);
         QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        QCOMPARE(UserInput::noteBeside(edit), UserInput::toldBeside(into) ? message : QString());
         QCOMPARE(edit->text(), shown);
         QCOMPARE(w.table.state(), message.isEmpty() ? DataSet::State::Edit : DataSet::State::Browse);
         w.table.post();

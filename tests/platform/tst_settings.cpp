@@ -203,7 +203,7 @@ private Q_SLOTS:
             QVERIFY2(!error.isEmpty() && message.contains(error), e.what());
             QVERIFY2(message.contains(key) && message.contains(QStringLiteral("tendrel.ini")), "the message names the setting and its file");
             // The value whole, its NUL named, and what it must be after it.
-            const QString named = QString(text).replace(QChar(0), QStringLiteral("U+0000"));
+            const QString named = QString(text).replace(QChar(0), QStringLiteral("<U+0000>"));
             QVERIFY2(message.contains(QStringLiteral("\"%1\"; it must be %2").arg(named, error)), e.what());
         }
     }

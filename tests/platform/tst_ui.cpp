@@ -136,9 +136,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("named");
-        QTest::newRow("a NUL") << QStringLiteral("SEND%1ER").arg(QChar(0)) << "SENDU+0000ER";
-        QTest::newRow("a tab and a line break") << "a\tb\nc" << "aU+0009bU+000Ac";
-        QTest::newRow("DEL and a C1 control") << QStringLiteral("x%1y%2").arg(QChar(0x7F), QChar(0x85)) << "xU+007FyU+0085";
+        QTest::newRow("a NUL") << QStringLiteral("SEND%1ER").arg(QChar(0)) << "SEND<U+0000>ER";
+        QTest::newRow("a tab and a line break") << "a\tb\nc" << "a<U+0009>b<U+000A>c";
+        QTest::newRow("DEL and a C1 control") << QStringLiteral("x%1y%2").arg(QChar(0x7F), QChar(0x85)) << "x<U+007F>y<U+0085>";
+        QTest::newRow("a NUL between digits") << QStringLiteral("54") + QChar(0) + QStringLiteral("3") << "54<U+0000>3";
         QTest::newRow("letters, a space and a joiner") << QStringLiteral("Zoë %1!").arg(QChar(0x200D)) << QStringLiteral("Zoë %1!").arg(QChar(0x200D));
     }
     void controlCharactersAreNamed()

@@ -1,5 +1,7 @@
 #include "UserInput.h"
 
+#include "platform/controls/EntryNotice.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -94,9 +96,68 @@ void addTextWayRows()
         QTest::addRow("%s", nameOf(way)) << int(way);
 }
 
+bool toldBeside(TextWay way) { return way == TextWay::InputMethod; }
+
+QString noteBeside(const QLineEdit* box)
+{
+    const EntryNotice* notice = EntryNotice::shownFor(box);
+    return notice ? notice->text() : QString();
+}
+
 bool platformHas(TextWay way) { return way != TextWay::MiddleClick || QGuiApplication::clipboard()->supportsSelection(); }
 
-void putText(QLineEdit* box, const QString& text, TextWay way)
+DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action)
+{
+    const QPoint middle = box->visibleRegion().boundingRect().center();
+    QMimeData dragged;
+    dragged.setText(text);
+    DragAnswer answer;
+    QDragEnterEvent enter(middle, action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(middle, action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    answer.moveAccepted = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    QDropEvent drop(middle, action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    answer.dropAccepted = drop.isAccepted();
+    answer.dropAction = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    return answer;
+}
+
+// Pastes with the box's context menu, opened with the right button through
+// the window as the desktop does it; a box that must take the text fails the
+// test when it shows no menu with a working Paste.
+void pasteFromContextMenu(QLineEdit* box, const QString& text, QPoint middle, bool mustOffer)
+{
+    QGuiApplication::clipboard()->setText(text);
+    const QPoint at = box->mapTo(box->window(), middle);
+    if (box->window()->childAt(at) != box) {
+        QTest::qFail("the box cannot be seen to click on", __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, at);
+    // The menu opens as the button is clicked, or not at all.
+    QMenu* menu = nullptr;
+    const auto opened = [&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; };
+    if (mustOffer ? !QTest::qWaitFor(opened) : !opened()) {
+        if (mustOffer)
+            QTest::qFail("the box's context menu did not open", __FILE__, __LINE__);
+        return;
+    }
+    const QList<QAction*> actions = menu->actions();
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
+    if (paste == actions.cend() || !(*paste)->isEnabled()) {
+        if (mustOffer)
+            QTest::qFail("the box's context menu has no Paste", __FILE__, __LINE__);
+        menu->close();
+        return;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*paste).center());
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
+        QTest::qFail("the box's context menu did not close", __FILE__, __LINE__);
+}
+
+void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     // The nurse scrolls to the box first, and points at what she sees of it.
@@ -114,46 +175,12 @@ void putText(QLineEdit* box, const QString& text, TextWay way)
         clipboard->setText(text);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         break;
-    case TextWay::ContextMenuPaste: {
-        clipboard->setText(text);
-        // Through the window, as the right button comes from the desktop: that opens the menu.
-        const QPoint at = box->mapTo(box->window(), middle);
-        if (box->window()->childAt(at) != box) {
-            QTest::qFail("the box cannot be seen to click on", __FILE__, __LINE__);
-            return;
-        }
-        QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, at);
-        QMenu* menu = nullptr;
-        if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; })) {
-            QTest::qFail("the box's context menu did not open", __FILE__, __LINE__);
-            return;
-        }
-        const QList<QAction*> actions = menu->actions();
-        const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
-        if (paste == actions.cend()) {
-            QTest::qFail("the box's context menu has no Paste", __FILE__, __LINE__);
-            return;
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*paste).center());
-        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
-            QTest::qFail("the box's context menu did not close", __FILE__, __LINE__);
-        break;
-    }
+    case TextWay::ContextMenuPaste: pasteFromContextMenu(box, text, middle, mustOffer); break;
     case TextWay::MiddleClick:
         clipboard->setText(text, QClipboard::Selection);
         QTest::mouseClick(box, Qt::MiddleButton, {}, middle);
         break;
-    case TextWay::Drop: {
-        QMimeData dragged;
-        dragged.setText(text);
-        QDragEnterEvent enter(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
-        QDragMoveEvent move(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &move);
-        QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &drop);
-        break;
-    }
+    case TextWay::Drop: dragOnto(box, text); break;
     case TextWay::InputMethod: {
         QInputMethodEvent composing(text, {});
         QApplication::sendEvent(box, &composing);
@@ -164,5 +191,9 @@ void putText(QLineEdit* box, const QString& text, TextWay way)
     }
     }
 }
+
+void putText(QLineEdit* box, const QString& text, TextWay way) { offerText(box, text, way, true); }
+
+void tryText(QLineEdit* box, const QString& text, TextWay way) { offerText(box, text, way, false); }
 
 }  // namespace UserInput

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QComboBox;
 class QLineEdit;
 class QString;
@@ -24,10 +26,25 @@ const char* nameOf(TextWay way);
 void addTextWayRows();
 // Whether the platform has the way (a middle click pastes only where there is a selection clipboard).
 bool platformHas(TextWay way);
+// Whether a refusal of text that comes this way is told beside the box, as
+// for typed keys (an input method's text is typed), not in a message box.
+bool toldBeside(TextWay way);
+// The words told beside the box now; empty when nothing is.
+QString noteBeside(const QLineEdit* box);
+// What a box answered a drag of text from another program over its middle.
+struct DragAnswer {
+    bool moveAccepted = false;   // the drag's cursor says the drop would be taken
+    bool dropAccepted = false;   // the source is told the text was taken
+    Qt::DropAction dropAction = Qt::IgnoreAction;  // what the source is told was done with it
+};
+DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action = Qt::CopyAction);
 // Puts the text into the box the way a nurse does it: copied and pasted
 // with the keys, the box's context menu or a middle click, dragged in from
 // another program, or finished in an input method. The box has the focus
 // and its window is active.
 void putText(QLineEdit* box, const QString& text, TextWay way);
+// The same for a box that may be off: a context menu that does not open, or
+// whose Paste is off, is no failure (a menu shown is closed again).
+void tryText(QLineEdit* box, const QString& text, TextWay way);
 
 }  // namespace UserInput

@@ -231,7 +231,6 @@ def page24():
 def therapy_row(p, row, title, skip_text, days_name, days_events, date_events, ongoing_rule, cotreat_group,
                 minute_events, b3_exit=None, last_exit=None):
     head_row(p, "", title)
-    keypress = "edtO0400A1KeyPress"
     texts = {1: "1. Individual minutes - record the total number of minutes this therapy was administered to the"
                 " individual individually in the last 7 days",
              2: "2. Concurrent minutes - record the total number of minutes this therapy was administered to the"
@@ -242,7 +241,7 @@ def therapy_row(p, row, title, skip_text, days_name, days_events, date_events, o
         y = p.y
         p.frame(36)
         p.lines(TEXT_X, y + 4, [t for t in __import__("textwrap").wrap(texts[n], 100)], pitch=14)
-        ev = {"change": "edtO0400%s%dChange" % (row, n), "keyPress": keypress}
+        ev = {"change": "edtO0400%s%dChange" % (row, n)}
         if n == 3 and b3_exit:
             ev["exit"] = b3_exit
         p.bind("O0400%s%d" % (row, n), LEFT + 20, y + 7, 70, 21, events=ev)
@@ -255,8 +254,7 @@ def therapy_row(p, row, title, skip_text, days_name, days_events, date_events, o
     p.frame(36)
     p.lines(TEXT_X, y + 4, ["3A. Co-treatment minutes - record the total number of minutes this therapy was"
                             " administered to the individual", "in co-treatment sessions in the last 7 days"], pitch=14)
-    p.bind("O0400%s3A" % row, LEFT + 20, y + 7, 70, 21, name="cmbO0400%s3A" % row, kind="rzedit",
-           events={"keyPress": keypress})
+    p.bind("O0400%s3A" % row, LEFT + 20, y + 7, 70, 21, name="cmbO0400%s3A" % row, kind="rzedit")
     p.end_group()
     p.group("gbO0400%s2" % row)
     y = p.y
@@ -318,7 +316,7 @@ def page26():
         p.lines(TEXT_X, y + 4, ["1. Total minutes - record the total number of minutes this therapy was administered"
                                 " to the individual", "in the last 7 days"], pitch=14)
         p.label(TEXT_X + 140, y + 18, skip, italic=True)
-        ev = {"change": "edtO0400%s1Change" % row, "keyPress": "edtO0400A1KeyPress"}
+        ev = {"change": "edtO0400%s1Change" % row}
         if row == "F":
             ev["exit"] = "edtO0400F1Exit"
         p.bind("O0400%s1" % row, LEFT + 20, y + 9, 70, 21, events=ev)

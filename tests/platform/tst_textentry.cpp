@@ -1,0 +1,405 @@
+// Every kind of one-line box, by every way text comes into it: a box that
+// is off takes nothing and says nothing; what a box refuses leaves it as it
+// was, also when an input method had already put its composition over the
+// selection, and a refused drop is refused to its source; a key the box does
+// not take never enters it, whatever kind of character it types.
+
+#include "TestMain.h"
+
+#include "DataDemoWindow.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "UserInput.h"
+#include "isp/IspControls.h"
+#include "platform/controls/DBDateEdit.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/EntryNotice.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/Table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+// One box of each kind on a window: the assessment's, bound to a row of the
+// test table, and the plan's, named by their tool tips as the plan names them.
+struct Boxes {
+    TestDatabase db;
+    ScriptedDialogs dialogs;
+    qint64 id = 0;
+    Table table {db.connection(), QStringLiteral("answers")};
+    DataSource source {&table};
+    QWidget window;
+    QGroupBox* group = new QGroupBox(&window);
+    QMap<QString, QLineEdit*> boxes;
+
+    Boxes()
+    {
+        dialogs.setStrict(true);
+        DataDemoWindow::createTable(db.connection());
+        id = DataDemoWindow::addRow(db.connection(), {});
+        auto* layout = new QVBoxLayout(group);
+        const auto bound = [&](DBEdit* edit, const char* field) {
+            edit->setDataSource(&source);
+            edit->setDataField(QString::fromLatin1(field));
+            return edit;
+        };
+        auto* mask = new DBMaskEdit(group);
+        mask->setInputMask(QStringLiteral("9999; "));
+        add(QStringLiteral("text"), bound(new DBEdit(group), "NAME"));
+        add(QStringLiteral("number"), bound(new DBEdit(group), "SCORE"));
+        add(QStringLiteral("mask"), bound(mask, "ANSWER"));
+        add(QStringLiteral("date"), bound(new DBDateEdit(group), "BORN"));
+        add(QStringLiteral("plan date"), new PlanDateEdit(group), QStringLiteral("Effective Date"));
+        auto* digits = add(QStringLiteral("digits"), new QLineEdit(group), QStringLiteral("Medicaid #"));
+        acceptDigitsOnly(digits, 9);
+        auto* name = add(QStringLiteral("x12 text"), new QLineEdit(group), QStringLiteral("Last Name"));
+        acceptX12Text(name, 20);
+        add(QStringLiteral("social security"), new SocialSecurityEdit(group), QStringLiteral("Social Security#"));
+        add(QStringLiteral("amount"), new CurrencyEdit(group), QStringLiteral("Rate, row 4"));
+        for (QLineEdit* box : std::as_const(boxes))
+            layout->addWidget(box);
+        (new QVBoxLayout(&window))->addWidget(group);
+        table.setFilter(QStringLiteral("ID"), id);
+        table.open();
+        table.edit();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the window did not become active");
+    }
+    QLineEdit* add(const QString& kind, QLineEdit* box, const QString& name = {})
+    {
+        box->setObjectName(kind);
+        box->setToolTip(name);
+        boxes.insert(kind, box);
+        return box;
+    }
+    QLineEdit* box(const QString& kind) const { return boxes.value(kind); }
+    QString stored(const QString& column)
+    {
+        return db.scalar(QStringLiteral("SELECT quote(%1) FROM answers WHERE ID = ?").arg(column), {id}).toString();
+    }
+};
+
+struct Shown {
+    QString text;
+    QString selected;
+    int cursor = 0;
+    bool operator==(const Shown&) const = default;
+};
+Shown shownBy(const QLineEdit* box) { return {box->displayText(), box->selectedText(), box->cursorPosition()}; }
+char* toString(const Shown& s)
+{
+    return QTest::toString(QStringLiteral("\"%1\", \"%2\" selected, cursor at %3").arg(s.text, s.selected).arg(s.cursor));
+}
+
+// An input method composes over what is selected, then commits.
+void compose(QLineEdit* box, const QString& commit)
+{
+    QInputMethodEvent composing(commit.left(2), {});
+    QApplication::sendEvent(box, &composing);
+    QInputMethodEvent composingMore(commit, {});
+    QApplication::sendEvent(box, &composingMore);
+    QInputMethodEvent finished;
+    finished.setCommitString(commit);
+    QApplication::sendEvent(box, &finished);
+}
+
+const QStringList kKinds {QStringLiteral("text"),      QStringLiteral("number"),  QStringLiteral("mask"),
+                          QStringLiteral("date"),      QStringLiteral("plan date"), QStringLiteral("digits"),
+                          QStringLiteral("x12 text"),  QStringLiteral("social security"), QStringLiteral("amount")};
+
+}  // namespace
+
+class TestTextEntry : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Disabled on its own, inside a disabled group, or read-only: nothing
+    // enters by any way, nothing is said, and a post stores nothing.
+    void aBoxThatIsOffTakesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("off");
+        for (const QString& kind : kKinds) {
+            for (const char* off : {"disabled", "in a disabled group", "read-only"})
+                QTest::addRow("%s, %s", qPrintable(kind), off) << kind << QString::fromLatin1(off);
+        }
+    }
+    void aBoxThatIsOffTakesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, off);
+        Boxes b;
+        QLineEdit* box = b.box(kind);
+        box->setFocus();
+        const Shown before = shownBy(box);
+        if (off == QLatin1String("disabled"))
+            box->setEnabled(false);
+        else if (off == QLatin1String("read-only"))
+            box->setReadOnly(true);
+        else
+            b.group->setEnabled(false);
+        const QString text = QStringLiteral("1234");
+        QTest::keyClicks(box, text);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("\u200C"), Qt::ShiftModifier);
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        if (QApplication::clipboard()->supportsSelection()) {
+            QApplication::clipboard()->setText(text, QClipboard::Selection);
+            QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
+        }
+        // The context menu, if the box shows one, offers no Paste that works.
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
+        QApplication::sendEvent(box, &menuAsked);
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                QVERIFY2(!action->text().startsWith(QLatin1String("&Paste")) || !action->isEnabled(), "Paste is offered");
+            menu->close();
+        }
+        const UserInput::DragAnswer dragged = UserInput::dragOnto(box, text, Qt::MoveAction);
+        QVERIFY(!dragged.moveAccepted);
+        QVERIFY(!dragged.dropAccepted);
+        QCOMPARE(dragged.dropAction, Qt::IgnoreAction);
+        compose(box, text);
+        QCoreApplication::processEvents();
+        QCOMPARE(shownBy(box), before);
+        QCOMPARE(UserInput::noteBeside(box), QString());
+        VERIFY_DIALOGS(b.dialogs);
+        b.table.post();
+        for (const char* column : {"NAME", "SCORE", "ANSWER", "BORN"})
+            QCOMPARE(b.stored(QString::fromLatin1(column)), QStringLiteral("NULL"));
+    }
+
+    // The composition has taken the selection's place when its commit is
+    // refused: the box shows its text again, with the same selection and
+    // cursor; the refusal is told beside the box, as typing is.
+    void aRefusedCommitLeavesTheBoxAsItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectLength");  // negative: the cursor at the selection's start
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("told");
+        const QString date = QStringLiteral("%1: \"B\" and \"x\" cannot go into this box, which takes a date typed as %2. "
+                                            "The box holds at most 10 characters; with the text it would hold 11.");
+        QTest::newRow("date, all of it") << "date" << "3/10/2026" << 0 << 9 << "12B/0x/2021"
+                                         << date.arg(QStringLiteral("BORN"), QStringLiteral("M/D/YYYY, such as 1/31/1950"));
+        QTest::newRow("plan date, all of it") << "plan date" << "03/10/2026" << 0 << 10 << "12B/0x/2021"
+                                              << date.arg(QStringLiteral("Effective Date"), QStringLiteral("MM/DD/YYYY"));
+        QTest::newRow("name, all of it") << "x12 text" << "Rodriguez" << 0 << 9 << "O*Neil"
+                                         << "Last Name: \"*\" cannot be part of a 278 request, which separates its values with it.";
+        QTest::newRow("name, a part, selected backwards") << "x12 text" << "Rodriguez" << 2 << -3 << "O*Neil"
+                                                          << "Last Name: \"*\" cannot be part of a 278 request, which separates its values with it.";
+        QTest::newRow("digits, all of them") << "digits" << "512345678" << 0 << 9 << "12*4"
+                                             << "Medicaid #: \"*\" cannot go into this box, which takes digits only.";
+        QTest::newRow("number, a part") << "number" << "1250" << 1 << 2 << "1a"
+                                        << "SCORE: \"a\" cannot go into this box, which takes a whole number in digits.";
+        QTest::newRow("text, all of it") << "text" << "Lee" << 0 << 3 << QStringLiteral("Ann\u200F")
+                                         << "NAME: U+200F cannot go into this box, which takes printable characters only.";
+    }
+    void aRefusedCommitLeavesTheBoxAsItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(QString, commit);
+        QFETCH(QString, told);
+        Boxes b;
+        QLineEdit* box = b.box(kind);
+        box->setFocus();
+        QTest::keyClicks(box, before);
+        QCOMPARE(box->text(), before);
+        if (selectLength < 0)
+            box->setSelection(selectFrom - selectLength, selectLength);
+        else
+            box->setSelection(selectFrom, selectLength);
+        const Shown shown = shownBy(box);
+        compose(box, commit);
+        QCOMPARE(shownBy(box), shown);
+        QCOMPARE(UserInput::noteBeside(box), told);
+        QCOMPARE(QApplication::focusWidget(), box);
+        // And a commit the box takes goes in over the selection.
+        box->selectAll();
+        const QString taken = kind == QLatin1String("number") || kind == QLatin1String("digits") ? QStringLiteral("42")
+                                                                                                 : QStringLiteral("5/6/2021");
+        compose(box, taken);
+        QCOMPARE(box->text(), taken);
+        VERIFY_DIALOGS(b.dialogs);
+    }
+
+    // The drag says over the box that it will not be taken, and the source is
+    // told so at the drop and keeps its text; the drop is told in one message.
+    void aRefusedDropIsRefusedToItsSource_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("message");  // empty: taken
+        QTest::newRow("date, letters") << "date" << "" << "12B/0x/2021"
+                                       << "BORN: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, such as "
+                                          "1/31/1950. The box holds at most 10 characters; with the text it would hold 11.";
+        QTest::newRow("date, a date") << "date" << "" << "1/31/2021" << "";
+        QTest::newRow("number, digits past a sign") << "number" << "-5" << "12" << "";
+        QTest::newRow("digits, past nine") << "digits" << "5" << "123456789"
+                                           << "Medicaid #: the box holds at most 9 digits; with the text it would hold 10.";
+        QTest::newRow("amount, three decimals") << "amount" << "" << "1.234"
+                                                << "Rate, row 4: \"1.234\" would be no amount. The box takes dollars with at most 13 "
+                                                   "digits before a point and two after it, such as 1234.50 or 1,234.50.";
+    }
+    void aRefusedDropIsRefusedToItsSource()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, dropped);
+        QFETCH(QString, message);
+        Boxes b;
+        QLineEdit* box = b.box(kind);
+        box->setFocus();
+        QTest::keyClicks(box, before);
+        box->setCursorPosition(box->cursorPositionAt(box->rect().center()));
+        // The assessment's boxes tell it as an error, the plan's plainly.
+        if (!message.isEmpty())
+            b.dialogs.expect(qobject_cast<DBEdit*>(box) ? Dialogs::Kind::Error : Dialogs::Kind::Plain, message);
+        const UserInput::DragAnswer answer = UserInput::dragOnto(box, dropped, Qt::MoveAction);
+        QTRY_VERIFY2(b.dialogs.verify(), qPrintable(b.dialogs.problems()));
+        const bool taken = message.isEmpty();
+        QCOMPARE(answer.moveAccepted, taken);
+        QCOMPARE(answer.dropAccepted, taken);
+        QCOMPARE(answer.dropAction, taken ? Qt::MoveAction : Qt::IgnoreAction);
+        QCOMPARE(box->text().size(), taken ? before.size() + dropped.size() : before.size());
+    }
+
+    // Keys that type a character that does not show (a joiner from a Persian
+    // keyboard's Shift+Space, a direction mark, a soft hyphen, a private-use
+    // character) are judged as any key: no box takes one, and a full box is
+    // not made one longer, so nothing is cut from it when it is stored.
+    void unseenCharactersTypedNeverEnter_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        const QString joiner = QStringLiteral("\u200C");
+        QTest::newRow("a full date") << "date" << "12/31/2021" << joiner
+                                     << "BORN: U+200C cannot go into this box, which takes a date typed as M/D/YYYY, such as 1/31/1950. "
+                                        "The box holds at most 10 characters; with the text it would hold 11.";
+        QTest::newRow("plan digits") << "digits" << "5123" << joiner
+                                     << "Medicaid #: U+200C cannot go into this box, which takes digits only.";
+        QTest::newRow("plan date") << "plan date" << "03/1" << joiner
+                                   << "Effective Date: U+200C cannot go into this box, which takes a date typed as MM/DD/YYYY.";
+        QTest::newRow("a full text") << "text" << QString(25, QLatin1Char('x')) << joiner
+                                     << "NAME: U+200C cannot go into this box, which takes printable characters only. "
+                                        "The box holds at most 25 characters; with the text it would hold 26.";
+        QTest::newRow("a name, a direction mark") << "x12 text" << "Lee" << QStringLiteral("\u200F")
+                                                  << "Last Name: U+200F cannot go into this box, which takes printable characters only.";
+        QTest::newRow("a name, a soft hyphen") << "x12 text" << "Lee" << QStringLiteral("\u00AD")
+                                               << "Last Name: U+00AD cannot go into this box, which takes printable characters only.";
+        QTest::newRow("a name, private use") << "x12 text" << "Lee" << QStringLiteral("\uE000")
+                                             << "Last Name: U+E000 cannot go into this box, which takes printable characters only.";
+        QTest::newRow("a number") << "number" << "12" << joiner
+                                  << "SCORE: U+200C cannot go into this box, which takes a whole number in digits.";
+    }
+    void unseenCharactersTypedNeverEnter()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        Boxes b;
+        QLineEdit* box = b.box(kind);
+        box->setFocus();
+        QTest::keyClicks(box, before);
+        QCOMPARE(box->text(), before);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, Qt::ShiftModifier);
+        QCOMPARE(box->text(), before);
+        QCOMPARE(UserInput::noteBeside(box), told);
+        VERIFY_DIALOGS(b.dialogs);
+        if (auto* bound = qobject_cast<DBEdit*>(box)) {
+            b.table.post();
+            const QString column = bound->dataField();
+            QCOMPARE(b.table.field(column)->asText(), before);
+        }
+    }
+
+    // Each paste key pastes from where Qt's own edit takes it on this
+    // platform: on X11, Ctrl+Shift+Insert the selection, the others the clipboard.
+    void pasteKeysTakeFromWhereTheEditTakes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void pasteKeysTakeFromWhereTheEditTakes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Boxes b;
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("111"));
+        if (clipboard->supportsSelection())
+            clipboard->setText(QStringLiteral("222"), QClipboard::Selection);
+        QLineEdit plain(&b.window);
+        plain.setFocus();
+        QTest::keyClick(&plain, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QLineEdit* box = b.box(QStringLiteral("digits"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(box->text(), plain.text());
+        VERIFY_DIALOGS(b.dialogs);
+    }
+
+    // A middle click the box refuses leaves its selection and cursor as they were.
+    void aRefusedMiddleClickKeepsTheSelection()
+    {
+        if (!QApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection to paste with a middle click");
+        Boxes b;
+        QLineEdit* box = b.box(QStringLiteral("digits"));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("5123"));
+        box->setSelection(1, 2);
+        const Shown before = shownBy(box);
+        b.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Medicaid #: \"x\" cannot go into this box, which takes digits only."));
+        QApplication::clipboard()->setText(QStringLiteral("1x"), QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, box->height() / 2));
+        QTRY_VERIFY2(b.dialogs.verify(), qPrintable(b.dialogs.problems()));
+        QCOMPARE(shownBy(box), before);
+    }
+
+    // The note beside the box takes neither the focus nor the keys after it,
+    // and goes once the box is left.
+    void theNoteLeavesTheKeysToTheBox()
+    {
+        Boxes b;
+        QLineEdit* box = b.box(QStringLiteral("digits"));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("51x23"));
+        QCOMPARE(box->text(), QStringLiteral("5123"));
+        EntryNotice* notice = EntryNotice::shownFor(box);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("Medicaid #: \"x\" cannot go into this box, which takes digits only."));
+        QVERIFY(notice->geometry().top() >= box->mapToGlobal(QPoint(0, box->height())).y());
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(QApplication::activeWindow(), &b.window);
+        b.box(QStringLiteral("text"))->setFocus();
+        QTRY_VERIFY(!EntryNotice::shownFor(box));
+        VERIFY_DIALOGS(b.dialogs);
+    }
+};
+
+TENDREL_TEST_MAIN(TestTextEntry)
+#include "tst_textentry.moc"
