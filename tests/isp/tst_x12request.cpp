@@ -6,7 +6,6 @@
 #include "isp/X12Request.h"
 #include "isp/X12Settings.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/MessageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -423,16 +422,16 @@ private Q_SLOTS:
         }
     }
 
-    // Month, day, year, then minutes before hours.
     // A value quoted in a message may hold a NUL: the text reaches the error box whole, the NUL named.
     void errorTextsAreKeptWhole()
     {
         const QString text = QStringLiteral("Rate, row 1: \"1832") + QChar(0) + QStringLiteral("0\" is not an amount.");
-        const QString whole = QStringLiteral("Rate, row 1: \"1832") + MessageText::codePoint(0) + QStringLiteral("0\" is not an amount.");
+        const QString whole = QStringLiteral("Rate, row 1: \"1832<U+0000>0\" is not an amount.");
         QCOMPARE(QString::fromUtf8(X12ValueError(text).what()), whole);
         QCOMPARE(QString::fromUtf8(X12FileError(text).what()), whole);
     }
 
+    // Month, day, year, then minutes before hours.
     void fileNameHasMinutesBeforeHours()
     {
         QCOMPARE(x12FileName(now()), QStringLiteral("ISP.031520210514.txt"));

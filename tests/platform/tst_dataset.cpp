@@ -7,7 +7,6 @@
 #include "platform/data/Query.h"
 #include "platform/data/QueryDataSet.h"
 #include "platform/data/Table.h"
-#include "platform/ui/MessageText.h"
 
 #include <QSignalSpy>
 
@@ -368,8 +367,7 @@ private Q_SLOTS:
     {
         const QString value = QStringLiteral("51") + QChar(0) + QStringLiteral("23");
         const DbError error(QStringLiteral("The value \"%1\" does not fit the column MEDICAID.").arg(value), QSqlError(QStringLiteral("driver says")));
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("The value \"51") + MessageText::codePoint(0)
-                                                      + QStringLiteral("23\" does not fit the column MEDICAID.\ndriver says"));
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("The value \"51<U+0000>23\" does not fit the column MEDICAID.\ndriver says"));
     }
 };
 
