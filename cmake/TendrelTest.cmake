@@ -15,7 +15,7 @@ if(TENDREL_SANITIZE)
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 endif()
 
-# tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...>
+# tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [ON_DISPLAY]
 #                  [FIXTURES <fixtures...>] [ENVIRONMENT <VAR=value...>])
 # tendrel_add_test(NAME <name> COMMAND <target> <args...> ...)
 # Builds one QtTest executable (or runs a program built elsewhere, with
@@ -23,8 +23,11 @@ endif()
 # platform, locale, time zone and a home folder of its own, so tests never
 # touch the user's settings or data and can run in parallel. FIXTURES names
 # CTest fixtures the test needs (set up before it, cleaned up after).
+# ON_DISPLAY runs the test on an X display of its own with a window manager
+# (tests/support/on-display) instead of the offscreen platform, for what only
+# a real window system shows.
 function(tendrel_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
+    cmake_parse_arguments(T "ON_DISPLAY" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
     if(T_COMMAND)
         add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
         list(GET T_COMMAND 0 program)
@@ -34,7 +37,11 @@ function(tendrel_add_test)
     else()
         add_executable(${T_NAME} ${T_SOURCES})
         target_link_libraries(${T_NAME} PRIVATE tendrel_test_support ${T_LIBS} Qt6::Test)
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        if(T_ON_DISPLAY)
+            add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/on-display $<TARGET_FILE:${T_NAME}>)
+        else()
+            add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        endif()
         tendrel_test_needs(${T_NAME})
     endif()
     set(home "${CMAKE_BINARY_DIR}/testhome/${T_NAME}")
