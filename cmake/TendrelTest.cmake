@@ -1,7 +1,8 @@
 # Under TENDREL_SANITIZE every test process (and what it starts) stops at the
-# first report; leaks inside system libraries are suppressed by library in
-# tests/sanitizers/lsan.supp, each with its reason. The checks make the window
-# tests several times slower, so they get a longer time limit. The runtime's
+# first report; leaks and reports inside system libraries are suppressed by
+# library in tests/sanitizers/lsan.supp and asan.supp, each with its reason.
+# The checks make the window tests several times slower, so they get a longer
+# time limit. The runtime's
 # watch over the thread storage of loaded libraries is off: with this glibc it
 # can misread that storage's bounds, and the leak check then crashes at exit
 # (a test passed whole, a run failed by the heap's layout alone).
@@ -10,7 +11,7 @@ set(TENDREL_TEST_TIMEOUT 300)
 if(TENDREL_SANITIZE)
     set(TENDREL_TEST_TIMEOUT 1200)
     set(TENDREL_SANITIZER_ENV
-        "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:intercept_tls_get_addr=0"
+        "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/asan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 endif()
