@@ -1,5 +1,8 @@
 #include "app/WebServiceWait.h"
 
+#include "platform/ui/SplashArea.h"
+#include "platform/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -13,6 +16,10 @@ void WebServiceWait::waitStarted(std::function<void()> cancel)
     window->setAutoClose(false);
     window->setAutoReset(false);
     QObject::connect(window, &QProgressDialog::canceled, window, [cancel = std::move(cancel)] { cancel(); });
+    // Over its opener, but never where the splash of a send shows: that stays
+    // on top, and Cancel must be seen and reached whatever shows meanwhile.
+    window->resize(window->sizeHint());
+    placeClearOf(window, SplashArea::onPrimaryScreen());
     // Shown at once: a modal window blocks the other windows only while it is visible.
     window->show();
     // The hourglass stays off Cancel.

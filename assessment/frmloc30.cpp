@@ -461,7 +461,7 @@ bool TFormLOC30::goToRequiredItem(const QString& code)
 void TFormLOC30::focusAssessmentDate()
 {
     // Not in a read-only window, whose pages cannot take the focus.
-    ControlState::focusIfPossible(m_layout->find(QStringLiteral("edtA2300")));
+    ControlState::focusToReplace(m_layout->find(QStringLiteral("edtA2300")));
 }
 
 void TFormLOC30::showStatus()

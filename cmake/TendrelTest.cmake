@@ -1,7 +1,8 @@
 # Under TENDREL_SANITIZE every test process (and what it starts) stops at the
-# first report; leaks inside system libraries are suppressed by library in
-# tests/sanitizers/lsan.supp, each with its reason. The checks make the window
-# tests several times slower, so they get a longer time limit. The runtime's
+# first report; leaks and reports inside system libraries are suppressed by
+# library in tests/sanitizers/lsan.supp and asan.supp, each with its reason.
+# The checks make the window tests several times slower, so they get a longer
+# time limit. The runtime's
 # watch over the thread storage of loaded libraries is off: with this glibc it
 # can misread that storage's bounds, and the leak check then crashes at exit
 # (a test passed whole, a run failed by the heap's layout alone).
@@ -10,12 +11,12 @@ set(TENDREL_TEST_TIMEOUT 300)
 if(TENDREL_SANITIZE)
     set(TENDREL_TEST_TIMEOUT 1200)
     set(TENDREL_SANITIZER_ENV
-        "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:intercept_tls_get_addr=0"
+        "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/asan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 endif()
 
-# tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...>
+# tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [ON_DISPLAY]
 #                  [FIXTURES <fixtures...>] [ENVIRONMENT <VAR=value...>])
 # tendrel_add_test(NAME <name> COMMAND <target> <args...> ...)
 # Builds one QtTest executable (or runs a program built elsewhere, with
@@ -23,8 +24,11 @@ endif()
 # platform, locale, time zone and a home folder of its own, so tests never
 # touch the user's settings or data and can run in parallel. FIXTURES names
 # CTest fixtures the test needs (set up before it, cleaned up after).
+# ON_DISPLAY runs the test on an X display of its own with a window manager
+# (tests/support/on-display) instead of the offscreen platform, for what only
+# a real window system shows.
 function(tendrel_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
+    cmake_parse_arguments(T "ON_DISPLAY" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
     if(T_COMMAND)
         add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
         list(GET T_COMMAND 0 program)
@@ -34,7 +38,11 @@ function(tendrel_add_test)
     else()
         add_executable(${T_NAME} ${T_SOURCES})
         target_link_libraries(${T_NAME} PRIVATE tendrel_test_support ${T_LIBS} Qt6::Test)
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        if(T_ON_DISPLAY)
+            add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/on-display $<TARGET_FILE:${T_NAME}>)
+        else()
+            add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        endif()
         tendrel_test_needs(${T_NAME})
     endif()
     set(home "${CMAKE_BINARY_DIR}/testhome/${T_NAME}")

@@ -14,6 +14,7 @@
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
 #include "isp/X12Request.h"
+#include "platform/controls/ControlState.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/FormCheckBox.h"
 #include "platform/data/CodePoints.h"
@@ -731,11 +732,11 @@ bool Tfrm2781::Validate()
     switch (result.stop) {
     case IspValidation::Stop::EffectiveNotFirst:
         Dialogs::message(IspValidation::kEffectiveNotFirst, this);
-        dt5->setFocus(Qt::OtherFocusReason);
+        ControlState::focusToReplace(dt5);
         return false;
     case IspValidation::Stop::FromNotEffective:
         Dialogs::message(IspValidation::kFromNotEffective, this);
-        dt6a->setFocus(Qt::OtherFocusReason);
+        ControlState::focusToReplace(dt6a);
         return false;
     case IspValidation::Stop::None: break;
     }
@@ -894,7 +895,7 @@ bool Tfrm2781::refuseOnExit(QWidget* box)
     if (refusal.isEmpty())
         return false;
     Dialogs::message(refusal, this);
-    box->setFocus(Qt::OtherFocusReason);
+    ControlState::focusToReplace(box);
     return true;
 }
 
@@ -909,7 +910,7 @@ bool Tfrm2781::checkBoxes(bool storedToo)
     if (!box)
         return true;
     Dialogs::message(refusal, this);
-    box->setFocus(Qt::OtherFocusReason);
+    ControlState::focusToReplace(box);
     return false;
 }
 

@@ -224,6 +224,13 @@ bool AssessmentContext::focus(QWidget* control)
     return ControlState::focusIfPossible(control);
 }
 
+bool AssessmentContext::focusToReplace(QWidget* control)
+{
+    if (isLocked() || pageOf(control) != activePage())
+        return false;
+    return ControlState::focusToReplace(control);
+}
+
 void AssessmentContext::clearFocus() { m_links.tracker->clearFocus(); }
 
 int AssessmentContext::activePage() const { return m_links.pages->activePage() + 1; }
@@ -257,7 +264,7 @@ void AssessmentContext::returnTo(QWidget* control)
     const int page = pageOf(control);
     if (page == activePage()) {
         setPageLabel(page);
-        focus(control);
+        focusToReplace(control);
         return;
     }
     QPointer<QWidget> window(m_links.window);
@@ -270,7 +277,7 @@ void AssessmentContext::returnTo(QWidget* control)
             guarded([&] {
                 m_links.pages->setActivePage(page - 1);
                 setPageLabel(activePage());
-                focus(target);
+                focusToReplace(target);
             }, window);
         },
         Qt::QueuedConnection);

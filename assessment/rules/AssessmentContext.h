@@ -128,7 +128,8 @@ public:
     void nextPage();
     void goToPage(int page);
     // Back to a control whose check failed: its page active with its label and
-    // the focus in it (at once when that page is showing, queued otherwise).
+    // the focus in it, its text selected so what is typed replaces it (at once
+    // when that page is showing, queued otherwise).
     void returnTo(QWidget* control);
 
     // Leaving by the forward Tab key; Shift+Tab and the mouse are not.
@@ -151,6 +152,8 @@ public:
 
 private:
     void requireInside(const QWidget* control, const QString& container) const;
+    // focus(), with the control's text selected.
+    bool focusToReplace(QWidget* control);
 
     WindowLinks m_links;
 };

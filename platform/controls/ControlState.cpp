@@ -1,5 +1,7 @@
 #include "platform/controls/ControlState.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -40,6 +42,17 @@ bool focusIfPossible(QWidget* control)
     if (!canTakeFocus(control))
         return false;
     control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool focusToReplace(QWidget* control)
+{
+    if (!focusIfPossible(control))
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
     return true;
 }
 

@@ -17,6 +17,10 @@ bool enabledTo(const QWidget* control, const QWidget* container);
 bool canTakeFocus(const QWidget* control);
 // Focuses the control when it can take the focus; returns whether it did.
 bool focusIfPossible(QWidget* control);
+// The one way back into a box whose value a check or the lock has just named:
+// the focus, with the box's whole text selected, so that what the nurse types
+// replaces the value instead of joining it. Returns whether it took the focus.
+bool focusToReplace(QWidget* control);
 // The container and everything in it draw their texts disabled in the
 // colours they have enabled: a read-only page reads as well as an open one.
 void keepTextsWhenDisabled(QWidget* container);

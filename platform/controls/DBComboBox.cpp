@@ -1,6 +1,7 @@
 #include "platform/controls/DBComboBox.h"
 
 #include "platform/controls/ComboFont.h"
+#include "platform/controls/ControlState.h"
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
@@ -203,6 +204,6 @@ void DBComboBox::focusOutEvent(QFocusEvent* event)
     const QString refusal = m_link.commitOnLeaving(event->reason());
     if (!refusal.isEmpty()) {
         Dialogs::error(refusal, this);
-        setFocus(Qt::OtherFocusReason);
+        ControlState::focusToReplace(this);
     }
 }

@@ -211,8 +211,4 @@ void DBEdit::refuseLeaving(const QString& message)
         Qt::QueuedConnection);
 }
 
-void DBEdit::takeFocusBack()
-{
-    if (ControlState::focusIfPossible(this))
-        selectAll();
-}
+void DBEdit::takeFocusBack() { ControlState::focusToReplace(this); }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPoint;
+class QRect;
 class QScreen;
 class QSize;
 class QWidget;
@@ -22,3 +24,12 @@ QSize sizeOnScreen(const QWidget* window, const QSize& designed);
 // has room; on a smaller screen it opens maximised on that screen's free
 // area, and its content scrolls.
 void fitToScreen(QWidget* window, const QSize& designed);
+
+// Where a window's frame goes so that it lies clear of an area that shows
+// over it: where it is when it already lies clear; else just below the area,
+// above it, right of it or left of it, the first of these that the free area
+// holds; below it when none does.
+QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free);
+// Places a window that is about to show over its opener (the middle of its
+// screen's free area without one), whole on that screen, and clear of the area.
+void placeClearOf(QWidget* window, const QRect& keepClear);

@@ -6,6 +6,7 @@
 #include "assessment/AssessmentRecords.h"
 #include "platform/controls/DBNavigator.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/data/Table.h"
 
 #include <QCloseEvent>
@@ -372,6 +373,55 @@ private Q_SLOTS:
         validate(s, pressCancel);
         QCOMPARE(form.txtSearch->text(), QString());
         QVERIFY(form.isVisible());
+    }
+
+    // Validate names a value the record holds (the birth date, checked as the
+    // focus leaves it; the assessment date, listed as missing) and puts the
+    // focus back into its box with the text selected: what the nurse types
+    // replaces the value, the box holds exactly that, and Post stores it.
+    void aValueValidateNamesIsReplacedByWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("warning");  // none: listed by the dialog
+        QTest::addColumn<QDate>("typed");
+        QTest::newRow("birth date still to come") << "A0900" << "2079-06-06" << "JvDBDatePickerEdit1"
+                                                  << "Warning!! You entered a date that has not passed!" << QDate(1941, 5, 10);
+        QTest::newRow("birth date today") << "A0900" << "2026-03-14" << "JvDBDatePickerEdit1"
+                                          << "Warning!! You have entered today 's date." << QDate(1941, 5, 10);
+        QTest::newRow("assessment date that is no date") << "A2300" << "1941-13-45" << "edtA2300" << "" << QDate(2026, 3, 10);
+    }
+    void aValueValidateNamesIsReplacedByWhatIsTyped()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        QFETCH(QString, warning);
+        QFETCH(QDate, typed);
+        RuleScenario s(complete({{column, stored}, {QStringLiteral("status"), QStringLiteral("Pending")}}));
+        auto* edit = s.c<QLineEdit>(box);
+        if (!warning.isEmpty()) {
+            s.focusOn(box);
+            s.dialogs.expect(Dialogs::Kind::Plain, warning);
+            QCOMPARE(validate(s, pressOk).title, QString());  // held: no dialog
+        } else {
+            QCOMPARE(validate(s, pressOk).lines, QStringList {column});
+        }
+        VERIFY_DIALOGS(s.dialogs);
+        s.window().activateWindow();  // as the desktop does when the dialog closes
+        QVERIFY(QTest::qWaitForWindowActive(&s.window()));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), edit->text());
+
+        const QString date = Field::formatDate(typed);
+        QTest::keyClicks(edit, date);
+        QCOMPARE(edit->text(), date);
+        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
+        s.settle();
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.stored(column).toString(), typed.toString(Qt::ISODate));
+        QCOMPARE(edit->text(), date);
     }
 
     // A double click on a listed item goes to its page and closes the dialog.

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "IspFixture.h"
+#include "isp/IspFormWidgets.h"
 #include "isp/IspValidation.h"
 
 #include <QLabel>
@@ -229,6 +230,59 @@ private Q_SLOTS:
         QVERIFY(!form.btnSave->isEnabled() && !form.btnCancel->isEnabled() && !form.btnValidate->isEnabled());
         QVERIFY(form.edt3a->isReadOnly() && form.dt6a->isReadOnly() && form.edt8->isReadOnly() && form.edtSC->isReadOnly());
         QVERIFY(!form.chk10_1->isEnabled() && !form.chk15[1]->isEnabled() && !form.cmb4->isEnabled() && !form.cmb13->isEnabled());
+    }
+
+    // The lock and Validate name a value the plan holds and put the focus
+    // back into its box with the text selected: what the nurse types
+    // replaces the value, the box holds exactly that, and Save stores it.
+    void aValueTheLockNamesIsReplacedByWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("told");  // how the message starts
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("saved");
+        const QString nul(QChar(0));
+        QTest::newRow("DOB that is no date") << "DOB" << QVariant(QStringLiteral("1941-13-45")) << "dt7"
+                                             << "DOB: \"1941-13-45\" is not a date." << "05/10/1941" << QVariant(QDate(1941, 5, 10));
+        QTest::newRow("Medicaid # with a NUL") << "MEDICAID" << QVariant(QStringLiteral("5123") + nul + QStringLiteral("5678")) << "edt2"
+                                               << "Medicaid #: U+0000 is not a digit;" << "051235678" << QVariant(51235678);
+        QTest::newRow("Last Name with a control character")
+            << "LAST_NAME" << QVariant(QStringLiteral("Rod\u0001riguez")) << "edt3a" << "Last Name: the control character U+0001"
+            << "Rodriguez" << QVariant(QStringLiteral("Rodriguez"));
+        QTest::newRow("initial plan's Effective Date not on the 1st") << "EFF_DATE" << QVariant(QDate(2021, 3, 5)) << "dt5"
+                                                                        << IspValidation::kEffectiveNotFirst << "03/01/2021"
+                                                                        << QVariant(QDate(2021, 3, 1));
+    }
+    void aValueTheLockNamesIsReplacedByWhatIsTyped()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, box);
+        QFETCH(QString, told);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, saved);
+        Validating v;
+        const qint64 id = v.addPlan({{"STATUS", "Pending"}, {"MEDICAID", 12345678}, {"LAST_NAME", "Garcia"}, {"FIRST_NAME", "Ana"},
+                                     {"DOB", QDate(1941, 7, 4)}, {"SS", 123456789}, {"COUNTY", 7}, {"TA_INITIAL", true},
+                                     {"EFF_DATE", QDate(2021, 4, 1)}, {"ISP_FROM", QDate(2021, 4, 1)}, {"ISP_TO", QDate(2022, 3, 31)}});
+        QCOMPARE(v.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {stored, id}), 1);
+        Tfrm2781& form = v.open(id);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* edit = form.image1->findChild<QLineEdit*>(box);
+        v.dialogs.expectContaining(Dialogs::Kind::Plain, told, Dialogs::Button::Ok);
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), edit->text());
+
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(v.dialogs);
+        QCOMPARE(v.plan(id).value(column), saved);
+        QCOMPARE(v.status(), QStringLiteral("Pending"));
     }
 
     // A save that fails leaves the form as it was: not locked, Send off.

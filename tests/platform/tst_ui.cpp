@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/MessageText.h"
 #include "platform/ui/StyleManager.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -181,6 +182,33 @@ private Q_SLOTS:
         } catch (const std::exception&) {
         }
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A window that must stay in reach moves out from under an area that
+    // shows over it, as little as it takes, and stays on the screen.
+    void windowsGoClearOfAnAreaThatShowsOverThem_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("keepClear");
+        QTest::addColumn<QPoint>("placed");
+        const QRect middle(480, 325, 320, 150);  // bottom 474, right 799
+        QTest::newRow("already clear") << QRect(100, 100, 200, 100) << middle << QPoint(100, 100);
+        QTest::newRow("over it: just below") << QRect(540, 350, 200, 110) << middle << QPoint(540, 483);
+        QTest::newRow("below runs off the right: slid back") << QRect(1200, 400, 200, 110) << QRect(1100, 300, 180, 150)
+                                                             << QPoint(1080, 458);
+        QTest::newRow("no room below: above") << QRect(540, 700, 200, 110) << QRect(480, 640, 320, 150) << QPoint(540, 522);
+        QTest::newRow("no room below or above: right") << QRect(500, 100, 200, 700) << QRect(400, 0, 300, 800) << QPoint(708, 100);
+        QTest::newRow("no room below, above or right: left") << QRect(1000, 100, 200, 700) << QRect(900, 0, 380, 800)
+                                                             << QPoint(692, 100);
+        QTest::newRow("no room anywhere: below") << QRect(0, 0, 1280, 800) << middle << QPoint(0, 483);
+    }
+    void windowsGoClearOfAnAreaThatShowsOverThem()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, keepClear);
+        QFETCH(QPoint, placed);
+        const QRect screen(0, 0, 1280, 800);
+        QCOMPARE(clearOf(frame, keepClear, screen), placed);
     }
 
     void startupEndsInCyanDusk()
