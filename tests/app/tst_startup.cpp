@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "CrashJournal.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "FileModes.h"
@@ -102,27 +103,6 @@ void leaveAsACrashWould(const QString& path, const std::function<void(const Conn
     }
 }
 
-// A rollback journal as a crash in the middle of a write leaves it: a
-// transaction's journal copied while it is open, beside the file as it was.
-void leaveAJournalAsACrashWould(const QString& path)
-{
-    const QString name = QStringLiteral("journal-maker");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=OFF")));
-        QVERIFY(query.exec(QStringLiteral("BEGIN")));
-        QVERIFY(query.exec(QStringLiteral("UPDATE RN_NAME SET S5M_RNSTATE = 'TX'")));
-        QVERIFY(QFile::copy(path + QStringLiteral("-journal"), path + QStringLiteral(".journal")));
-        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QVERIFY(QFile::rename(path + QStringLiteral(".journal"), path + QStringLiteral("-journal")));
-}
-
 // What Add MNLOC leaves until its assessment window closes: a row without
 // status, with its "Created" audit row.
 qint64 createAsAddDoes(const Connection& db, const QVariantMap& columns)
@@ -182,7 +162,7 @@ void makeFiles(const QString& path, const QString& files)
             Query::run(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         damageTheMiddle(path);
-        leaveAJournalAsACrashWould(path);
+        leaveAJournalAsACrashWould(path, QStringLiteral("UPDATE RN_NAME SET S5M_RNSTATE = 'TX'"));
     } else if (files == QLatin1String("new rows left")) {
         Connection db(path);
         fill(db);

@@ -83,6 +83,14 @@ struct Boxes {
         return box;
     }
     QLineEdit* box(const QString& kind) const { return boxes.value(kind); }
+    // The box of the kind, in the focus, after `text` was typed into it.
+    QLineEdit* typedInto(const QString& kind, const QString& text) const
+    {
+        QLineEdit* edit = box(kind);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        return edit;
+    }
     QString stored(const QString& column)
     {
         return db.scalar(QStringLiteral("SELECT quote(%1) FROM answers WHERE ID = ?").arg(column), {id}).toString();
@@ -217,9 +225,7 @@ private Q_SLOTS:
         QFETCH(QString, commit);
         QFETCH(QString, told);
         Boxes b;
-        QLineEdit* box = b.box(kind);
-        box->setFocus();
-        QTest::keyClicks(box, before);
+        QLineEdit* box = b.typedInto(kind, before);
         QCOMPARE(box->text(), before);
         if (selectLength < 0)
             box->setSelection(selectFrom - selectLength, selectLength);
@@ -265,9 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, dropped);
         QFETCH(QString, message);
         Boxes b;
-        QLineEdit* box = b.box(kind);
-        box->setFocus();
-        QTest::keyClicks(box, before);
+        QLineEdit* box = b.typedInto(kind, before);
         box->setCursorPosition(box->cursorPositionAt(box->rect().center()));
         // The assessment's boxes tell it as an error, the plan's plainly.
         if (!message.isEmpty())
@@ -318,9 +322,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, told);
         Boxes b;
-        QLineEdit* box = b.box(kind);
-        box->setFocus();
-        QTest::keyClicks(box, before);
+        QLineEdit* box = b.typedInto(kind, before);
         QCOMPARE(box->text(), before);
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, Qt::ShiftModifier);
         QCOMPARE(box->text(), before);
@@ -368,9 +370,7 @@ private Q_SLOTS:
         if (!QApplication::clipboard()->supportsSelection())
             QSKIP("this platform has no selection to paste with a middle click");
         Boxes b;
-        QLineEdit* box = b.box(QStringLiteral("digits"));
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("5123"));
+        QLineEdit* box = b.typedInto(QStringLiteral("digits"), QStringLiteral("5123"));
         box->setSelection(1, 2);
         const Shown before = shownBy(box);
         b.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("Medicaid #: \"x\" cannot go into this box, which takes digits only."));
@@ -385,9 +385,7 @@ private Q_SLOTS:
     void theNoteLeavesTheKeysToTheBox()
     {
         Boxes b;
-        QLineEdit* box = b.box(QStringLiteral("digits"));
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("51x23"));
+        QLineEdit* box = b.typedInto(QStringLiteral("digits"), QStringLiteral("51x23"));
         QCOMPARE(box->text(), QStringLiteral("5123"));
         EntryNotice* notice = EntryNotice::shownFor(box);
         QVERIFY(notice);

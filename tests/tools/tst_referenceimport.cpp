@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "BuildPaths.h"
+#include "CrashJournal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -67,28 +68,6 @@ QStringList contents(const QString& path)
     return all;
 }
 
-// A rollback journal as a crash in the middle of a load leaves it: copied
-// while its transaction is open, then put back beside the file as it was.
-void leaveAJournalAsACrashWould(const QString& path)
-{
-    const QString name = QStringLiteral("journal-maker");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        // Unsynced, the journal is whole from its first write, as a crash after the file was written finds it.
-        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous=OFF")));
-        QVERIFY(query.exec(QStringLiteral("BEGIN")));
-        QVERIFY(query.exec(QStringLiteral("DELETE FROM ICD10CM_CODES_2015")));
-        QVERIFY(QFile::copy(path + QStringLiteral("-journal"), path + QStringLiteral(".journal")));
-        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QVERIFY(QFile::rename(path + QStringLiteral(".journal"), path + QStringLiteral("-journal")));
-}
-
 QByteArray noise(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -110,7 +89,7 @@ void makeGoodDatabase(const QTemporaryDir& files, const QString& kind, QByteArra
     if (kind.endsWith(QLatin1String("WAL")))
         QCOMPARE(Query::scalar(Connection(good), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     if (kind.endsWith(QLatin1String("journal"))) {
-        leaveAJournalAsACrashWould(good);
+        leaveAJournalAsACrashWould(good, QStringLiteral("DELETE FROM ICD10CM_CODES_2015"));
         QVERIFY(QFile::rename(good + QStringLiteral("-journal"), files.filePath(QStringLiteral("mref.sqlite-journal"))));
     }
     QFile file(good);
