@@ -104,7 +104,13 @@ public:
         connect(&m_look, &QTimer::timeout, this, [this] { look(); });
         m_look.start();
     }
-    ~NurseAtTheScreen() override { soap::setCallWaiter(m_previous); }
+    ~NurseAtTheScreen() override
+    {
+        soap::setCallWaiter(m_previous);
+        // The click has done its work; xdotool is let end on its own.
+        if (m_click.state() != QProcess::NotRunning)
+            m_click.waitForFinished(30000);
+    }
 
     bool clicked() const { return m_clicked; }
     // Where the splash and Cancel were as she clicked.
