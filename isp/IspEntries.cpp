@@ -17,12 +17,7 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 // ("U+0000 and U+0001"); empty when it can show them all.
 QString unshownNamed(const QString& text)
 {
-    QString unshown;
-    for (const char32_t u : text.toUcs4()) {
-        const QString c = QString::fromUcs4(&u, 1);
-        if (!CodePoints::isPrintable(c))
-            unshown += c;
-    }
+    const QString unshown = CodePoints::unprintable(text);
     return unshown.isEmpty() ? QString() : CodePoints::named(unshown);
 }
 

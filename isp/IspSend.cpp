@@ -253,10 +253,8 @@ std::optional<IspSend::Outcome> IspSend::heldByAgency(qint64 autoid, const Servi
     // correction since, a change at the agency, a restored copy of this
     // computer's database.
     const QStringList differing = remote.inFieldOrder(check.differing);
-    QStringList others = differing;
     const QStringList client = namesAmong(differing, kClientItems);
-    for (const QString& name : client)
-        others.removeAll(name);
+    const QStringList others = namesNotAmong(differing, kClientItems);
     const QString question =
         kDifferentForm.arg(listedAs(plan), differingItems(IspLabels::ofColumns(client), IspLabels::ofColumns(others)));
     if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)

@@ -244,10 +244,8 @@ std::optional<AssessmentSend::Outcome> AssessmentSend::heldByAgency(qint64 formI
     // whose answer was lost and a correction since, a change at the agency,
     // a restored copy of this computer's database.
     const QStringList differing = remote.inFieldOrder(check.differing);
-    QStringList others = differing;
     const QStringList client = namesAmong(differing, kClientItems);
-    for (const QString& name : client)
-        others.removeAll(name);
+    const QStringList others = namesNotAmong(differing, kClientItems);
     const QString question =
         kDifferentForm.arg(listedAs(row), differingItems(ItemCaptions::named(client), ItemCaptions::named(others)));
     if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, m_parent) != Dialogs::Button::Yes)

@@ -179,7 +179,7 @@ void Tformbeforemnloc::buildWindow()
                               // A letter or sign typed is taken, and empties the field as the key comes up.
                               if (offer.typed()) {
                                   const QString unseen = CodePoints::unprintable(offer.text);
-                                  if (unseen.isEmpty() && !notDigits(offer.text).isEmpty() && !offer.asking)
+                                  if (unseen.isEmpty() && !notDigits(offer.text).isEmpty())
                                       character = true;
                                   return unseen;
                               }

@@ -61,6 +61,17 @@ inline QString differingItems(const QStringList& clientDetails, const QStringLis
     return parts.join(QStringLiteral("\n\n"));
 }
 
+// Those of `names` that are not among `wanted` (ignoring case), in their order.
+inline QStringList namesNotAmong(const QStringList& names, const QStringList& wanted)
+{
+    QStringList kept;
+    for (const QString& name : names) {
+        if (!wanted.contains(name, Qt::CaseInsensitive))
+            kept.append(name);
+    }
+    return kept;
+}
+
 // Those of `names` that are among `wanted` (ignoring case), in their order.
 inline QStringList namesAmong(const QStringList& names, const QStringList& wanted)
 {

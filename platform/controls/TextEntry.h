@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QObject>
-#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -124,5 +123,4 @@ private:
     // While an input method composes: the box and the offer as they were when it began.
     std::optional<Shown> m_beforeComposing;
     std::optional<Offer> m_composingOver;
-    std::optional<QPoint> m_middlePressedAt;
 };

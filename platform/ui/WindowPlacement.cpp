@@ -107,9 +107,7 @@ void fitToScreen(QWidget* window, const QSize& designed)
     const QMargins frame = frameMargins(window);
     QRect placed(QPoint(), designed.grownBy(frame));
     placed.moveCenter(framed(opener).center());
-    placed.moveLeft(std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
-    placed.moveTop(std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
-    window->move(placed.topLeft());
+    window->move(inside(placed, free).topLeft());
 }
 
 QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free)
