@@ -3,7 +3,7 @@
 #include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/PlanPeriod.h"
-#include "isp/X12Request.h"
+#include "isp/X12Text.h"
 #include "platform/controls/TextEntry.h"
 #include "platform/data/CodePoints.h"
 #include "platform/ui/Dialogs.h"
@@ -219,17 +219,19 @@ void SocialSecurityEdit::focusInEvent(QFocusEvent* event)
     toStartWhenEmpty();
 }
 
-void acceptX12Text(QLineEdit* edit, int n)
+void acceptX12Text(QLineEdit* edit, const X12Text& rule)
 {
     new TextEntry(
         edit,
-        [edit, n](TextEntry::Offer& offer) -> std::optional<QString> {
-            QString characters = x12CharacterRefusal(edit->toolTip(), offer.text);
-            // Nor a character the box would hold unseen (a format or private-use character).
-            const QString unseen = CodePoints::unprintable(offer.text);
-            if (characters.isEmpty() && !unseen.isEmpty())
-                characters = TextEntry::charactersRefused(edit->toolTip(), unseen, QStringLiteral("printable characters only"));
-            return refused(edit, characters, n, IspEntries::characterCount(offer.result()), QStringLiteral("character"));
+        [&rule](TextEntry::Offer& offer) -> std::optional<QString> {
+            // A letter and its accent as two characters go in as the one they show.
+            offer.text = X12Text::composed(offer.text);
+            const QString after = offer.result();
+            const QString words = TextEntry::refusal(rule.box(), rule.entryRefusal(offer.text, after), rule.most(),
+                                                     CodePoints::length(after), QStringLiteral("character"));
+            if (words.isEmpty())
+                return std::nullopt;
+            return words;
         },
         Dialogs::Kind::Plain);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class X12Text;
 
 // An amount edit: typed with at most two decimals (no sign), shown in the
 // one money format once left. A zero amount may show empty.
@@ -77,9 +78,9 @@ private:
 // dropped; what holds more is refused whole, with words naming the box (its
 // tool tip), what it takes and its length.
 void acceptDigitsOnly(QLineEdit* edit, int most = 0);
-// A text box whose text goes into the 278 request: at most n whole
-// characters (a character outside the basic plane is one, never cut in
-// half); a separator, a control character or any other character that does
-// not show, typed or pasted, is refused with words naming the box and the
-// characters, and so is what would make it longer than n.
-void acceptX12Text(QLineEdit* edit, int n);
+// A text box whose text goes into the 278 request: what she types, pastes
+// or drops is judged by the value's rule (its characters, the box's whole
+// characters: one beyond the basic plane is one, never cut in half), and
+// what it refuses is refused whole, with words naming the box, the
+// characters and what the box takes.
+void acceptX12Text(QLineEdit* edit, const X12Text& rule);

@@ -3,14 +3,11 @@
 #include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/X12Settings.h"
-#include "platform/data/CodePoints.h"
 #include "platform/ui/MessageText.h"
 
 #include <QStringList>
 
-#include <algorithm>
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -82,12 +79,6 @@ const std::pair<const char*, X12ElementLength> kLengths[] = {
 // The numeric elements: their length is the count of their digits.
 bool isNumeric(const QString& reference) { return reference == QLatin1String("SV102") || reference == QLatin1String("SV104"); }
 
-// Windows-1252 at 0x80 to 0x9F; 0 where the code page has no character.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
 // One element: a single value, or the components of a composite. A value
 // from the form carries the name the form gives it; an empty optional one is
 // left empty, an empty required one stops the writer.
@@ -141,10 +132,11 @@ void checkElement(const QString& reference, const QString& value, const Element&
             return;
         refuse(QStringLiteral("%1 is missing.").arg(name));
     }
-    if (const QString refusal = x12CharacterRefusal(name, value); !refusal.isEmpty())
-        refuse(refusal);
-    if (!toWindows1252(value))
-        refuse(QStringLiteral("%1 holds a character that the file's character set (Windows-1252) does not have.").arg(name));
+    // The plan's own texts were judged by their boxes' rules before; this is the rule for every element.
+    if (const QString refused = X12Text::refused(value); !refused.isEmpty())
+        refuse(QStringLiteral("%1 holds %2, which the request cannot carry: it is written in Windows-1252 and separates "
+                              "its values with * : | ~ ^.")
+                   .arg(name, X12Text::named(refused)));
     const std::optional<X12ElementLength> length = x12ElementLength(reference);
     if (!length)
         refuse(QStringLiteral("the writer has no length for the element %1.").arg(reference));
@@ -196,54 +188,38 @@ private:
     int m_count = 0;
 };
 
-const QString kMcoName = QStringLiteral("MCO Name");
-
 QString ccyymmdd(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(); }
 
 // Fixed point with two decimals and "." whatever the user's locale; no amount stays empty.
 QString amount(const std::optional<Money>& value) { return value ? value->toString().remove(QLatin1Char(',')) : QString(); }
 
-// A value of digits, as it stands: a separator or control character named
-// as in any other element, then what else is not a digit or too many of
-// them (`refusal`); nothing is dropped to make it fit.
-QString digitsOnly(const QString& name, const QString& value, const QString& refusal)
+// A value of digits, as it stands: what is not a digit, or too many of them,
+// is named (`refusal`); nothing is dropped to make it fit.
+QString digitsOnly(const QString& value, const QString& refusal)
 {
-    if (const QString characters = x12CharacterRefusal(name, value); !characters.isEmpty())
-        refuse(characters);
     if (!refusal.isEmpty())
         refuse(refusal);
     return value;
 }
 
+// A text of the plan as the request carries it, or the refusal its box gives.
+QString textOf(const X12Text& rule, const QString& value)
+{
+    if (const QString refusal = rule.valueRefusal(value); !refusal.isEmpty())
+        refuse(refusal);
+    return rule.written(value);
+}
+
 // The units as the number they are read as, without leading zeros; empty when there are none.
 QString units(const QString& shown, const QString& name)
 {
-    digitsOnly(name, shown, IspEntries::numberRefusal(name, shown));
+    digitsOnly(shown, IspEntries::numberRefusal(name, shown));
     const std::optional<qint64> n = IspEntries::readNumber(shown);
     return n ? QString::number(*n) : QString();
 }
 
-// Blanks around a typed value go; a control character anywhere stays, so the
-// writer names it instead of dropping it.
-QString trimmed(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
+QString trimmed(const QString& text) { return X12Text::withoutBlanksAround(text); }
 QString upperTrimmed(const QString& text) { return trimmed(text).toUpper(); }
-
-// "a", "a and b", "a, b and c".
-QString listed(const QStringList& items)
-{
-    if (items.size() < 2)
-        return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
-}
 
 QString requestType(const X12PlanView& plan)
 {
@@ -319,61 +295,9 @@ std::optional<X12ElementLength> x12ElementLength(const QString& reference)
     return std::nullopt;
 }
 
-std::optional<QByteArray> toWindows1252(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        const auto* end = std::end(kWindows1252High);
-        const auto* at = std::find(std::begin(kWindows1252High), end, u);
-        if (u == 0 || at == end)
-            return std::nullopt;
-        out += char(0x80 + (at - std::begin(kWindows1252High)));
-    }
-    return out;
-}
-
 QString StrLeftJustifiedPadRight(const QString& StrValue, QChar StrDelimiter, int IntSize)
 {
     return StrValue.leftJustified(IntSize, StrDelimiter, true);
-}
-
-bool isX12Separator(QChar c)
-{
-    return c == QLatin1Char('*') || c == QLatin1Char(':') || c == QLatin1Char('|') || c == QLatin1Char('~')
-        || c == QLatin1Char('^');
-}
-
-QString x12CharacterRefusal(const QString& box, const QString& text)
-{
-    QStringList separators;
-    QStringList controls;
-    for (const QChar c : text) {
-        QString named;
-        if (isX12Separator(c))
-            named = QLatin1Char('"') + c + QLatin1Char('"');
-        else if (c.category() == QChar::Other_Control)
-            named = CodePoints::named(QString(c));
-        QStringList& into = isX12Separator(c) ? separators : controls;
-        if (!named.isEmpty() && !into.contains(named))
-            into << named;
-    }
-    if (separators.isEmpty() && controls.isEmpty())
-        return {};
-    QStringList what = separators;
-    if (!controls.isEmpty())
-        what << QStringLiteral("the control character%1 %2").arg(controls.size() > 1 ? QStringLiteral("s") : QString(), listed(controls));
-    QString refusal = QStringLiteral("%1: %2 cannot be part of a 278 request").arg(box, listed(what));
-    if (!separators.isEmpty()) {
-        const QString them = !controls.isEmpty() ? listed(separators) : separators.size() > 1 ? QStringLiteral("them") : QStringLiteral("it");
-        refusal += QStringLiteral(", which separates its values with ") + them;
-    }
-    return refusal + QLatin1Char('.');
 }
 
 QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const QDateTime& now)
@@ -386,10 +310,11 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
     const QString gcn = settings.groupControlNumber;
     const QString tscn = settings.transactionSetControlNumber;
     // The plan code chooses the provider: one holding a separator would choose the "other" one unnamed.
-    if (const QString refusal = x12CharacterRefusal(QStringLiteral("Plan Code"), plan.planCode); !refusal.isEmpty())
+    if (const QString refusal = X12Text::listCodeRefusal(QStringLiteral("Plan Code"), plan.planCode, 2, QStringLiteral("plan code"));
+        !refusal.isEmpty())
         refuse(refusal);
     const QString provider = settings.providerFor(plan.planCode);
-    const QString mco = upperTrimmed(plan.mcoName);
+    const QString mco = textOf(X12Text::mcoName(), plan.mcoName);
     const QString blank10(10, QLatin1Char(' '));
 
     Interchange x12;
@@ -408,21 +333,24 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
     x12.add("NM1", {"X3", "2", "TMHP", "", "", "", "", "46", receiver});
     x12.add("HL", {"2", "1", "21", "1"});
     const QString providerName = QStringLiteral("the provider identifier for the plan code \"%1\"").arg(plan.planCode);
-    x12.add("NM1", {"1P", "2", {mco, kMcoName}, "", "", "", "", "46", {provider, providerName}});
+    x12.add("NM1", {"1P", "2", {mco, X12Text::mcoName().box()}, "", "", "", "", "46", {provider, providerName}});
     const QString county = QStringLiteral("County");
     const QString countyCode = trimmed(plan.county);
-    x12.add("REF", {"G5", {digitsOnly(county, countyCode, IspEntries::digitsRefusal(county, countyCode, 3)), county}});
-    x12.add("PER", {"IC", {trimmed(plan.serviceCoordinator), QStringLiteral("Service Coordinator")}});
+    x12.add("REF", {"G5", {digitsOnly(countyCode, IspEntries::digitsRefusal(county, countyCode, 3)), county}});
+    const X12Text& coordinator = X12Text::serviceCoordinator();
+    x12.add("PER", {"IC", {textOf(coordinator, plan.serviceCoordinator), coordinator.box()}});
     x12.add("HL", {"3", "2", "22", "1"});
     const QString medicaid = QStringLiteral("Medicaid #");
     const QString medicaidNumber = upperTrimmed(plan.medicaid);
     const QString socialSecurity = QStringLiteral("Social Security#");
-    x12.add("NM1", {"IL", "1", {upperTrimmed(plan.lastName), QStringLiteral("Last Name")},
-                    optionalValue(upperTrimmed(plan.firstName), QStringLiteral("First Name")),
-                    optionalValue(upperTrimmed(plan.middleInitial), QStringLiteral("Middle Init.")), "", "", "MI",
-                    {digitsOnly(medicaid, medicaidNumber, IspEntries::wholeNumberRefusal(medicaid, medicaidNumber, 9, {})), medicaid}});
+    const X12Text& last = X12Text::lastName();
+    const X12Text& first = X12Text::firstName();
+    const X12Text& initial = X12Text::middleInitial();
+    x12.add("NM1", {"IL", "1", {textOf(last, plan.lastName), last.box()}, optionalValue(textOf(first, plan.firstName), first.box()),
+                    optionalValue(textOf(initial, plan.middleInitial), initial.box()), "", "", "MI",
+                    {digitsOnly(medicaidNumber, IspEntries::wholeNumberRefusal(medicaid, medicaidNumber, 9, {})), medicaid}});
     // The box's mask puts in the dashes; the element holds the digits.
-    digitsOnly(socialSecurity, plan.socialSecurity, IspEntries::wholeNumberRefusal(socialSecurity, plan.socialSecurity, 9, QStringLiteral("-")));
+    digitsOnly(plan.socialSecurity, IspEntries::wholeNumberRefusal(socialSecurity, plan.socialSecurity, 9, QStringLiteral("-")));
     x12.add("REF", {"SY", {keepNums(plan.socialSecurity), socialSecurity}});
     if (plan.meWaiver)
         x12.add("REF", {"3L", "MEWAIVER"});
@@ -433,7 +361,7 @@ QByteArray build278(const X12PlanView& plan, const X12Settings& settings, const 
         x12.add("UM", {"HS", type, "", QStringList {QStringLiteral("99"), QStringLiteral("B")}});
     x12.add("DTP", {"AAH", "RD8", planPeriod(plan)});
     x12.add("MSG", {planMessage(plan)});
-    x12.add("NM1", {"SJ", "2", {mco, kMcoName}, "", "", "", "", "46", {provider, providerName}});
+    x12.add("NM1", {"SJ", "2", {mco, X12Text::mcoName().box()}, "", "", "", "", "46", {provider, providerName}});
 
     int hl = 5;
     for (int r = 1; r <= X12PlanView::kRows; ++r) {

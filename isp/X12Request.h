@@ -1,6 +1,7 @@
 #pragma once
 
 #include "isp/Money.h"
+#include "isp/X12Text.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -76,21 +77,6 @@ struct X12ElementLength {
     int max = 0;
 };
 std::optional<X12ElementLength> x12ElementLength(const QString& reference);
-
-// The text in Windows-1252, the code page the files have always been written
-// in; nothing when a character has no place in it.
-std::optional<QByteArray> toWindows1252(const QString& text);
-
-// The interchange's separators: element "*", component ":", repetition "|",
-// segment "~", and "^", which many receivers read as the repetition
-// separator. A value holding one would be split where it stands.
-bool isX12Separator(QChar c);
-
-// Why the text cannot be written into a 278 request as it stands: it holds a
-// separator or a control character. Names the box and those characters;
-// empty when the text can be written. Nothing is ever replaced or left out
-// of a request in its place.
-QString x12CharacterRefusal(const QString& box, const QString& text);
 
 // One X12 005010X217 278 request interchange (one group, one transaction)
 // for the plan, dated now: one line with its line break, in Windows-1252.

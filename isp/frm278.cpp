@@ -13,11 +13,10 @@
 #include "isp/PlanPeriod.h"
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
-#include "isp/X12Request.h"
+#include "isp/X12Text.h"
 #include "platform/controls/ControlState.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/FormCheckBox.h"
-#include "platform/data/CodePoints.h"
 #include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
@@ -116,21 +115,6 @@ std::optional<QString> amountAsStored(const QVariant& read)
     while (decimals.endsWith(QLatin1Char('0')))
         decimals.chop(1);
     return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / Money::kScale) + QLatin1Char('.') + decimals;
-}
-
-// The RUG group is chosen from the list; a separator or a character a
-// message cannot show, stored by hand, is named.
-QString rugRefusal(const QString& box, const QString& text)
-{
-    QString odd;
-    for (const char32_t u : text.toUcs4()) {
-        const QString c = QString::fromUcs4(&u, 1);
-        if ((c.size() == 1 && isX12Separator(c.front())) || !CodePoints::isPrintable(c))
-            odd += c;
-    }
-    if (odd.isEmpty())
-        return {};
-    return QStringLiteral("%1: %2 cannot be part of a RUG group. Choose the group from the list.").arg(box, CodePoints::named(odd));
 }
 
 }  // namespace
@@ -325,7 +309,7 @@ void Tfrm2781::initArrays()
     // No box cuts what it is given: a stored value shows whole, and what is
     // typed or pasted is held to the box's limit by its entry rule.
     for (QLineEdit* name : {edt3a, edt3b, edt3c, edtSC})
-        acceptX12Text(name, characterLimit(name));
+        acceptX12Text(name, *textRuleOf(name));
     edt4->setReadOnly(true);
     edt13->setReadOnly(true);
     edtmconm->setReadOnly(true);
@@ -575,20 +559,27 @@ bool Tfrm2781::keepsStored(const QWidget* box) const
     return it != m_storedShown.cend() && static_cast<const QLineEdit*>(box)->text() == it->shown;
 }
 
-int Tfrm2781::characterLimit(const QWidget* box) const
+const X12Text* Tfrm2781::textRuleOf(const QWidget* box) const
 {
-    // The widths of their columns.
-    if (box == edt3a || box == edt3b)
-        return 20;
+    if (box == edt3a)
+        return &X12Text::lastName();
+    if (box == edt3b)
+        return &X12Text::firstName();
     if (box == edt3c)
-        return 1;
-    if (box == edt4)
-        return 2;
-    if (box == edt13)
-        return 3;
+        return &X12Text::middleInitial();
     if (box == edtSC)
-        return 50;
-    return 0;
+        return &X12Text::serviceCoordinator();
+    return nullptr;
+}
+
+QWidget* Tfrm2781::entryOf(QWidget* box) const
+{
+    // A code is chosen from its list; its box only shows it.
+    if (box == edt4)
+        return cmb4;
+    if (box == edt13)
+        return cmb13;
+    return box;
 }
 
 void Tfrm2781::showLocked()
@@ -834,11 +825,13 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
     }
     if (box == edt9)
         return IspEntries::digitsRefusal(name, text, 3);
-    if (const int most = characterLimit(box); most > 0) {
-        const QString characters = box == edt13 ? rugRefusal(name, text) : x12CharacterRefusal(name, text);
-        return !characters.isEmpty() ? characters
-                                     : IspEntries::tooManyRefusal(name, IspEntries::characterCount(text), most, QStringLiteral("characters"));
-    }
+    if (const X12Text* rule = textRuleOf(box))
+        return rule->valueRefusal(text);
+    // The plan code chooses the provider, the RUG group the limit.
+    if (box == edt4)
+        return X12Text::listCodeRefusal(name, text, 2, QStringLiteral("plan code"));
+    if (box == edt13)
+        return X12Text::listCodeRefusal(name, text, 3, QStringLiteral("RUG group"));
     if (const auto* picker = qobject_cast<const PlanDateEdit*>(box))
         return IspEntries::dateRefusal(name, picker->text());
     // The amounts the form works out itself say what sets them again; a
@@ -910,7 +903,7 @@ bool Tfrm2781::checkBoxes(bool storedToo)
     if (!box)
         return true;
     Dialogs::message(refusal, this);
-    ControlState::focusToReplace(box);
+    ControlState::focusToReplace(entryOf(box));
     return false;
 }
 

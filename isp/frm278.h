@@ -30,6 +30,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class SaveIndicator;
+class X12Text;
 
 // The ISP form: one service plan shown on the picture of the state's H1700
 // form, with its entry controls over the form's boxes. The opener sets
@@ -176,8 +177,10 @@ private:
     // box cannot show or take.
     void showColumn(QLineEdit* box, const ServicePlan& row, const QString& column, const std::function<void()>& showRead,
                     const std::optional<QString>& readAsStored = std::nullopt);
-    // The most characters a text box takes; 0 for the others.
-    int characterLimit(const QWidget* box) const;
+    // The rule of a text box whose text goes into the 278 request; nullptr for the others.
+    const X12Text* textRuleOf(const QWidget* box) const;
+    // Where the nurse changes what the box shows: the box, or the list it is chosen from.
+    QWidget* entryOf(QWidget* box) const;
     // Leaving a box that shows what would not be kept: a message, and back into it.
     bool refuseOnExit(QWidget* box);
     // Before a save or a validation: dates to their form, then every box as above.

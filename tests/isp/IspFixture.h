@@ -22,6 +22,10 @@
 
 #include <functional>
 
+// What the plan's text boxes take, as their refusals end.
+inline const QString kTakes =
+    QStringLiteral("Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
+
 // An installation with a local database holding the plan table, pointed at
 // the agency stand-in (unless told not to), and its session.
 struct IspFixture {

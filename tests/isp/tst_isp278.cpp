@@ -199,8 +199,8 @@ private Q_SLOTS:
             }
             return QString();
         };
-        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Last Name: \"*\" and \"|\" cannot be part of a 278 "
-                                           "request, which separates its values with them."));
+        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Last Name: \"*\" and \"|\" are not among what the box "
+                                           "takes: ") + kTakes);
         // Typing into the box keeps what was stored, and the writer goes on naming it.
         f.form->edt3a->setFocus();
         f.form->edt3a->end(false);
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QTest::keyClick(f.form->edt3a, Qt::Key_Backspace);
         f.form->edt3a->selectAll();
         QTest::keyClicks(f.form->edt3a, QStringLiteral("O'Neil Smith"));
-        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Middle Init.: \"~\" cannot be part of a 278 request, "
-                                           "which separates its values with it."));
+        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Middle Init.: \"~\" is not among what the box takes: ")
+                                + kTakes);
         f.form->edt3c->setFocus();
         QTest::keyClick(f.form->edt3c, Qt::Key_Backspace);
         QVERIFY(QDir(f.out.path()).entryList(QDir::Files).isEmpty());
@@ -273,7 +273,7 @@ private Q_SLOTS:
             "~REF*G5*002~");
         row("COUNTY, a letter", "COUNTY", "0A7", "edt9", "0A7", county.arg("\"A\""), typed("007"), "~REF*G5*007~");
         row("LAST_NAME, a control character", "LAST_NAME", "Rod\u0001riguez", "edt3a", "Rod\u0001riguez",
-            "Last Name: the control character U+0001 cannot be part of a 278 request.", typed("Rodriguez"),
+            QStringLiteral("Last Name: U+0001 is not among what the box takes: ") + kTakes, typed("Rodriguez"),
             "~NM1*IL*1*RODRIGUEZ*ANA*M***MI*012345678~");
         row("LAST_NAME, longer than the box", "LAST_NAME", "Abcdefghijklmnopqrstuvwxy", "edt3a", "Abcdefghijklmnopqrstuvwxy",
             "Last Name: 25 characters are more than the 20 the box takes.", typed("Abcdefghijklmnopqrst"),
@@ -296,7 +296,7 @@ private Q_SLOTS:
             const QString named = QStringLiteral("\"%1\"").arg(QLatin1String(separator));
             QTest::addRow("PLAN_CODE, \"%s\"", separator)
                 << "PLAN_CODE" << QVariant(stored) << QVariantMap() << "edt4" << stored
-                << QStringLiteral("Plan Code: %1 cannot be part of a 278 request, which separates its values with it.").arg(named)
+                << QStringLiteral("Plan Code: %1 cannot be part of a plan code. Choose the code from the list.").arg(named)
                 << chosen("cmb4", "H7") << h7;
             QTest::addRow("RUG, \"%s\"", separator)
                 << "RUG" << QVariant(stored) << QVariantMap() << "edt13" << stored
@@ -308,7 +308,7 @@ private Q_SLOTS:
             const QString code2 = QStringLiteral("H") + c;
             QTest::addRow("PLAN_CODE, %s", qPrintable(code))
                 << "PLAN_CODE" << QVariant(code2) << QVariantMap() << "edt4" << code2
-                << QStringLiteral("Plan Code: the control character %1 cannot be part of a 278 request.").arg(code)
+                << QStringLiteral("Plan Code: %1 cannot be part of a plan code. Choose the code from the list.").arg(code)
                 << chosen("cmb4", "H7") << h7;
             QTest::addRow("RUG, %s", qPrintable(code))
                 << "RUG" << QVariant(code2) << QVariantMap() << "edt13" << code2

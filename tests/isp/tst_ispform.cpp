@@ -344,7 +344,7 @@ private Q_SLOTS:
         QTest::newRow("medicaid, nine") << "edt2" << "012345678" << "012345678" << "" << false;
         QTest::newRow("ss, five digits") << "edt8" << "12345" << "123-45-" << allDigits.arg("Social Security#") << false;
         QTest::newRow("ss, nine") << "edt8" << "123456789" << "123-45-6789" << "" << false;
-        const QString separator = QStringLiteral("%1: \"%2\" cannot be part of a 278 request, which separates its values with it.");
+        const QString separator = QStringLiteral("%1: \"%2\" cannot go into this box, which takes ") + kTakes;
         QTest::newRow("last name, element separator") << "edt3a" << "O*Neil" << "ONeil" << separator.arg("Last Name", "*") << true;
         QTest::newRow("first name, component separator") << "edt3b" << "Ann:Marie" << "AnnMarie" << separator.arg("First Name", ":") << true;
         QTest::newRow("middle initial, segment end") << "edt3c" << "~" << "" << separator.arg("Middle Init.", "~") << true;
@@ -433,8 +433,8 @@ private Q_SLOTS:
         };
         const QList<Case> cases {
             {form.edt3a, QStringLiteral("O*Neil-Smith-Garcia-Lopez"), QString(),
-             QStringLiteral("Last Name: \"*\" cannot be part of a 278 request, which separates its values with it. "
-                            "The box holds at most 20 characters; with the text it would hold 25.")},
+             QStringLiteral("Last Name: \"*\" cannot go into this box, which takes ") + kTakes
+                 + QStringLiteral(" The box holds at most 20 characters; with the text it would hold 25.")},
             {form.edt3a, QStringLiteral("O'Neil Smith"), QStringLiteral("O'Neil Smith"), QString()},
             {form.edt2, QStringLiteral("5123*5678"), QString(),
              QStringLiteral("Medicaid #: \"*\" cannot go into this box, which takes digits only.")},
@@ -477,9 +477,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");  // empty: none
         QTest::newRow("name, separators") << "edt3a" << "Lee" << "O*Neil|Smith" << "Lee"
-                                          << "Last Name: \"*\" and \"|\" cannot be part of a 278 request, which separates its values with them.";
+                                          << QStringLiteral("Last Name: \"*\" and \"|\" cannot go into this box, which takes ") + kTakes;
         QTest::newRow("name, a tab") << "edt3a" << "Lee" << "O'Neil\tSmith" << "Lee"
-                                     << "Last Name: the control character U+0009 cannot be part of a 278 request.";
+                                     << QStringLiteral("Last Name: U+0009 cannot go into this box, which takes ") + kTakes;
         QTest::newRow("name, added past the box") << "edt3a" << "Lee" << "O'Neil Smith Garci" << "Lee"
                                                   << "Last Name: the box holds at most 20 characters; with the text it would hold 21.";
         QTest::newRow("name, added up to the box") << "edt3a" << "Lee" << "O'Neil Smith Garc" << "LeeO'Neil Smith Garc" << "";
@@ -571,28 +571,90 @@ private Q_SLOTS:
         }
         QCOMPARE(form.edt3a->text(), QStringLiteral("OBrien"));
         QCOMPARE(UserInput::noteBeside(form.edt3a),
-                 QStringLiteral("Last Name: \"*\" cannot be part of a 278 request, which separates its values with it."));
+                 QStringLiteral("Last Name: \"*\" cannot go into this box, which takes ") + kTakes);
         QCOMPARE(QApplication::focusWidget(), form.edt3a);
         QCOMPARE(QApplication::activeWindow(), &form);
         VERIFY_DIALOGS(f.dialogs);
     }
 
-    // A character beyond the basic plane counts as one and is never cut in half.
-    void namesCountWholeCharacters()
+    // The plan's text boxes take, by every way text comes in, what the 278
+    // request carries: Western European letters go in and are saved as they
+    // are; any other letter, a character that does not show or a line
+    // separator is refused and named, whole (a character beyond the basic
+    // plane is one, never half of it), with what the box takes. Typed, each
+    // key is judged; in one piece, the whole text. Accents typed apart go in
+    // as the letter they show.
+    void textBoxesTakeWhatTheRequestCarries_data()
     {
+        QTest::addColumn<int>("way");  // -1: typed key by key
+        QTest::newRow("typed") << -1;
+        for (const UserInput::TextWay way : {UserInput::TextWay::CtrlV, UserInput::TextWay::ShiftInsert,
+                                             UserInput::TextWay::ContextMenuPaste, UserInput::TextWay::Drop,
+                                             UserInput::TextWay::InputMethod})
+            QTest::newRow(UserInput::nameOf(way)) << int(way);
+    }
+    void textBoxesTakeWhatTheRequestCarries()
+    {
+        QFETCH(int, way);
+        const bool typed = way < 0;
         Form f;
         Tfrm2781& form = f.openNew();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        struct Case {
+            QLineEdit* box;
+            QString text;
+            QString refused;  // as named; empty: taken
+            QString shown;    // typed key by key: what is left of the text; in one piece it is all or nothing
+        };
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-        const QString name = QStringLiteral("Abcdefghijklmnopqrs") + emoji;
-        Form::typeInto(form.edt3a, name.left(19));
-        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, emoji);  // a key the test's keyboard does not have
-        QApplication::sendEvent(form.edt3a, &key);
-        QTest::keyClicks(form.edt3a, QStringLiteral("xy"));
-        QCOMPARE(form.edt3a->text(), name);
+        const QList<Case> cases {
+            {form.edt3a, QStringLiteral("Nguyễn"), QStringLiteral("\"ễ\""), QStringLiteral("Nguyn")},
+            {form.edt3b, QStringLiteral("Łukasz"), QStringLiteral("\"Ł\""), QStringLiteral("ukasz")},
+            {form.edt3a, QStringLiteral("Rod\u2028riguez"), QStringLiteral("U+2028"), QStringLiteral("Rodriguez")},
+            {form.edt3c, QStringLiteral("\u00AD"), QStringLiteral("U+00AD"), QString()},
+            {form.edtSC, QStringLiteral("Pat\uE000"), QStringLiteral("U+E000"), QStringLiteral("Pat")},
+            {form.edt3b, QStringLiteral("Ana\u200F"), QStringLiteral("U+200F"), QStringLiteral("Ana")},
+            {form.edt3a, QStringLiteral("\uFEFFGarcia"), QStringLiteral("U+FEFF"), QStringLiteral("Garcia")},
+            {form.edt3a, QStringLiteral("Lee") + emoji, QLatin1Char('"') + emoji + QLatin1Char('"'), QStringLiteral("Lee")},
+            {form.edtSC, QStringLiteral("Zoë Muñoz Ø"), QString(), QStringLiteral("Zoë Muñoz Ø")},
+            {form.edt3c, QStringLiteral("é"), QString(), QStringLiteral("é")},
+            {form.edt3b, QStringLiteral("Jose\u0301"), typed ? QStringLiteral("U+0301") : QString(),
+             typed ? QStringLiteral("Jose") : QStringLiteral("José")},
+            {form.edt3a, QStringLiteral("Peña"), QString(), QStringLiteral("Peña")},
+        };
+        for (const Case& c : cases) {
+            const QString message = c.refused.isEmpty()
+                ? QString()
+                : QStringLiteral("%1: %2 cannot go into this box, which takes ").arg(c.box->toolTip(), c.refused) + kTakes;
+            const bool beside = typed || UserInput::toldBeside(UserInput::TextWay(way));
+            c.box->setFocus(Qt::MouseFocusReason);
+            c.box->selectAll();
+            QTest::keyClick(c.box, Qt::Key_Delete);
+            if (!message.isEmpty() && !beside)
+                f.dialogs.expect(Dialogs::Kind::Plain, message);
+            if (typed) {
+                for (qsizetype i = 0; i < c.text.size(); ++i) {
+                    const qsizetype units = c.text.at(i).isHighSurrogate() ? 2 : 1;
+                    QTest::sendKeyEvent(QTest::Click, c.box, Qt::Key_unknown, c.text.mid(i, units), Qt::NoModifier);
+                    i += units - 1;
+                }
+            } else {
+                UserInput::putText(c.box, c.text, UserInput::TextWay(way));
+            }
+            QTRY_VERIFY2(f.dialogs.verify(), qPrintable(c.text + QStringLiteral(": ") + f.dialogs.problems()));
+            QCOMPARE(UserInput::noteBeside(c.box), beside ? message : QString());
+            QCOMPARE(c.box->text(), typed || message.isEmpty() ? c.shown : QString());
+        }
+        QCoreApplication::processEvents();
+        VERIFY_DIALOGS(f.dialogs);
+        // What went in is saved as it shows.
         QTest::mouseClick(form.btnSave, Qt::LeftButton);
-        const QByteArray stored = f.db.scalar(QStringLiteral("SELECT CAST(LAST_NAME AS BLOB) FROM frmH1700")).toByteArray();
-        QCOMPARE(stored, name.toUtf8());
+        VERIFY_DIALOGS(f.dialogs);
+        const ServicePlan saved = f.plan(form.autoid.toLongLong());
+        QCOMPARE(saved.text(QStringLiteral("LAST_NAME")), QStringLiteral("Peña"));
+        QCOMPARE(saved.text(QStringLiteral("FIRST_NAME")), typed ? QStringLiteral("Jose") : QStringLiteral("José"));
+        QCOMPARE(saved.text(QStringLiteral("MID_INIT")), QStringLiteral("é"));
+        QCOMPARE(saved.text(QStringLiteral("SVC_COORD")), QStringLiteral("Zoë Muñoz Ø"));
     }
 
     // Exit asks only when something typed is unsaved.

@@ -249,7 +249,7 @@ private Q_SLOTS:
         QTest::newRow("Medicaid # with a NUL") << "MEDICAID" << QVariant(QStringLiteral("5123") + nul + QStringLiteral("5678")) << "edt2"
                                                << "Medicaid #: U+0000 is not a digit;" << "051235678" << QVariant(51235678);
         QTest::newRow("Last Name with a control character")
-            << "LAST_NAME" << QVariant(QStringLiteral("Rod\u0001riguez")) << "edt3a" << "Last Name: the control character U+0001"
+            << "LAST_NAME" << QVariant(QStringLiteral("Rod\u0001riguez")) << "edt3a" << "Last Name: U+0001 is not among"
             << "Rodriguez" << QVariant(QStringLiteral("Rodriguez"));
         QTest::newRow("initial plan's Effective Date not on the 1st") << "EFF_DATE" << QVariant(QDate(2021, 3, 5)) << "dt5"
                                                                         << IspValidation::kEffectiveNotFirst << "03/01/2021"

@@ -17,6 +17,12 @@ using namespace X12Plans;
 
 Q_DECLARE_METATYPE(X12PlanView)
 
+namespace {
+
+const QString kTakes = QStringLiteral("Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
+
+}  // namespace
+
 
 class TestX12Request : public QObject {
     Q_OBJECT
@@ -235,7 +241,7 @@ private Q_SLOTS:
                                                    << "" << "Social Security# is missing.";
         QTest::newRow("no MCO name") << with([](X12PlanView& p) { p.mcoName.clear(); }) << "" << "MCO Name is missing.";
         QTest::newRow("MCO name of 61") << with([](X12PlanView& p) { p.mcoName = QString(61, QLatin1Char('A')); }) << ""
-                                        << "MCO Name is longer than 60 characters, the most the element NM103 holds.";
+                                        << "MCO Name: 61 characters are more than the 50 the box takes.";
         QTest::newRow("row without a rate")
             << with([](X12PlanView& p) { p.row(4) = {true, false, QStringLiteral("2"), {}, {}}; }) << ""
             << "Rate, row 4 is missing.";
@@ -244,38 +250,53 @@ private Q_SLOTS:
             << "Units, row 4 is missing.";
         QTest::newRow("typed cost missing") << with([](X12PlanView& p) { p.row(9) = {true, false, {}, {}, {}}; }) << ""
                                             << "Annual Cost, row 9 is missing.";
+        // The plan's texts are refused by their boxes' rule, in the words Validate uses.
         QTest::newRow("a character outside Windows-1252")
             << with([](X12PlanView& p) { p.firstName = QString::fromUtf8("Ann\xE2\x98\x83"); }) << ""
-            << "First Name holds a character that the file's character set (Windows-1252) does not have.";
+            << QStringLiteral("First Name: \"\u2603\" is not among what the box takes: ") + kTakes;
+        QTest::newRow("Nguyễn") << with([](X12PlanView& p) { p.lastName = QStringLiteral("Nguyễn"); }) << ""
+                                << QStringLiteral("Last Name: \"ễ\" is not among what the box takes: ") + kTakes;
+        QTest::newRow("a soft hyphen, which Windows-1252 has")
+            << with([](X12PlanView& p) { p.lastName = QStringLiteral("Rod\u00ADriguez"); }) << ""
+            << QStringLiteral("Last Name: U+00AD is not among what the box takes: ") + kTakes;
+        QTest::newRow("a line separator in the coordinator")
+            << with([](X12PlanView& p) { p.serviceCoordinator = QStringLiteral("Pat\u2028Lee"); }) << ""
+            << QStringLiteral("Service Coordinator: U+2028 is not among what the box takes: ") + kTakes;
+        QTest::newRow("a letter without a capital in Windows-1252")
+            << with([](X12PlanView& p) { p.middleInitial = QStringLiteral("µ"); }) << ""
+            << "Middle Init.: the name is written in capital letters, and \"µ\" has no capital among the letters the box takes.";
+        QTest::newRow("a first name longer in capitals than its element")
+            << with([](X12PlanView& p) { p.firstName = QString(18, QChar(0xDF)); }) << ""
+            << "First Name: written in capital letters, the name is 36 characters long; it may have at most 35.";
         QTest::newRow("sender of 16") << bare() << "SENDER6789012345"
                                       << "the element GS02 is longer than 15 characters, the most the element GS02 holds.";
         // Typed text never ends an element or a segment, and nothing of it is replaced or left out.
         QTest::newRow("separators in the last name") << with([](X12PlanView& p) { p.lastName = QStringLiteral("O*Neil|Smith"); }) << ""
-            << "Last Name: \"*\" and \"|\" cannot be part of a 278 request, which separates its values with them.";
+            << QStringLiteral("Last Name: \"*\" and \"|\" are not among what the box takes: ") + kTakes;
         QTest::newRow("segment end as the middle initial") << with([](X12PlanView& p) { p.middleInitial = QStringLiteral("~"); }) << ""
-            << "Middle Init.: \"~\" cannot be part of a 278 request, which separates its values with it.";
+            << QStringLiteral("Middle Init.: \"~\" is not among what the box takes: ") + kTakes;
         QTest::newRow("components in the first name") << with([](X12PlanView& p) { p.firstName = QStringLiteral("Ann:Marie"); }) << ""
-            << "First Name: \":\" cannot be part of a 278 request, which separates its values with it.";
+            << QStringLiteral("First Name: \":\" is not among what the box takes: ") + kTakes;
         QTest::newRow("a segment typed into the coordinator")
             << with([](X12PlanView& p) { p.serviceCoordinator = QStringLiteral("X~REF*3L*MEWAIVER^"); }) << ""
-            << "Service Coordinator: \"~\", \"*\" and \"^\" cannot be part of a 278 request, which separates its values with them.";
+            << QStringLiteral("Service Coordinator: \"~\", \"*\" and \"^\" are not among what the box takes: ") + kTakes;
         QTest::newRow("line break in the county") << with([](X12PlanView& p) { p.county = QStringLiteral("12\r\n3"); }) << ""
-            << "County: the control characters U+000D and U+000A cannot be part of a 278 request.";
+            << "County: U+000D and U+000A are not digits; the box takes up to 3 digits.";
         QTest::newRow("tab and DEL in the MCO name")
             << with([](X12PlanView& p) { p.mcoName = QStringLiteral("Acme\tHealth") + QChar(0x7f); }) << ""
-            << "MCO Name: the control characters U+0009 and U+007F cannot be part of a 278 request.";
+            << QStringLiteral("MCO Name: U+0009 and U+007F are not among what the box takes: ") + kTakes;
         QTest::newRow("a trailing tab is not trimmed away") << with([](X12PlanView& p) { p.lastName = QStringLiteral("Smith\t"); }) << ""
-            << "Last Name: the control character U+0009 cannot be part of a 278 request.";
+            << QStringLiteral("Last Name: U+0009 is not among what the box takes: ") + kTakes;
         QTest::newRow("separator and control character") << with([](X12PlanView& p) { p.lastName = QStringLiteral("O*Neil\x1b"); }) << ""
-            << "Last Name: \"*\" and the control character U+001B cannot be part of a 278 request, which separates its values with \"*\".";
+            << QStringLiteral("Last Name: \"*\" and U+001B are not among what the box takes: ") + kTakes;
         QTest::newRow("separator in the Medicaid number") << with([](X12PlanView& p) { p.medicaid = QStringLiteral("0123*5678"); }) << ""
-            << "Medicaid #: \"*\" cannot be part of a 278 request, which separates its values with it.";
+            << "Medicaid #: \"*\" is not a digit; the box takes 9 digits.";
         // A digit-only element is written as it stands or not at all: nothing is dropped to make it fit.
         QTest::newRow("a letter in the Medicaid number") << with([](X12PlanView& p) { p.medicaid = QStringLiteral("0123A5678"); }) << ""
             << "Medicaid #: \"A\" is not a digit; the box takes 9 digits.";
         QTest::newRow("a NUL in the social security number")
             << with([](X12PlanView& p) { p.socialSecurity = QStringLiteral("123") + QChar(0) + QStringLiteral("456789"); }) << ""
-            << "Social Security#: the control character U+0000 cannot be part of a 278 request.";
+            << "Social Security#: U+0000 is not a digit; the box takes 9 digits.";
         QTest::newRow("a letter in the social security number")
             << with([](X12PlanView& p) { p.socialSecurity = QStringLiteral("123-45-678A"); }) << ""
             << "Social Security#: \"A\" is not a digit; the box takes 9 digits.";
@@ -285,9 +306,9 @@ private Q_SLOTS:
             << "County: 4 digits are more than the 3 the box takes.";
         // The plan code chooses the provider: one holding a separator would choose the "other" one.
         QTest::newRow("a separator in the plan code") << with([](X12PlanView& p) { p.planCode = QStringLiteral("H*"); }) << ""
-            << "Plan Code: \"*\" cannot be part of a 278 request, which separates its values with it.";
+            << "Plan Code: \"*\" cannot be part of a plan code. Choose the code from the list.";
         QTest::newRow("a NUL in the plan code") << with([](X12PlanView& p) { p.planCode = QStringLiteral("H") + QChar(0); }) << ""
-            << "Plan Code: the control character U+0000 cannot be part of a 278 request.";
+            << "Plan Code: U+0000 cannot be part of a plan code. Choose the code from the list.";
         QTest::newRow("a letter in the units")
             << with([](X12PlanView& p) { p.row(4) = {true, false, QStringLiteral("2a"), Money::parse(QStringLiteral("2")), {}}; }) << ""
             << "Units, row 4: \"a\" is not a digit; the box takes a whole number.";
@@ -306,6 +327,117 @@ private Q_SLOTS:
         } catch (const X12ValueError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + why);
         }
+    }
+
+    // The one rule for the plan's texts, as the boxes judge what comes in
+    // (`entered`, into an empty box) and as Validate and the writer judge
+    // what a box holds (`held`): a character is named, quoted when it shows
+    // and by its number when it does not, with what the box takes.
+    void theTextRuleNamesWhatTheRequestCannotCarry_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("entered");  // empty: taken
+        QTest::addColumn<QString>("held");     // empty: written
+        const auto refused = [](const char* name, const char* box, const QString& text, const QString& named) {
+            QTest::newRow(name) << box << text << QStringLiteral("%1: %2 cannot go into this box, which takes %3").arg(box, named, kTakes)
+                                << QStringLiteral("%1: %2 is not among what the box takes: %3").arg(box, named, kTakes);
+        };
+        const auto taken = [](const char* name, const char* box, const QString& text) {
+            QTest::newRow(name) << box << text << QString() << QString();
+        };
+        // Windows-1252 beyond ASCII is written as its own byte.
+        taken("é ñ Ø", "Last Name", QStringLiteral("Peña-Øster José"));
+        taken("curly quote, euro, ÿ", "Service Coordinator", QStringLiteral("O’Brien € ÿ"));
+        taken("a no-break space shows as a space", "First Name", QStringLiteral("Mary\u00A0Ann"));
+        taken("µ where nothing is written in capitals", "Service Coordinator", QStringLiteral("µ"));
+        taken("20 characters", "Last Name", QString(20, QLatin1Char('a')));
+        refused("Nguyễn", "Last Name", QStringLiteral("Nguyễn"), QStringLiteral("\"ễ\""));
+        refused("Łukasz", "First Name", QStringLiteral("Łukasz"), QStringLiteral("\"Ł\""));
+        refused("a line separator", "Last Name", QStringLiteral("Rod\u2028riguez"), QStringLiteral("U+2028"));
+        refused("a paragraph separator", "Service Coordinator", QStringLiteral("Pat\u2029"), QStringLiteral("U+2029"));
+        refused("a soft hyphen", "Last Name", QStringLiteral("Rod\u00ADriguez"), QStringLiteral("U+00AD"));
+        refused("a direction mark", "First Name", QStringLiteral("Ana\u200F"), QStringLiteral("U+200F"));
+        refused("a byte-order mark", "Middle Init.", QStringLiteral("\uFEFF"), QStringLiteral("U+FEFF"));
+        refused("private use", "Last Name", QStringLiteral("Lee\uE000"), QStringLiteral("U+E000"));
+        refused("an accent on its own", "Last Name", QStringLiteral("Jose\u0301"), QStringLiteral("U+0301"));
+        refused("an em space", "Last Name", QStringLiteral("Mary\u2003Ann"), QStringLiteral("U+2003"));
+        refused("a C1 control character", "Last Name", QStringLiteral("Lee\u0085"), QStringLiteral("U+0085"));
+        refused("a tab", "Service Coordinator", QStringLiteral("Pat\tLee"), QStringLiteral("U+0009"));
+        refused("beyond the basic plane", "Last Name", QStringLiteral("Lee\U0001F600"), QStringLiteral("\"\U0001F600\""));
+        for (const char* separator : {"*", ":", "|", "~", "^"})
+            refused(qPrintable(QStringLiteral("\"%1\"").arg(QLatin1String(separator))), "Last Name",
+                    QStringLiteral("O%1Neil").arg(QLatin1String(separator)), QStringLiteral("\"%1\"").arg(QLatin1String(separator)));
+        QTest::newRow("several, each once") << "Last Name" << QStringLiteral("Ł*ễ*\u00AD") << QStringLiteral(
+            "Last Name: \"Ł\", \"*\", \"ễ\" and U+00AD cannot go into this box, which takes ") + kTakes
+                                            << QStringLiteral("Last Name: \"Ł\", \"*\", \"ễ\" and U+00AD are not among what the box takes: ") + kTakes;
+        // A name is written in capitals: a letter whose capital Windows-1252 lacks has no place in it.
+        QTest::newRow("µ in a name") << "Last Name" << QStringLiteral("µ")
+                                     << "Last Name: \"µ\" cannot go into this box: the name is written in capital letters, and it has no "
+                                        "capital among the letters the box takes."
+                                     << "Last Name: the name is written in capital letters, and \"µ\" has no capital among the letters the box takes.";
+        QTest::newRow("ễ and ƒ in a name") << "Last Name" << QStringLiteral("ễƒ")
+            << QStringLiteral("Last Name: \"ễ\" cannot go into this box, which takes ") + kTakes
+                   + " \"ƒ\" cannot either: the name is written in capital letters, and it has no capital among the letters the box takes."
+            << QStringLiteral("Last Name: \"ễ\" is not among what the box takes: ") + kTakes
+                   + " And the name is written in capital letters, and \"ƒ\" has no capital among the letters the box takes.";
+        // "ß" is "SS" in capitals: the one way a name outgrows its element.
+        QTest::newRow("ß to the element's length") << "First Name" << QString(17, QChar(0xDF)) + QLatin1Char('a') << "" << "";
+        QTest::newRow("ß past the element's length") << "First Name" << QString(18, QChar(0xDF))
+            << "First Name: written in capital letters, the name would be 36 characters long; it may have at most 35."
+            << "First Name: written in capital letters, the name is 36 characters long; it may have at most 35.";
+        // The box's length: held, it is the rule's; entered, the box's own (TextEntry's words).
+        QTest::newRow("21 characters") << "Last Name" << QString(21, QLatin1Char('a')) << ""
+                                       << "Last Name: 21 characters are more than the 20 the box takes.";
+    }
+    void theTextRuleNamesWhatTheRequestCannotCarry()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, entered);
+        QFETCH(QString, held);
+        const X12Text* rule = nullptr;
+        for (const X12Text* r : {&X12Text::lastName(), &X12Text::firstName(), &X12Text::middleInitial(), &X12Text::serviceCoordinator()}) {
+            if (r->box() == box)
+                rule = r;
+        }
+        QVERIFY(rule);
+        QCOMPARE(rule->entryRefusal(text, text), entered);
+        QCOMPARE(rule->valueRefusal(text), held);
+        // What the rule lets through, the writer writes, each character its own byte.
+        X12PlanView plan = bare();
+        QString& value = box == QLatin1String("Last Name")    ? plan.lastName
+            : box == QLatin1String("First Name")              ? plan.firstName
+            : box == QLatin1String("Middle Init.")            ? plan.middleInitial
+                                                              : plan.serviceCoordinator;
+        value = text;
+        try {
+            const QByteArray x12 = build278(plan, settings(), now());
+            QVERIFY2(held.isEmpty(), "written");
+            QVERIFY(x12.contains(*toWindows1252(rule->written(text))));
+            QCOMPARE(elementProblems(x12), QStringList());
+        } catch (const X12ValueError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + held);
+        }
+    }
+
+    // The rule and the code page agree on every character of the basic
+    // plane: the request carries what Windows-1252 has and shows, but no separator.
+    void theRuleCarriesWhatWindows1252ShowsButNoSeparator()
+    {
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const QString text {QChar(char16_t(c))};
+            const bool shows = QChar::isPrint(c) && !(c < 0x80 && isX12Separator(QChar(c)));
+            QCOMPARE(X12Text::carries(c), shows && toWindows1252(text).has_value());
+        }
+        QVERIFY(!X12Text::carries(0x1F600));
+    }
+
+    // Accents typed or pasted apart go in as the letter they show.
+    void aLetterAndItsAccentAreComposed()
+    {
+        QCOMPARE(X12Text::composed(QStringLiteral("Jose\u0301 Nin\u0303o")), QStringLiteral("José Niño"));
+        QCOMPARE(X12Text::lastName().entryRefusal(X12Text::composed(QStringLiteral("Jose\u0301")), QString()), QString());
     }
 
     // Written in the Windows code page: curly quotes and accents are their own bytes, not "?".

@@ -11,6 +11,7 @@
 #include "TestDatabase.h"
 #include "UserInput.h"
 #include "isp/IspControls.h"
+#include "isp/X12Text.h"
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/EntryNotice.h"
@@ -61,7 +62,7 @@ struct Boxes {
         auto* digits = add(QStringLiteral("digits"), new QLineEdit(group), QStringLiteral("Medicaid #"));
         acceptDigitsOnly(digits, 9);
         auto* name = add(QStringLiteral("x12 text"), new QLineEdit(group), QStringLiteral("Last Name"));
-        acceptX12Text(name, 20);
+        acceptX12Text(name, X12Text::lastName());
         add(QStringLiteral("social security"), new SocialSecurityEdit(group), QStringLiteral("Social Security#"));
         add(QStringLiteral("amount"), new CurrencyEdit(group), QStringLiteral("Rate, row 4"));
         for (QLineEdit* box : std::as_const(boxes))
@@ -206,9 +207,9 @@ private Q_SLOTS:
         QTest::newRow("plan date, all of it") << "plan date" << "03/10/2026" << 0 << 10 << "12B/0x/2021"
                                               << date.arg(QStringLiteral("Effective Date"), QStringLiteral("MM/DD/YYYY"));
         QTest::newRow("name, all of it") << "x12 text" << "Rodriguez" << 0 << 9 << "O*Neil"
-                                         << "Last Name: \"*\" cannot be part of a 278 request, which separates its values with it.";
+                                         << QStringLiteral("Last Name: \"*\" cannot go into this box, which takes Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
         QTest::newRow("name, a part, selected backwards") << "x12 text" << "Rodriguez" << 2 << -3 << "O*Neil"
-                                                          << "Last Name: \"*\" cannot be part of a 278 request, which separates its values with it.";
+                                                          << QStringLiteral("Last Name: \"*\" cannot go into this box, which takes Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
         QTest::newRow("digits, all of them") << "digits" << "512345678" << 0 << 9 << "12*4"
                                              << "Medicaid #: \"*\" cannot go into this box, which takes digits only.";
         QTest::newRow("number, a part") << "number" << "1250" << 1 << 2 << "1a"
@@ -307,11 +308,11 @@ private Q_SLOTS:
                                      << "NAME: U+200C cannot go into this box, which takes printable characters only. "
                                         "The box holds at most 25 characters; with the text it would hold 26.";
         QTest::newRow("a name, a direction mark") << "x12 text" << "Lee" << QStringLiteral("\u200F")
-                                                  << "Last Name: U+200F cannot go into this box, which takes printable characters only.";
+                                                  << QStringLiteral("Last Name: U+200F cannot go into this box, which takes Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
         QTest::newRow("a name, a soft hyphen") << "x12 text" << "Lee" << QStringLiteral("\u00AD")
-                                               << "Last Name: U+00AD cannot go into this box, which takes printable characters only.";
+                                               << QStringLiteral("Last Name: U+00AD cannot go into this box, which takes Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
         QTest::newRow("a name, private use") << "x12 text" << "Lee" << QStringLiteral("\uE000")
-                                             << "Last Name: U+E000 cannot go into this box, which takes printable characters only.";
+                                             << QStringLiteral("Last Name: U+E000 cannot go into this box, which takes Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
         QTest::newRow("a number") << "number" << "12" << joiner
                                   << "SCORE: U+200C cannot go into this box, which takes a whole number in digits.";
     }
