@@ -3,6 +3,7 @@
 #include "IspFixture.h"
 #include "X12Plans.h"
 #include "isp/IspFormWidgets.h"
+#include "isp/IspValidation.h"
 #include "isp/Money.h"
 #include "isp/X12File.h"
 #include "isp/X12Request.h"
@@ -279,6 +280,34 @@ private Q_SLOTS:
             "Last Name: 25 characters are more than the 20 the box takes.", typed("Abcdefghijklmnopqrst"),
             "~NM1*IL*1*ABCDEFGHIJKLMNOPQRST*ANA*M***MI*012345678~");
 
+        // A name the request cannot carry; one it carries is written in Windows-1252 (read back here as Latin-1).
+        const auto notTaken = [](const char* box, const QString& named) {
+            return QStringLiteral("%1: %2 is not among what the box takes: ").arg(QLatin1String(box), named) + kTakes;
+        };
+        const QString garcia = QStringLiteral("~NM1*IL*1*GARCIA*ANA*M***MI*012345678~");
+        row("LAST_NAME, Nguyễn", "LAST_NAME", QStringLiteral("Nguyễn"), "edt3a", QStringLiteral("Nguyễn"),
+            notTaken("Last Name", QStringLiteral("\"ễ\"")), typed("Nguyen"), "~NM1*IL*1*NGUYEN*ANA*M***MI*012345678~");
+        row("FIRST_NAME, Łukasz", "FIRST_NAME", QStringLiteral("Łukasz"), "edt3b", QStringLiteral("Łukasz"),
+            notTaken("First Name", QStringLiteral("\"Ł\"")), typed("Lukasz"), "~NM1*IL*1*GARCIA*LUKASZ*M***MI*012345678~");
+        row("LAST_NAME, a line separator", "LAST_NAME", QStringLiteral("Gar\u2028cia"), "edt3a", QStringLiteral("Gar\u2028cia"),
+            notTaken("Last Name", QStringLiteral("U+2028")), typed("Garcia"), garcia);
+        row("LAST_NAME, a soft hyphen, which is not written as its byte", "LAST_NAME", QStringLiteral("Gar\u00ADcia"), "edt3a",
+            QStringLiteral("Gar\u00ADcia"), notTaken("Last Name", QStringLiteral("U+00AD")), typed("Garcia"), garcia);
+        row("LAST_NAME, a byte-order mark", "LAST_NAME", QStringLiteral("Gar\uFEFFcia"), "edt3a", QStringLiteral("Gar\uFEFFcia"),
+            notTaken("Last Name", QStringLiteral("U+FEFF")), typed("Garcia"), garcia);
+        row("FIRST_NAME, a direction mark", "FIRST_NAME", QStringLiteral("Ana\u200F"), "edt3b", QStringLiteral("Ana\u200F"),
+            notTaken("First Name", QStringLiteral("U+200F")), typed("Ana"), garcia);
+        row("MID_INIT, private use", "MID_INIT", QStringLiteral("\uE000"), "edt3c", QStringLiteral("\uE000"),
+            notTaken("Middle Init.", QStringLiteral("U+E000")), typed("m"), garcia);
+        row("MID_INIT, a soft hyphen", "MID_INIT", QStringLiteral("\u00AD"), "edt3c", QStringLiteral("\u00AD"),
+            notTaken("Middle Init.", QStringLiteral("U+00AD")), typed("m"), garcia);
+        row("LAST_NAME, Peña", "LAST_NAME", QStringLiteral("Peña"), "edt3a", QStringLiteral("Peña"), "", {},
+            QStringLiteral("~NM1*IL*1*PEÑA*ANA*M***MI*012345678~"));
+        row("FIRST_NAME, Øyvind", "FIRST_NAME", QStringLiteral("Øyvind"), "edt3b", QStringLiteral("Øyvind"), "", {},
+            QStringLiteral("~NM1*IL*1*GARCIA*ØYVIND*M***MI*012345678~"));
+        row("MID_INIT, é", "MID_INIT", QStringLiteral("é"), "edt3c", QStringLiteral("é"), "", {},
+            QStringLiteral("~NM1*IL*1*GARCIA*ANA*É***MI*012345678~"));
+
         row("DOB, with its time of day", "DOB", "1941-07-04 10:30:00", "dt7", "07/04/1941", "", {}, "~DMG*D8*19410704~");
 
         // An amount finer than a cent, which two decimals would round.
@@ -464,6 +493,99 @@ private Q_SLOTS:
         x12 = request();
         QVERIFY2(isWritten(x12), qPrintable(x12));
         QCOMPARE(QDir(f.out.path()).entryList(QDir::Files).size(), files);
+    }
+
+    // Validate offers the lock only for a plan whose request can be
+    // written: a value the request cannot carry is named before the
+    // question, with the focus in its box and its text selected; what she
+    // types over it locks, and the locked plan is written, a Western
+    // European letter as its own byte.
+    void aPlanThatLocksCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("refusal");  // empty: the lock is offered at once
+        QTest::addColumn<QString>("retyped");
+        QTest::addColumn<QByteArray>("written");
+        const auto refused = [](const char* name, const char* column, const QString& stored, const char* box, const QString& refusal,
+                                const char* retyped, const QByteArray& written) {
+            QTest::newRow(name) << column << stored << box << refusal << retyped << written;
+        };
+        const auto notTaken = [](const char* box, const char* named) {
+            return QStringLiteral("%1: %2 is not among what the box takes: ").arg(QLatin1String(box), QString::fromUtf8(named)) + kTakes;
+        };
+        const QByteArray garcia("NM1*IL*1*GARCIA*ANA*M***MI*012345678~");
+        refused("Nguyễn", "LAST_NAME", QStringLiteral("Nguyễn"), "edt3a", notTaken("Last Name", "\"ễ\""), "Nguyen",
+                "NM1*IL*1*NGUYEN*ANA*M***MI*012345678~");
+        refused("Łukasz", "FIRST_NAME", QStringLiteral("Łukasz"), "edt3b", notTaken("First Name", "\"Ł\""), "Lukasz",
+                "NM1*IL*1*GARCIA*LUKASZ*M***MI*012345678~");
+        refused("a line separator", "LAST_NAME", QStringLiteral("Rod\u2028riguez"), "edt3a", notTaken("Last Name", "U+2028"),
+                "Rodriguez", "NM1*IL*1*RODRIGUEZ*ANA*M***MI*012345678~");
+        refused("a soft hyphen", "LAST_NAME", QStringLiteral("Gar\u00ADcia"), "edt3a", notTaken("Last Name", "U+00AD"), "Garcia", garcia);
+        refused("private use", "MID_INIT", QStringLiteral("\uE000"), "edt3c", notTaken("Middle Init.", "U+E000"), "Q",
+                "NM1*IL*1*GARCIA*ANA*Q***MI*012345678~");
+        refused("a direction mark", "FIRST_NAME", QStringLiteral("Ana\u200F"), "edt3b", notTaken("First Name", "U+200F"), "Ana", garcia);
+        refused("a byte-order mark", "LAST_NAME", QStringLiteral("Gar\uFEFFcia"), "edt3a", notTaken("Last Name", "U+FEFF"), "Garcia",
+                garcia);
+        refused("the coordinator, a paragraph separator", "SVC_COORD", QStringLiteral("Pat\u2029Lee"), "edtSC",
+                notTaken("Service Coordinator", "U+2029"), "Pat Lee", "PER*IC*Pat Lee~");
+        refused("no capital", "MID_INIT", QStringLiteral("µ"), "edt3c",
+                "Middle Init.: the name is written in capital letters, and \"µ\" has no capital among the letters the box takes.", "M",
+                garcia);
+        refused("ß past the element in capitals", "FIRST_NAME", QString(18, QChar(0xDF)), "edt3b",
+                "First Name: written in capital letters, the name is 36 characters long; it may have at most 35.", "Ana", garcia);
+        refused("Peña", "LAST_NAME", QStringLiteral("Peña"), "edt3a", "", "", "NM1*IL*1*PE\xD1" "A*ANA*M***MI*012345678~");
+        refused("Ø", "MID_INIT", QStringLiteral("Ø"), "edt3c", "", "", "NM1*IL*1*GARCIA*ANA*\xD8***MI*012345678~");
+        refused("ß within the element", "FIRST_NAME", QStringLiteral("Strauß"), "edt3b", "", "", "NM1*IL*1*GARCIA*STRAUSS*M***");
+        refused("the coordinator, € and ë", "SVC_COORD", QStringLiteral("Zoë € Muñoz"), "edtSC", "", "", "PER*IC*Zo\xEB \x80 Mu\xF1oz~");
+    }
+    void aPlanThatLocksCanBeWritten()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        QFETCH(QString, refusal);
+        QFETCH(QString, retyped);
+        QFETCH(QByteArray, written);
+        Form f;
+        f.dialogs.setStrict(true);
+        const qint64 id = f.form->autoid.toLongLong();
+        delete f.form.data();
+        // Complete: the reassessment's Effective Date and row 13's cost as well.
+        for (const auto& [name, value] : {std::pair<QString, QVariant> {column, stored}, {QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)},
+                                          {QStringLiteral("RW13_ACOST"), qlonglong(800000)}})
+            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(name), {value, id}), 1);
+        f.form = new Tfrm2781;
+        f.form->autoid = QString::number(id);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        auto* edit = f.form->image1->findChild<QLineEdit*>(box);
+        QCOMPARE(edit->text(), stored);
+        if (!refusal.isEmpty()) {
+            f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+            QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
+            VERIFY_DIALOGS(f.dialogs);
+            QVERIFY(!f.form->isLocked());
+            QCOMPARE(f.plan(id).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+            QCOMPARE(QApplication::focusWidget(), edit);
+            QCOMPARE(edit->selectedText(), stored);
+            try {
+                f.form->make278();
+                QFAIL("written");
+            } catch (const X12ValueError& e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + refusal);
+            }
+            QTest::keyClicks(edit, retyped);
+            QCOMPARE(edit->text(), retyped);
+        }
+        f.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(f.form->isLocked());
+        const QByteArray x12 = f.file(f.form->make278());
+        QVERIFY2(x12.contains(written), x12.constData());
+        QCOMPARE(X12Plans::elementProblems(x12), QStringList());
     }
 
     void badSettingsWriteNothing()

@@ -285,6 +285,53 @@ private Q_SLOTS:
         QCOMPARE(v.status(), QStringLiteral("Pending"));
     }
 
+    // A code the lock names is chosen again from its list: the message says
+    // so, the focus goes to the list (the box beside it only shows the
+    // code), and the key typed there chooses the code, which Save stores.
+    void aCodeTheLockNamesIsChosenFromItsList_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("plan code, a separator") << "PLAN_CODE" << "H*"
+                                                << "Plan Code: \"*\" cannot be part of a plan code. Choose the code from the list."
+                                                << "cmb4" << "N" << "N3";
+        QTest::newRow("plan code, too long") << "PLAN_CODE" << "H7X"
+                                             << "Plan Code: \"H7X\" is not a plan code. Choose the code from the list." << "cmb4" << "6"
+                                             << "6C";
+        QTest::newRow("RUG, a soft hyphen") << "RUG" << QStringLiteral("CC\u00AD")
+                                            << "RUG: U+00AD cannot be part of a RUG group. Choose the group from the list." << "cmb13" << "P"
+                                            << "PA1";
+    }
+    void aCodeTheLockNamesIsChosenFromItsList()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        QFETCH(QString, list);
+        QFETCH(QString, key);
+        QFETCH(QString, chosen);
+        Validating v;
+        const qint64 id = v.addPlan({{"STATUS", "Pending"}, {"MEDICAID", 12345678}, {"LAST_NAME", "Garcia"}, {"FIRST_NAME", "Ana"},
+                                     {"PLAN_CODE", "H7"}, {"RUG", "CC2"}});
+        QCOMPARE(v.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {stored, id}), 1);
+        Tfrm2781& form = v.open(id);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        v.dialogs.expect(Dialogs::Kind::Plain, told);
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        auto* combo = form.findChild<QComboBox*>(list);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QTest::keyClicks(combo, key);
+        QCOMPARE((column == QLatin1String("RUG") ? form.edt13 : form.edt4)->text(), chosen);
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(v.dialogs);
+        QCOMPARE(v.plan(id).text(column), chosen);
+    }
+
     // A save that fails leaves the form as it was: not locked, Send off.
     void failedSaveDoesNotLock()
     {
