@@ -418,7 +418,7 @@ QString AssessmentRecords::assignSendKey(qint64 formId) const
         transaction.commit();
         return key;
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The assessment was not sent: its send key could not be stored in %1.\n%2")
+        throw DbError(QStringLiteral("The assessment was not sent: the send could not be recorded in %1.\n%2")
                           .arg(QDir::toNativeSeparators(m_connection.filePath()), QString::fromUtf8(e.what())));
     }
 }
@@ -447,7 +447,7 @@ QString AssessmentRecords::renewSendKey(qint64 formId, const QString& oldKey) co
         transaction.commit();
         return key;
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The assessment was not sent: its new send key could not be stored in %1.\n%2")
+        throw DbError(QStringLiteral("The assessment was not sent as a new form: the new send could not be recorded in %1.\n%2")
                           .arg(QDir::toNativeSeparators(m_connection.filePath()), QString::fromUtf8(e.what())));
     }
 }

@@ -90,9 +90,10 @@ QList<QString> copiedFields(const RemoteDataSet& remote)
 }
 
 // Runs one update of the plan's key in its own transaction and returns the
-// key the row holds afterwards. Older tables get the key column first.
+// key the row holds afterwards. Older tables get the key column first. The
+// refusal starts with `notSent`, up to what could not be recorded.
 QString storeSendKey(const Connection& connection, qint64 autoid, const QString& update, const QVariantList& values,
-                     const QString& whatFailed)
+                     const QString& notSent)
 {
     try {
         IspSend::ensureSendKeyColumn(connection);
@@ -105,8 +106,8 @@ QString storeSendKey(const Connection& connection, qint64 autoid, const QString&
         transaction.commit();
         return key;
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The service plan was not sent: %1 could not be stored in %2.\n%3")
-                          .arg(whatFailed, QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
+        throw DbError(QStringLiteral("%1 could not be recorded in %2.\n%3")
+                          .arg(notSent, QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
     }
 }
 
@@ -148,13 +149,13 @@ QString IspSend::assignSendKey(const Connection& connection, qint64 autoid)
     // Only an empty key is filled, so two sends at once end with one key.
     return storeSendKey(connection, autoid,
                         QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND (SENDKEY IS NULL OR trim(SENDKEY) = '')"),
-                        {newKey(), autoid}, QStringLiteral("its send key"));
+                        {newKey(), autoid}, QStringLiteral("The service plan was not sent: the send"));
 }
 
 QString IspSend::renewSendKey(const Connection& connection, qint64 autoid, const QString& oldKey)
 {
     return storeSendKey(connection, autoid, QStringLiteral("UPDATE frmH1700 SET SENDKEY = ? WHERE AUTOID = ? AND trim(SENDKEY) = ?"),
-                        {newKey(), autoid, oldKey}, QStringLiteral("its new send key"));
+                        {newKey(), autoid, oldKey}, QStringLiteral("The service plan was not sent as a new form: the new send"));
 }
 
 IspSend::IspSend(Session& session, AgencyConnection& connection, QWidget* parent)

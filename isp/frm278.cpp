@@ -452,7 +452,7 @@ qint64 Tfrm2781::key() const
     bool ok = false;
     const qint64 id = autoid.trimmed().toLongLong(&ok);
     if (!ok)
-        throw DbError(QStringLiteral("\"%1\" is not the key of a service plan.").arg(autoid));
+        throw DbError(QStringLiteral("\"%1\" is not the number of a service plan.").arg(autoid));
     return id;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -303,6 +304,31 @@ private Q_SLOTS:
         QVERIFY(r.records.completeSend(sent));
         QVERIFY(!r.statusOf(sent).isValid());
         QCOMPARE(r.lastAudit().first(), QStringLiteral("Transmitted"));
+    }
+
+    // A send that cannot be recorded locally is not made; the words say so
+    // in the nurse's terms.
+    void aSendThatCannotBeRecordedIsNotMade()
+    {
+        Records r;
+        AssessmentRecords::ensureSendKeyColumn(r.db.connection());
+        const QString file = QDir::toNativeSeparators(r.db.connection().filePath());
+        try {
+            r.records.assignSendKey(999);
+            QFAIL("recorded");
+        } catch (const DbError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The assessment was not sent: the send could not be recorded in %1.\nThe assessment no longer exists.")
+                         .arg(file));
+        }
+        try {
+            r.records.renewSendKey(999, QStringLiteral("x"));
+            QFAIL("recorded");
+        } catch (const DbError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The assessment was not sent as a new form: the new send could not be "
+                                                                 "recorded in %1.\nThe assessment no longer exists.")
+                                                      .arg(file));
+        }
     }
 
     // New rows a crash left without status become Pending with a "Recovered"

@@ -12,6 +12,7 @@
 #include "server/AgencyConnection.h"
 
 #include <QPushButton>
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -157,6 +158,29 @@ private Q_SLOTS:
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.status(id), status);
         QCOMPARE(s.serverRows(), 0);
+    }
+
+    // A send that cannot be recorded locally is not made; the words say so
+    // in the nurse's terms.
+    void aSendThatCannotBeRecordedIsNotMade()
+    {
+        Sending s;
+        const QString file = QDir::toNativeSeparators(s.db.connection().filePath());
+        const auto refusal = [](const std::function<void()>& send) {
+            try {
+                send();
+            } catch (const DbError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        QCOMPARE(refusal([&s] { IspSend::assignSendKey(s.db.connection(), 999); }),
+                 QStringLiteral("The service plan was not sent: the send could not be recorded in %1.\nThe service plan no longer exists.")
+                     .arg(file));
+        QCOMPARE(refusal([&s] { IspSend::renewSendKey(s.db.connection(), 999, QStringLiteral("x")); }),
+                 QStringLiteral("The service plan was not sent as a new form: the new send could not be recorded in %1.\nThe service "
+                                "plan no longer exists.")
+                     .arg(file));
     }
 
     void refusedPlanStaysLockedAndNothingIsStored()
