@@ -45,6 +45,7 @@ namespace {
 // How the page looks: black on white like the paper form; an edit of a
 // selected row is framed on the info colour, one of an unselected row is
 // no more than its box. Check boxes are the forms' own: empty, or a tick.
+// A list in the focus shows it, as an edit shows its caret.
 const QString kPageStyle = QStringLiteral(
     "QLineEdit { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
@@ -54,6 +55,7 @@ const QString kPageStyle = QStringLiteral(
     "QLineEdit[framed=\"false\"] { border: none; }"
     "QComboBox { background: #ffffff; color: #000000; border: 1px solid #8c8c8c; border-radius: 0px;"
     "  padding: 0px 3px; font-family: Arial; font-size: 13px; }"
+    "QComboBox:focus { border: 2px solid palette(highlight); }"
     "QComboBox:disabled { background: #f2f2f2; color: #555555; }");
 
 void setFramed(QLineEdit* edit, bool framed)
