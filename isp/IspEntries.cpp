@@ -155,16 +155,6 @@ QString rowCostRefusal(const QString& box)
         .arg(box, kLargestAmount.toString());
 }
 
-qsizetype characterCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
-            ++count;
-    }
-    return count;
-}
-
 QString firstCharacters(const QString& text, qsizetype n)
 {
     qsizetype units = 0;

@@ -55,9 +55,7 @@ QString numberRefusal(const QString& box, const QString& text);
 std::optional<Money> rowCost(qint64 units, Money rate);
 QString rowCostRefusal(const QString& box);
 
-// Whole characters (code points), not UTF-16 units.
-qsizetype characterCount(const QString& text);
-// The first n whole characters.
+// The first n whole characters (code points), not UTF-16 units.
 QString firstCharacters(const QString& text, qsizetype n);
 
 }  // namespace IspEntries

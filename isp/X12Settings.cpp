@@ -1,5 +1,6 @@
 #include "isp/X12Settings.h"
 
+#include "isp/X12Text.h"
 #include "platform/settings/Settings.h"
 
 #include <QRegularExpression>
@@ -11,6 +12,7 @@ struct Rule {
     QString X12Settings::*field;
     const char* pattern;
     const char* must;
+    const X12Text* text = nullptr;  // a text the request carries: its characters as the plan's are judged
 };
 
 // Separators of the interchange and control characters have no place in an identifier.
@@ -28,8 +30,10 @@ const Rule kRules[] = {
     {"x12/providerN3", &X12Settings::providerN3, R"(^[0-9]{9}\z)", "9 digits"},
     {"x12/providerH8", &X12Settings::providerH8, R"(^[0-9]{9}\z)", "9 digits"},
     {"x12/providerOther", &X12Settings::providerOther, R"(^[0-9]{9}\z)", "9 digits"},
-    {"isp/mcoName", &X12Settings::mcoName, R"(^(?=.*\S)[^*:|~^\x00-\x1f\x7f-\x9f]{1,50}\z)",
-     "1 to 50 characters, not all blank, without \"*\", \":\", \"|\", \"~\", \"^\" or control characters"},
+    {"isp/mcoName", &X12Settings::mcoName, R"(^(?=.*\S).{1,50}\z)",
+     "1 to 50 characters, not all blank: Western European letters (such as é, ñ or Ø), digits, spaces and punctuation "
+     "except * : | ~ ^",
+     &X12Text::mcoName()},
 };
 
 }  // namespace
@@ -52,9 +56,10 @@ X12Settings X12Settings::load(const Settings& settings)
     for (const Rule& rule : kRules) {
         const QString key = QString::fromLatin1(rule.key);
         const QString value = settings.value(key).toString();
-        if (!QRegularExpression(QString::fromLatin1(rule.pattern)).match(value).hasMatch())
+        const bool carried = !rule.text || rule.text->valueRefusal(value).isEmpty();
+        if (!carried || !QRegularExpression(QString::fromLatin1(rule.pattern)).match(value).hasMatch())
             throw SettingsError(QStringLiteral("The setting %1 is \"%2\"; it must be %3.")
-                                    .arg(key, value, QString::fromLatin1(rule.must))
+                                    .arg(key, value, QString::fromUtf8(rule.must))
                                     .toStdString());
         loaded.*rule.field = value;
     }

@@ -6,6 +6,7 @@
 #include "isp/Money.h"
 #include "isp/PlanPeriod.h"
 #include "isp/ServiceRows.h"
+#include "platform/data/CodePoints.h"
 
 using Ventilator = CostLimitTable::Ventilator;
 
@@ -211,7 +212,7 @@ private Q_SLOTS:
     {
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         const QString name = QStringLiteral("Abcdefghijklmnopqrs") + emoji;
-        QCOMPARE(IspEntries::characterCount(name), 20);
+        QCOMPARE(CodePoints::length(name), 20);
         QCOMPARE(IspEntries::firstCharacters(name, 20), name);
         QCOMPARE(IspEntries::firstCharacters(name + QStringLiteral("x"), 20), name);
         QCOMPARE(IspEntries::firstCharacters(name, 19), name.left(19));

@@ -520,6 +520,12 @@ private Q_SLOTS:
         QTest::newRow("organisation name of 50") << "isp/mcoName" << QString(50, QLatin1Char('N')) << true;
         QTest::newRow("organisation name of 51") << "isp/mcoName" << QString(51, QLatin1Char('N')) << false;
         QTest::newRow("organisation name with ~") << "isp/mcoName" << "Acme~Health" << false;
+        // The name is written as the plan's names are: in capitals, in Windows-1252.
+        QTest::newRow("organisation name with ñ") << "isp/mcoName" << QStringLiteral("Salud Nueño") << true;
+        QTest::newRow("organisation name with ễ") << "isp/mcoName" << QStringLiteral("Nguyễn Health") << false;
+        QTest::newRow("organisation name with a soft hyphen") << "isp/mcoName" << QStringLiteral("Acme\u00ADHealth") << false;
+        QTest::newRow("organisation name with µ, whose capital is not in Windows-1252") << "isp/mcoName" << QStringLiteral("µHealth")
+                                                                                        << false;
         QTest::newRow("organisation name blank") << "isp/mcoName" << "   " << false;
         QTest::newRow("organisation name missing") << "isp/mcoName" << "" << false;
     }
