@@ -93,9 +93,23 @@ public:
     // "ok", or "error" and what SQLite said.
     QString run(const QString& sql)
     {
-        m_process.write(sql.toUtf8() + '\n');
-        const bool answered = QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 60000);
-        return answered && m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QStringLiteral("no answer");
+        send(sql);
+        return answer();
+    }
+    void send(const QString& sql) { m_process.write(sql.toUtf8() + '\n'); }
+    // What it says next: "waiting" as it meets a lock, or its answer.
+    QString nextLine()
+    {
+        const bool said = QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 60000);
+        return said && m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QStringLiteral("no answer");
+    }
+    QString answer()
+    {
+        QString line;
+        do
+            line = nextLine();
+        while (line == QLatin1String("waiting"));
+        return line;
     }
     // Ends it as a crash does: nothing is checkpointed.
     void kill()
@@ -303,6 +317,46 @@ private Q_SLOTS:
         const Connection reader(path);
         QCOMPARE(Query::scalar(reader, QStringLiteral("SELECT group_concat(Name) FROM transaction_log WHERE Username = 'holder'")).toString(),
                  committedBefore ? QStringLiteral("before,after") : QStringLiteral("after"));
+    }
+
+    // Another program that opens the file while a failed start removes the
+    // -wal and -shm it made waits until they are gone, then makes its own:
+    // what it commits is read by the next reader and stays, also when it ends
+    // without a checkpoint.
+    void aProgramThatOpensTheFileWhileAFailedStartRemovesItsJournalsWaits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        {
+            const Connection db(path);
+            LocalSchema::create(db);
+        }
+        const NewJournalFiles made(path);
+        {
+            const Connection reading(path);
+            QVERIFY(reading.keepFilesOnClose(true));
+            Query::scalar(reading, QStringLiteral("SELECT COUNT(*) FROM transaction_log"));
+        }
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")) && QFileInfo::exists(path + QStringLiteral("-shm")));
+
+        PeerProgram peer(path);
+        QCOMPARE(peer.run(QStringLiteral("PRAGMA wal_autocheckpoint = 0")), QStringLiteral("ok"));
+        QString during;
+        made.remove([&] {
+            peer.send(QStringLiteral("BEGIN; SELECT COUNT(*) FROM transaction_log"));
+            during = peer.nextLine();
+        });
+        QCOMPARE(during == QLatin1String("waiting") ? peer.answer() : during, QStringLiteral("ok"));
+        QCOMPARE(peer.run(QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES ('peer', 'kept')")), QStringLiteral("ok"));
+        QCOMPARE(peer.run(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+        const auto peersRows = [&path] {
+            const Connection reader(path);
+            return Query::scalar(reader, QStringLiteral("SELECT COUNT(*) FROM transaction_log WHERE Username = 'peer'")).toInt();
+        };
+        QCOMPARE(peersRows(), 1);
+        peer.kill();
+        QCOMPARE(peersRows(), 1);
+        QVERIFY2(during == QLatin1String("waiting"), "the other program went in while the journal files were being removed");
     }
 
     void aFileOpenedReadOnlyIsToldApartFromADamagedOne()
