@@ -17,20 +17,30 @@ Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
     session.setWorkAlone([&session](const Connection& alone) {
         AssessmentRecords(alone, session.user(), session.clock()).recoverUnfinished();
     });
-    try {
-        return &session.localConnection();
-    } catch (const LocalDatabase::DamagedDatabase& damaged) {
-        const QDate today = session.clock().now().date();
-        const QString asideName = QFileInfo(LocalDatabase::setAsideName(damaged.path(), today)).fileName();
-        const QString question =
-            QStringLiteral("The local database %1 %2.\n\n"
-                           "Set it aside and begin with an empty database? The file is kept in its folder, renamed to %3, "
-                           "so that it can be restored or examined later.\n\n"
-                           "No leaves the file as it is; Tendrel cannot work until it is restored from a backup.")
-                .arg(QDir::toNativeSeparators(damaged.path()), damaged.finding(), asideName);
-        if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, parent) != Dialogs::Button::Yes)
-            return nullptr;
-        LocalDatabase::setAside(damaged.path(), today);
+    // Until a file opens or the nurse keeps a damaged one: the file at the
+    // name may be another damaged one by the time she answers.
+    for (;;) {
+        try {
+            return &session.localConnection();
+        } catch (const LocalDatabase::DamagedDatabase& damaged) {
+            const QDate today = session.clock().now().date();
+            const QString shownPath = QDir::toNativeSeparators(damaged.path());
+            const QString asideName = QFileInfo(LocalDatabase::setAsideName(damaged.path(), today)).fileName();
+            const QString question =
+                QStringLiteral("The local database %1 %2.\n\n"
+                               "Set it aside and begin with an empty database? The file is kept in its folder, renamed to %3, "
+                               "so that it can be restored or examined later.\n\n"
+                               "No leaves the file as it is; Tendrel cannot work until it is restored from a backup.")
+                    .arg(shownPath, damaged.finding(), asideName);
+            if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, parent) != Dialogs::Button::Yes)
+                return nullptr;
+            if (LocalDatabase::setAside(damaged, today).isEmpty())
+                Dialogs::information(
+                    QStringLiteral("The damaged local database %1 has been dealt with already: another start of Tendrel has set it "
+                                   "aside, or it was moved, since you were asked. Nothing was renamed.\n\n"
+                                   "Tendrel opens the database that is there now, or begins with an empty one if there is none.")
+                        .arg(shownPath),
+                    parent);
+        }
     }
-    return &session.localConnection();
 }

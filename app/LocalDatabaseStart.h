@@ -7,7 +7,9 @@ class Session;
 // Opens the local database as the program starts. A damaged file is offered
 // to be set aside (kept, renamed with the date, with its -wal and -shm) so
 // that work can go on with an empty database; returns nullptr when the nurse
-// keeps it as it is. Every other problem is thrown, with its message.
+// keeps it as it is. Only the file the question named is set aside: where
+// another start has dealt with it meanwhile, the nurse is told, and what is
+// at the name now is opened. Every other problem is thrown, with its message.
 // Whenever the file opens while no other program has it open, new
 // assessments a crash left unfinished are made Pending again.
 Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent);

@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/SqliteHandle.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/FileIdentity.h"
 #include "platform/system/PrivateFiles.h"
 
 #include <QAtomicInt>
@@ -66,6 +67,12 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
         }
         return;
     }
+    const FileIdentity looked = FileIdentity::of(m_filePath);
+    const auto forgetTheOpening = [&] {
+        if (!m_name.isEmpty())
+            closeAndForget();
+        made.remove();
+    };
     try {
         // An existing file is looked at before this connection opens it: nothing
         // may be written to it, not even by recovery, before it is known healthy.
@@ -73,10 +80,13 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
         openFile(Mode::ReadWrite);
         LocalDatabase::prepare(*this, checked ? LocalDatabase::Integrity::Known : LocalDatabase::Integrity::Check);
         useWal();
+    } catch (const LocalDatabase::DamagedDatabase& damaged) {
+        forgetTheOpening();
+        // The damage is that very file's when the path named it all the while.
+        throw LocalDatabase::DamagedDatabase(damaged.path(), damaged.finding(),
+                                             FileIdentity::of(m_filePath) == looked ? looked : FileIdentity());
     } catch (...) {
-        if (!m_name.isEmpty())
-            closeAndForget();
-        made.remove();
+        forgetTheOpening();
         throw;
     }
 }

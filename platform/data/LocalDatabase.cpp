@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseDamage.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ExclusiveDatabaseLock.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/system/PrivateFiles.h"
 
@@ -241,12 +242,13 @@ bool taken(const QString& path)
 
 }  // namespace
 
-DamagedDatabase::DamagedDatabase(const QString& path, const QString& what)
+DamagedDatabase::DamagedDatabase(const QString& path, const QString& what, const FileIdentity& file)
     : DbError(QStringLiteral("The local database %1 %2.\n\nRestore it from a backup, or start Tendrel again: it offers to set "
                              "the file aside, kept under a name with the date, and to begin with an empty database.")
                   .arg(shown(path), what))
     , m_path(path)
     , m_finding(what)
+    , m_file(file)
 {
 }
 
@@ -329,8 +331,19 @@ QString setAsideName(const QString& path, const QDate& day)
     }
 }
 
-QString setAside(const QString& path, const QDate& day)
+QString setAside(const DamagedDatabase& damaged, const QDate& day)
 {
+    const QString path = damaged.path();
+    // Another start that was asked too may have set the file aside and begun
+    // a new database in its place, in use now.
+    if (FileIdentity::of(path) != damaged.file())
+        return {};
+    const ExclusiveDatabaseLock alone(path);
+    // Still there once the lock was asked for: the lock is on that file.
+    if (FileIdentity::of(path) != damaged.file())
+        return {};
+    if (!alone.held())
+        throw damagedAndShared(damaged);
     const QString target = setAsideName(path, day);
     const auto refused = [&] {
         return DbError(QStringLiteral("The damaged local database %1 could not be renamed to %2. It keeps its name; nothing was "

@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/system/FileIdentity.h"
 
 #include <QDate>
 #include <QString>
@@ -16,14 +17,18 @@ namespace LocalDatabase {
 // The file is damaged or is no database at all.
 class DamagedDatabase : public DbError {
 public:
-    DamagedDatabase(const QString& path, const QString& what);
+    DamagedDatabase(const QString& path, const QString& what, const FileIdentity& file = {});
     QString path() const { return m_path; }
     // What was found, e.g. "is damaged (...)".
     QString finding() const { return m_finding; }
+    // The very file found damaged; unknown when the path may have named
+    // another one by the time it was found.
+    FileIdentity file() const { return m_file; }
 
 private:
     QString m_path;
     QString m_finding;
+    FileIdentity m_file;
 };
 
 // Refuses a path that cannot be the database file (a folder), and an existing
@@ -53,8 +58,13 @@ void prepare(const Connection& connection, Integrity integrity = Integrity::Chec
 // The name a damaged file gets beside itself: the day in its name, a number
 // after it when that name is taken already.
 QString setAsideName(const QString& path, const QDate& day);
-// Renames a damaged file (with its journal files) to setAsideName and returns
-// the new path. Nothing is deleted; when a rename fails, the file keeps its name.
-QString setAside(const QString& path, const QDate& day);
+// Renames the damaged file (with its journal files) to setAsideName and
+// returns the new path; only that very file, still at its path: checked and
+// renamed under SQLite's exclusive lock, so no program opens it meanwhile.
+// Empty when another file, or none, is at the path by now (another start has
+// set it aside already): nothing is renamed then. Nothing is ever deleted;
+// when a rename fails, or another program has the file open, the file keeps
+// its name and this throws.
+QString setAside(const DamagedDatabase& damaged, const QDate& day);
 
 }  // namespace LocalDatabase

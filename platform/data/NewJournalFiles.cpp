@@ -19,7 +19,7 @@ NewJournalFiles::NewJournalFiles(const QString& path)
     }
 }
 
-void NewJournalFiles::remove() const
+void NewJournalFiles::remove(const std::function<void()>& whileLocked) const
 {
     QStringList made;
     for (const QString& suffix : m_missing) {
@@ -34,6 +34,8 @@ void NewJournalFiles::remove() const
     const ExclusiveDatabaseLock alone(m_path);
     if (!alone.held())
         return;
+    if (whileLocked)
+        whileLocked();
     for (const QString& suffix : std::as_const(made)) {
         // A -wal with frames holds work committed to it (a crash's recovery,
         // say); the -shm is only an index that SQLite makes anew.

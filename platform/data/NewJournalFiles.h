@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The -wal and -shm that an opening makes beside the file. When the opening
 // fails, remove() takes away those it made, once the opening's connections
 // to the file are closed: nothing of a failed start stands in the way of the
@@ -13,7 +15,9 @@
 class NewJournalFiles {
 public:
     explicit NewJournalFiles(const QString& path);
-    void remove() const;
+    // whileLocked runs with the lock held, before anything is removed: a test
+    // lets another program try the file there.
+    void remove(const std::function<void()>& whileLocked = {}) const;
 
 private:
     QString m_path;

@@ -13,6 +13,7 @@
 #include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/FileIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,9 +94,23 @@ public:
     // "ok", or "error" and what SQLite said.
     QString run(const QString& sql)
     {
-        m_process.write(sql.toUtf8() + '\n');
-        const bool answered = QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 60000);
-        return answered && m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QStringLiteral("no answer");
+        send(sql);
+        return answer();
+    }
+    void send(const QString& sql) { m_process.write(sql.toUtf8() + '\n'); }
+    // What it says next: "waiting" as it meets a lock, or its answer.
+    QString nextLine()
+    {
+        const bool said = QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 60000);
+        return said && m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QStringLiteral("no answer");
+    }
+    QString answer()
+    {
+        QString line;
+        do
+            line = nextLine();
+        while (line == QLatin1String("waiting"));
+        return line;
     }
     // Ends it as a crash does: nothing is checkpointed.
     void kill()
@@ -305,6 +320,46 @@ private Q_SLOTS:
                  committedBefore ? QStringLiteral("before,after") : QStringLiteral("after"));
     }
 
+    // Another program that opens the file while a failed start removes the
+    // -wal and -shm it made waits until they are gone, then makes its own:
+    // what it commits is read by the next reader and stays, also when it ends
+    // without a checkpoint.
+    void aProgramThatOpensTheFileWhileAFailedStartRemovesItsJournalsWaits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        {
+            const Connection db(path);
+            LocalSchema::create(db);
+        }
+        const NewJournalFiles made(path);
+        {
+            const Connection reading(path);
+            QVERIFY(reading.keepFilesOnClose(true));
+            Query::scalar(reading, QStringLiteral("SELECT COUNT(*) FROM transaction_log"));
+        }
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")) && QFileInfo::exists(path + QStringLiteral("-shm")));
+
+        PeerProgram peer(path);
+        QCOMPARE(peer.run(QStringLiteral("PRAGMA wal_autocheckpoint = 0")), QStringLiteral("ok"));
+        QString during;
+        made.remove([&] {
+            peer.send(QStringLiteral("BEGIN; SELECT COUNT(*) FROM transaction_log"));
+            during = peer.nextLine();
+        });
+        QCOMPARE(during == QLatin1String("waiting") ? peer.answer() : during, QStringLiteral("ok"));
+        QCOMPARE(peer.run(QStringLiteral("INSERT INTO transaction_log (Username, Name) VALUES ('peer', 'kept')")), QStringLiteral("ok"));
+        QCOMPARE(peer.run(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+        const auto peersRows = [&path] {
+            const Connection reader(path);
+            return Query::scalar(reader, QStringLiteral("SELECT COUNT(*) FROM transaction_log WHERE Username = 'peer'")).toInt();
+        };
+        QCOMPARE(peersRows(), 1);
+        peer.kill();
+        QCOMPARE(peersRows(), 1);
+        QVERIFY2(during == QLatin1String("waiting"), "the other program went in while the journal files were being removed");
+    }
+
     void aFileOpenedReadOnlyIsToldApartFromADamagedOne()
     {
         // What a read-only file or disk gives a user who may not write it:
@@ -373,7 +428,7 @@ private Q_SLOTS:
         write(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")), "set aside before");
         write(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-2.sqlite-wal")), "a journal left behind");
 
-        const QString aside = LocalDatabase::setAside(path, day);
+        const QString aside = LocalDatabase::setAside(LocalDatabase::DamagedDatabase(path, QStringLiteral("is damaged"), FileIdentity::of(path)), day);
         QCOMPARE(aside, dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-3.sqlite")));
         QCOMPARE(read(aside), damaged);
         QCOMPARE(read(aside + QStringLiteral("-wal")), QByteArray("its journal"));
@@ -381,10 +436,75 @@ private Q_SLOTS:
         QCOMPARE(modeOf(aside + QStringLiteral("-wal")), QStringLiteral("0600"));
         QVERIFY(!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral("-wal")));
         QCOMPARE(read(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite"))), QByteArray("set aside before"));
+    }
 
-        // A file that cannot be renamed keeps its name and says so.
-        const QString missing = dir.filePath(QStringLiteral("gone.sqlite"));
-        QVERIFY_THROWS_EXCEPTION(DbError, LocalDatabase::setAside(missing, day));
+    // Only the very file found damaged is set aside, and only while no other
+    // program has it open: where another file, or none, is at its name by
+    // now, nothing is renamed; where the file cannot be set aside, it keeps
+    // its name and the message says why.
+    void onlyTheFileFoundDamagedIsSetAside_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QString>("refusal");  // a fragment; empty when it is set aside or nothing is renamed
+        QTest::newRow("still there") << "" << "";
+        QTest::newRow("replaced by another damaged file") << "replaced" << "";
+        QTest::newRow("removed") << "removed" << "";
+        QTest::newRow("read by another program") << "read by another program"
+                                                 << "Another program has the file open (another Tendrel, perhaps), so it cannot be set aside now.";
+        QTest::newRow("in a folder that cannot be written") << "read-only folder" << "could not be renamed to";
+    }
+    void onlyTheFileFoundDamagedIsSetAside()
+    {
+        QFETCH(QString, since);
+        QFETCH(QString, refusal);
+        if (since == QLatin1String("read-only folder") && PlainUser::isSuperuser()) {
+            PlainUser::runAsPlainUser();
+            return;
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("mloc.sqlite"));
+        makeFile(path, QStringLiteral("damaged"));
+        const LocalDatabase::DamagedDatabase damaged(path, QStringLiteral("is damaged"), FileIdentity::of(path));
+        std::unique_ptr<PeerProgram> peer;
+        if (since == QLatin1String("replaced")) {
+            QVERIFY(QFile::rename(path, QDir(folder).filePath(QStringLiteral("elsewhere.sqlite"))));
+            makeFile(path, QStringLiteral("not a database"));
+        } else if (since == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(path));
+        } else if (since == QLatin1String("read by another program")) {
+            peer = std::make_unique<PeerProgram>(path);
+            QCOMPARE(peer->run(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master")), QStringLiteral("ok"));
+        } else if (since == QLatin1String("read-only folder")) {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const auto listing = [&folder] {
+            QStringList files;
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+                files.append(QStringLiteral("%1 %2").arg(file.fileName()).arg(file.size()));
+            return files;
+        };
+        const QStringList before = listing();
+
+        QString aside;
+        try {
+            aside = LocalDatabase::setAside(damaged, QDate(2026, 3, 14));
+            QVERIFY2(refusal.isEmpty(), qPrintable(aside));
+        } catch (const DbError& e) {
+            QVERIFY2(!refusal.isEmpty() && QString::fromUtf8(e.what()).contains(refusal), e.what());
+            QVERIFY(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(path)));
+        }
+        if (since.isEmpty()) {
+            QCOMPARE(aside, QDir(folder).filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")));
+            QCOMPARE(listing(), QStringList {QStringLiteral("mloc-damaged-2026-03-14.sqlite ") + before.constFirst().section(u' ', 1)});
+        } else {
+            QVERIFY(aside.isEmpty());
+            QCOMPARE(listing(), before);
+        }
+        if (peer)
+            QCOMPARE(peer->run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master; COMMIT")), QStringLiteral("ok"));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void upgradeLeavesAForeignTableAlone()

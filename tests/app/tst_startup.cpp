@@ -7,6 +7,7 @@
 #include "PlainUser.h"
 #include "ScriptedDialogs.h"
 #include "app/AssessmentOpener.h"
+#include "app/LocalDatabaseStart.h"
 #include "app/frmtendrel.h"
 #include "assessment/AssessmentRecords.h"
 #include "assessment/frmloc30.h"
@@ -37,12 +38,18 @@
 
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
 const QStringList kSuffixes {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 const QString kRegistrationQuestion = QStringLiteral("No saved RN credentials found, would you like to enter them now? ");
+const QString kDealtWithAlready = QStringLiteral(
+    "The damaged local database %1 has been dealt with already: another start of Tendrel has set it aside, or it was moved, "
+    "since you were asked. Nothing was renamed.\n\nTendrel opens the database that is there now, or begins with an empty "
+    "one if there is none.");
 constexpr int kBaseRows = 300;
 
 // Each of a database's files that exists, by suffix, with its bytes.
@@ -309,6 +316,49 @@ int newAssessmentChild(const QString& databasePath)
     return 1;
 }
 
+// The first of two starts on one damaged file, in a process of its own. It
+// says "asked" when it is asked to set the file aside and answers Yes once
+// told "yes"; it says "started" once its new database is open, and on
+// "write" puts a Pending assessment of "First" there, as its nurse's work,
+// and says "written". It keeps the database open until its input ends.
+int firstStartChild(const QString& databasePath)
+{
+    const auto say = [](const char* what) {
+        std::printf("%s\n", what);
+        std::fflush(stdout);
+    };
+    const auto told = [](const char* what) {
+        std::string line;
+        return std::getline(std::cin, line) && line == what;
+    };
+    QTemporaryDir config;
+    Settings settings(config.path());
+    settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), databasePath);
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session(settings, system, clock);
+    dialogs.expectContaining(Dialogs::Kind::Confirmation, QStringLiteral("Set it aside and begin with an empty database?"),
+                             Dialogs::Button::Yes, [&] {
+                                 say("asked");
+                                 if (!told("yes"))
+                                     std::_Exit(1);
+                             });
+    const Connection* local = openLocalDatabaseAtStart(session, nullptr);
+    if (!local || !dialogs.verify()) {
+        say("failed");
+        return 1;
+    }
+    say("started");
+    if (!told("write"))
+        return 1;
+    addPending(*local, QStringLiteral("First"));
+    say("written");
+    for (std::string rest; std::getline(std::cin, rest);) {
+    }
+    return 0;
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -414,6 +464,98 @@ private Q_SLOTS:
             const Connection file(path, Connection::Mode::ReadOnly);
             QCOMPARE(Query::scalar(file, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500C = 'Walker'")).toInt(), 1);
         }
+    }
+
+    // Two starts on one damaged file are both asked to set it aside, and both
+    // are answered Yes: the first sets it aside, begins a new database and its
+    // nurse works in it; the second, answered after that, finds another file
+    // at the name. It renames nothing, says so and opens what is there: the
+    // first's database with its rows stays where it is, and the damaged file
+    // alone is set aside, once.
+    void twoStartsAnsweredYesSetAsideOnlyTheDamagedFile()
+    {
+        Start second;
+        const QString path = second.path();
+        makeFiles(path, QStringLiteral("damaged"));
+        const FileBytes damaged = bytesOf(path);
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-start-child"), path});
+        QVERIFY(first.waitForStarted());
+        const auto heardFromFirst = [&first] {
+            const bool said = QTest::qWaitFor([&first] { return first.canReadLine() || first.state() == QProcess::NotRunning; }, 60000);
+            return said && first.canReadLine() ? QString::fromUtf8(first.readLine()).trimmed() : QStringLiteral("nothing");
+        };
+        QCOMPARE(heardFromFirst(), QStringLiteral("asked"));
+
+        second.dialogs.expectContaining(Dialogs::Kind::Confirmation,
+                                        QStringLiteral("Set it aside and begin with an empty database? The file is kept in its folder, "
+                                                       "renamed to mloc-damaged-2026-03-14.sqlite"),
+                                        Dialogs::Button::Yes, [&] {
+                                            first.write("yes\n");
+                                            QCOMPARE(heardFromFirst(), QStringLiteral("started"));
+                                            first.write("write\n");
+                                            QCOMPARE(heardFromFirst(), QStringLiteral("written"));
+                                        });
+        second.dialogs.expect(Dialogs::Kind::Information, kDealtWithAlready.arg(QDir::toNativeSeparators(path)));
+        second.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        second.run();
+        QCOMPARE(QDir(second.dir.path()).entryList({QStringLiteral("*damaged*")}, QDir::Files),
+                 QStringList {QStringLiteral("mloc-damaged-2026-03-14.sqlite")});
+        QCOMPARE(bytesOf(second.setAsidePath()), damaged);
+        QCOMPARE(second.window->Label5->text(), QStringLiteral("1"));
+        QCOMPARE(second.pendingBeyondTheBase(), QStringList {QStringLiteral("First")});
+        VERIFY_DIALOGS(second.dialogs);
+        second.stop();
+
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished());
+        QCOMPARE(first.exitCode(), 0);
+        const Connection file(path, Connection::Mode::ReadOnly);
+        QCOMPARE(Query::scalar(file, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500C = 'First'")).toInt(), 1);
+    }
+
+    // The damaged file the nurse was asked about is gone from its name before
+    // she answers Yes: nothing is renamed, she is told, and the start goes on
+    // with what is there now, asking again about a file that is damaged too.
+    void aDamagedFileGoneBeforeTheAnswerIsNotSetAside_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("replaced by another damaged file") << "replaced";
+    }
+    void aDamagedFileGoneBeforeTheAnswerIsNotSetAside()
+    {
+        QFETCH(QString, since);
+        Start start;
+        const QString path = start.path();
+        const QString elsewhere = start.dir.filePath(QStringLiteral("elsewhere.sqlite"));
+        makeFiles(path, QStringLiteral("damaged"));
+        const FileBytes first = bytesOf(path);
+        const QByteArray notADatabase = QByteArray("Dear nurse,\n").repeated(400);
+        const QString question = QStringLiteral("Set it aside and begin with an empty database? The file is kept in its folder, renamed "
+                                                "to mloc-damaged-2026-03-14.sqlite");
+        start.dialogs.expectContaining(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes, [&] {
+            QVERIFY(QFile::rename(path, elsewhere));
+            if (since == QLatin1String("replaced")) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(notADatabase);
+            }
+        });
+        start.dialogs.expect(Dialogs::Kind::Information, kDealtWithAlready.arg(QDir::toNativeSeparators(path)));
+        if (since == QLatin1String("replaced"))
+            start.dialogs.expectContaining(Dialogs::Kind::Confirmation, QStringLiteral(" is not a database.\n\n") + question,
+                                           Dialogs::Button::Yes);
+        start.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QStringLiteral("0"));
+        QCOMPARE(bytesOf(elsewhere), first);
+        if (since == QLatin1String("replaced"))
+            QCOMPARE(bytesOf(start.setAsidePath()), FileBytes({{QString(), notADatabase}}));
+        else
+            QVERIFY(!QFileInfo::exists(start.setAsidePath()));
     }
 
     // A file the nurse may not write is told, and nothing is made beside it:
@@ -533,7 +675,8 @@ private Q_SLOTS:
     }
 };
 
-// The test, or with "--new-assessment-child <database>" the program the kill test ends.
+// The test; with "--new-assessment-child <database>" the program the kill
+// test ends, with "--first-start-child <database>" the first of two starts.
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -543,6 +686,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc == 3 && qstrcmp(argv[1], "--new-assessment-child") == 0)
         return newAssessmentChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--first-start-child") == 0)
+        return firstStartChild(QString::fromLocal8Bit(argv[2]));
     TestStartup test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

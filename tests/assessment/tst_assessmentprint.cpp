@@ -241,8 +241,7 @@ class TestAssessmentPrint : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!PdfReader::toolsAvailable())
-            QSKIP("the poppler tools are not installed");
+        QVERIFY2(PdfReader::toolsAvailable(), PdfReader::kToolsMissing);
     }
 
     // A filled assessment prints as 33 pages, each value in its boxes.

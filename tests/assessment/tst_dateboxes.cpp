@@ -152,8 +152,6 @@ private Q_SLOTS:
     {
         QFETCH(int, way);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         RuleScenario s({}, OpenMode::Pending, kToday);
         s.showPage(2);
         s.focusOn(QStringLiteral("edtA2300"));
@@ -185,8 +183,6 @@ private Q_SLOTS:
     {
         QFETCH(int, way);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         RuleScenario s({{QStringLiteral("A2300"), QStringLiteral("2026-03-10")}, {QStringLiteral("status"), QStringLiteral("Locked")}},
                        OpenMode::Locked, kToday);
         s.showPage(2);

@@ -244,8 +244,7 @@ private Q_SLOTS:
 
     void printedToPdf()
     {
-        if (!PdfReader::toolsAvailable())
-            QSKIP("the poppler tools are not installed");
+        QVERIFY2(PdfReader::toolsAvailable(), PdfReader::kToolsMissing);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
         Sheet s;

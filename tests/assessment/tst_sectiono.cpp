@@ -288,8 +288,6 @@ private Q_SLOTS:
     {
         QFETCH(int, way);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         RuleScenario s({{"O0400B1", 10}});
         s.showPage(25);
         auto* edit = s.c<QLineEdit>(QStringLiteral("edtO0400A1"));
@@ -325,8 +323,6 @@ private Q_SLOTS:
     {
         QFETCH(int, way);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         RuleScenario s({{"O0400A1", 0}, {"O0400A2", 0}, {"O0400A3", 0}, {"O0400B1", 10}});
         s.showPage(25);
         for (const char* name : {"edtO0400A5", "edtO0400A6", "cmbO0400A3A"}) {

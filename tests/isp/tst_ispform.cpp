@@ -420,8 +420,6 @@ private Q_SLOTS:
     {
         QFETCH(int, way);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         Form f;
         Tfrm2781& form = f.openNew();
         QVERIFY(QTest::qWaitForWindowActive(&form));

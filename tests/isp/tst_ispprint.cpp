@@ -88,8 +88,7 @@ class TestIspPrint : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!PdfReader::toolsAvailable())
-            QSKIP("the poppler tools are not installed");
+        QVERIFY2(PdfReader::toolsAvailable(), PdfReader::kToolsMissing);
     }
 
     void planPrintsOnOnePageWithItsValuesAtTheirBoxes()

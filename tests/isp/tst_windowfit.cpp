@@ -43,8 +43,8 @@ class TestWindowFit : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!screenNamed(QStringLiteral("laptop")) || !screenNamed(QStringLiteral("desktop")))
-            QSKIP("the offscreen platform was not given the two screens");
+        QVERIFY2(screenNamed(QStringLiteral("laptop")) && screenNamed(QStringLiteral("desktop")),
+                 "the offscreen platform was not given the two screens (CTest gives them, in QT_QPA_PLATFORM)");
     }
 
     void windowsFitTheScreenTheyOpenOn_data()

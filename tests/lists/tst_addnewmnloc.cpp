@@ -286,8 +286,6 @@ private Q_SLOTS:
     {
         QFETCH(int, way);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         AddNew a;
         const QString longer = QStringLiteral(" The box holds at most 9 characters; with the text it would hold 11.");
         const struct {

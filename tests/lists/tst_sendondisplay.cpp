@@ -4,6 +4,7 @@
 #include "BuildPaths.h"
 #include "FakeClock.h"
 #include "FakeSystem.h"
+#include "OnDisplay.h"
 #include "ScriptedDialogs.h"
 #include "SwallowingRelay.h"
 #include "TestDatabase.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QHash>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -33,63 +33,8 @@
 
 namespace {
 
-// xdotool's answer, or nothing when it failed.
-std::optional<QString> xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-
-// xdotool's answer of the form KEY=value, a line each.
-QHash<QString, int> shellValues(const QString& answer)
-{
-    QHash<QString, int> values;
-    for (const QString& line : answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
-    return values;
-}
-
-struct OnScreen {
-    QString window;  // the X server's id
-    QRect rect;
-};
-
 // The splash program's window while it is mapped.
-std::optional<OnScreen> splashOnScreen()
-{
-    const std::optional<QString> found =
-        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("^loading$")});
-    if (!found || found->trimmed().isEmpty())
-        return std::nullopt;
-    const QString window = found->split(QLatin1Char('\n')).constFirst().trimmed();
-    // No window manager's frame around it: its position is the screen's.
-    const std::optional<QString> geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    if (!geometry)
-        return std::nullopt;
-    const QHash<QString, int> values = shellValues(*geometry);
-    return OnScreen {window, QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
-                                  values.value(QStringLiteral("HEIGHT")))};
-}
-
-// Moves the pointer to a point, of the screen or (given) of a window as the
-// X server has the window on the screen; then where the pointer is on the
-// screen, and the window a click there reaches.
-std::optional<std::pair<QPoint, QString>> pointAt(const QPoint& point, const QWidget* window = nullptr)
-{
-    QStringList move {QStringLiteral("mousemove"), QStringLiteral("--sync")};
-    if (window)
-        move << QStringLiteral("--window") << QString::number(window->winId());
-    move << QString::number(point.x()) << QString::number(point.y()) << QStringLiteral("getmouselocation") << QStringLiteral("--shell");
-    const std::optional<QString> answer = xdotool(move);
-    if (!answer)
-        return std::nullopt;
-    const QHash<QString, int> values = shellValues(*answer);
-    return std::pair {QPoint(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y"))),
-                      QString::number(values.value(QStringLiteral("WINDOW")))};
-}
+std::optional<OnDisplay::OnScreen> splashOnScreen() { return OnDisplay::visibleWindow(QStringLiteral("loading")); }
 
 // A nurse at the screen: once the wait window shows, the splash is on the
 // screen and the server's answer is being swallowed, she moves the mouse
@@ -126,13 +71,13 @@ private:
         QProgressDialog* window = m_waiter.window();
         if (m_clicked || !window || !window->isVisible() || !window->windowHandle()->isExposed() || !m_waiting())
             return;
-        const std::optional<OnScreen> splash = splashOnScreen();
+        const std::optional<OnDisplay::OnScreen> splash = splashOnScreen();
         auto* cancel = window->findChild<QPushButton*>();
         if (!splash || !cancel)
             return;
-        const std::optional<std::pair<QPoint, QString>> onSplash = pointAt(splash->rect.center());
+        const std::optional<std::pair<QPoint, QString>> onSplash = OnDisplay::pointAt(splash->rect.center());
         const QRect inWindow(cancel->mapTo(window, QPoint(0, 0)), cancel->size());
-        const std::optional<std::pair<QPoint, QString>> onCancel = pointAt(inWindow.center(), window);
+        const std::optional<std::pair<QPoint, QString>> onCancel = OnDisplay::pointAt(inWindow.center(), window);
         if (!onSplash || !onCancel)
             return;
         m_clicked = true;

@@ -432,8 +432,6 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         const auto into = UserInput::TextWay(way);
-        if (!UserInput::platformHas(into))
-            QSKIP("this platform has no selection to paste with a middle click");
         DemoFixture f;
         const qint64 id = f.add();
         DataDemoWindow& w = f.open(id);

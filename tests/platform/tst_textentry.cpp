@@ -163,10 +163,9 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(text);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        if (QApplication::clipboard()->supportsSelection()) {
-            QApplication::clipboard()->setText(text, QClipboard::Selection);
-            QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
-        }
+        QVERIFY2(QApplication::clipboard()->supportsSelection(), UserInput::kNoSelection);
+        QApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
         // The context menu, if the box shows one, offers no Paste that works.
         QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
         QApplication::sendEvent(box, &menuAsked);
@@ -353,8 +352,8 @@ private Q_SLOTS:
         Boxes b;
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->setText(QStringLiteral("111"));
-        if (clipboard->supportsSelection())
-            clipboard->setText(QStringLiteral("222"), QClipboard::Selection);
+        QVERIFY2(clipboard->supportsSelection(), UserInput::kNoSelection);
+        clipboard->setText(QStringLiteral("222"), QClipboard::Selection);
         QLineEdit plain(&b.window);
         plain.setFocus();
         QTest::keyClick(&plain, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -368,8 +367,7 @@ private Q_SLOTS:
     // A middle click the box refuses leaves its selection and cursor as they were.
     void aRefusedMiddleClickKeepsTheSelection()
     {
-        if (!QApplication::clipboard()->supportsSelection())
-            QSKIP("this platform has no selection to paste with a middle click");
+        QVERIFY2(QApplication::clipboard()->supportsSelection(), UserInput::kNoSelection);
         Boxes b;
         QLineEdit* box = b.typedInto(QStringLiteral("digits"), QStringLiteral("5123"));
         box->setSelection(1, 2);

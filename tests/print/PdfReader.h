@@ -28,6 +28,10 @@ struct Glyph {
 
 // True when pdftotext, pdfinfo, pdftoppm and pdftocairo were found at configure time.
 bool toolsAvailable();
+// Where they are not, the tests that read PDF files fail rather than skip:
+// scripts/deps installs them on any machine.
+inline constexpr char kToolsMissing[] = "the poppler tools were not found when the build was configured: scripts/deps installs "
+                                        "poppler-utils";
 // What pdfinfo says of the file.
 QString info(const QString& pdf);
 int pageCount(const QString& pdf);

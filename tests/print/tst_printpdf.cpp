@@ -122,15 +122,14 @@ class TestPrintPdf : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!PdfReader::toolsAvailable())
-            QSKIP("the poppler tools are not installed");
+        QVERIFY2(PdfReader::toolsAvailable(), PdfReader::kToolsMissing);
     }
 
     void noPrinterMeansThePdfPrinter()
     {
         QtPrinterBackend backend;
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
-            QSKIP("this machine has printers");
+            QSKIP("this machine has printers: what a machine without any is offered cannot be seen here");
         QCOMPARE(backend.printers(), QStringList {QStringLiteral("PDF file")});
         QVERIFY(backend.isPdf());
         QCOMPARE(backend.surface().logicalDpiX(), 600);

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +17,29 @@ namespace {
 constexpr uid_t kNobody = 65534;
 // The child's exit code when it could not become the plain user.
 constexpr int kNoPlainUser = 125;
+
+// Copies the program, and each file the sanitizers' options name, into a
+// folder the plain user may read; the options name the copies.
+QString copiedForPlainUser(const QString& program, const QString& home, QProcessEnvironment& environment)
+{
+    const QDir folder(home);
+    const QString copy = folder.filePath(QFileInfo(program).fileName());
+    if (!QFile::copy(program, copy))
+        return program;
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QRegularExpression suppressions(QStringLiteral("(?<=suppressions=)[^:]+"));
+    for (const QString& name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS")}) {
+        QString options = environment.value(name);
+        const QRegularExpressionMatch file = suppressions.match(options);
+        if (!file.hasMatch())
+            continue;
+        const QString list = folder.filePath(name + QStringLiteral(".supp"));
+        QFile::copy(file.captured(), list);
+        QFile::setPermissions(list, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        environment.insert(name, options.replace(file.capturedStart(), file.capturedLength(), list));
+    }
+    return copy;
+}
 
 }  // namespace
 
@@ -48,11 +74,20 @@ void runAsPlainUser()
             ::_exit(kNoPlainUser);
     });
     child.start();
-    if (!child.waitForStarted())
-        QSKIP("the test program cannot be started as the user nobody (is its folder closed to other users?)");
+    if (!child.waitForStarted()) {
+        // The plain user may not enter the folder of the build (under /root,
+        // say): it runs a copy of the program, with the sanitizers' lists, from
+        // a folder of its own.
+        child.setProgram(copiedForPlainUser(QCoreApplication::applicationFilePath(), home.path(), environment));
+        child.setProcessEnvironment(environment);
+        child.start();
+        QVERIFY2(child.waitForStarted(), qPrintable(QStringLiteral("%1 could not be started as the user nobody: %2")
+                                                        .arg(child.program(), child.errorString())));
+    }
     QVERIFY(child.waitForFinished(-1));
     if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == kNoPlainUser)
-        QSKIP("this process cannot become the user nobody");
+        QSKIP("this superuser cannot become another user (a container without that right): what a plain user may not "
+              "write cannot be tried here");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("%1 failed as the user nobody (output above)").arg(test)));
 }

@@ -104,8 +104,6 @@ QString noteBeside(const QLineEdit* box)
     return notice ? notice->text() : QString();
 }
 
-bool platformHas(TextWay way) { return way != TextWay::MiddleClick || QGuiApplication::clipboard()->supportsSelection(); }
-
 DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action)
 {
     const QPoint middle = box->visibleRegion().boundingRect().center();
@@ -177,6 +175,10 @@ void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
         break;
     case TextWay::ContextMenuPaste: pasteFromContextMenu(box, text, middle, mustOffer); break;
     case TextWay::MiddleClick:
+        if (!clipboard->supportsSelection()) {
+            QTest::qFail(kNoSelection, __FILE__, __LINE__);
+            return;
+        }
         clipboard->setText(text, QClipboard::Selection);
         QTest::mouseClick(box, Qt::MiddleButton, {}, middle);
         break;

@@ -24,8 +24,11 @@ inline constexpr TextWay kTextWays[] {TextWay::CtrlV,       TextWay::ShiftInsert
 const char* nameOf(TextWay way);
 // A data column "way" (a TextWay) with one row for each way.
 void addTextWayRows();
-// Whether the platform has the way (a middle click pastes only where there is a selection clipboard).
-bool platformHas(TextWay way);
+// A middle click pastes the selection, which only a window system has: a test
+// that clicks one runs on a display (ON_DISPLAY), and fails, never skips,
+// where there is none.
+inline constexpr char kNoSelection[] = "this platform has no selection to paste with a middle click: the test runs on a display "
+                                       "(ON_DISPLAY in its CMakeLists.txt, tests/support/on-display)";
 // Whether a refusal of text that comes this way is told beside the box, as
 // for typed keys (an input method's text is typed), not in a message box.
 bool toldBeside(TextWay way);
