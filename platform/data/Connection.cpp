@@ -31,6 +31,18 @@ void createPrivateFile(const QString& path)
     if (!PrivateFiles::makeFolder(QFileInfo(path).absolutePath()) || !PrivateFiles::createFile(path))
         throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
 }
+
+// The error in flight, a full disk told as the start's.
+[[noreturn]] void rethrowAtStart(const QString& path, bool creating)
+{
+    try {
+        throw;
+    } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw LocalDatabase::diskFullAtStart(path, creating, e.details());
+        throw;
+    }
+}
 }
 
 Connection::Connection(const Settings& settings, const QString& alias, const WorkAlone& workAlone)
@@ -62,7 +74,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
             closeAndForget();
             made.remove();
             QFile::remove(m_filePath);
-            throw;
+            rethrowAtStart(m_filePath, true);
         }
         return;
     }
@@ -77,7 +89,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
         if (!m_name.isEmpty())
             closeAndForget();
         made.remove();
-        throw;
+        rethrowAtStart(m_filePath, false);
     }
 }
 

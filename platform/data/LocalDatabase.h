@@ -50,6 +50,10 @@ enum class Integrity { Check, Known };
 // here may be open elsewhere: it is reported, not offered to be set aside.
 void prepare(const Connection& connection, Integrity integrity = Integrity::Check);
 
+// A start that met a full disk: the file could not be made (`creating`) or
+// opened, and nothing in it was changed; the driver's words are the details.
+DbError diskFullAtStart(const QString& path, bool creating, const QString& details);
+
 // The name a damaged file gets beside itself: the day in its name, a number
 // after it when that name is taken already.
 QString setAsideName(const QString& path, const QDate& day);
