@@ -10,6 +10,7 @@
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
+#include "SmallDisk.h"
 #include "TestDatabase.h"
 #include "assessment/frmloc30.h"
 #include "assessment/print/AssessmentPrinting.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -400,6 +402,34 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo(file).fileName().startsWith(QLatin1String("MN LOC 3.0 assessment Doe Jane ")), qPrintable(file));
             QCOMPARE(PdfReader::pageCount(file), 33);
         }
+    }
+
+    // Print onto a full disk, as the nurse meets it with no printer set up:
+    // she is told the disk is full, never that the form was saved, and no
+    // file is left in the folder, under the form's name or beside it.
+    void aFullDiskIsToldAndLeavesNoPdf_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("40 kilobytes") << qint64(40960);
+    }
+    void aFullDiskIsToldAndLeavesNoPdf()
+    {
+        QFETCH(qint64, room);
+        SmallDisk disk(4 * 1024 * 1024);
+        QVERIFY(disk.mounted());
+        Window w;
+        QtPrinterBackend backend(disk.filePath(QStringLiteral("unused.pdf")));
+        backend.setPdfFolder(disk.path());
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        disk.fill(room);
+        w.dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(disk.path(), ENOSPC));
+        w.print(false);
+        VERIFY_DIALOGS(w.dialogs);
+        w.verifyRestored();
+        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList());
     }
 
     // The preview gets the 33 pages while the window is usable again.
