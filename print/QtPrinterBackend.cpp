@@ -315,13 +315,13 @@ bool QtPrinterBackend::beginDoc()
     d->printer->setDocName(d->title);
     d->writtenFile.clear();
     d->failure.clear();
-    d->painter = std::make_unique<QPainter>();
     QPaintDevice* device = d->printer.get();
     if (d->pdf) {
         if (!beginPdfFile())
             return false;
         device = d->pdfWriter.get();
     }
+    d->painter = std::make_unique<QPainter>();
     if (!d->painter->begin(device)) {
         d->painter.reset();
         if (d->pdf && d->failure.isEmpty())
@@ -346,7 +346,6 @@ bool QtPrinterBackend::beginPdfFile()
     errno = 0;
     if (!PrivateFiles::makeFolder(folder)) {
         d->failure = PdfFiles::noFolderMessage(folder, errno);
-        d->painter.reset();
         return false;
     }
     // The file is written beside its final name and takes it only once whole.
@@ -356,7 +355,6 @@ bool QtPrinterBackend::beginPdfFile()
     d->jobFile = std::make_unique<WholeFile>(folder, stem);
     if (!d->jobFile->open()) {
         d->failure = PdfFiles::notWrittenMessage(folder, d->jobFile->systemError());
-        d->painter.reset();
         dropJobFile();
         return false;
     }

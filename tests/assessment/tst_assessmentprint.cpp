@@ -11,6 +11,7 @@
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
 #include "SmallDisk.h"
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "assessment/frmloc30.h"
 #include "assessment/print/AssessmentPrinting.h"
@@ -19,7 +20,9 @@
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBText.h"
 #include "platform/controls/PageControl.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/Table.h"
 #include "platform/session/Session.h"
 #include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
@@ -430,6 +433,32 @@ private Q_SLOTS:
         w.verifyRestored();
         QCOMPARE(backend.writtenFile(), QString());
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // The print turns every page, whose rules save what was typed; on a full
+    // database disk the failed save is told once, not page by page, and the
+    // form still prints as it is on screen.
+    void aSaveThatFailsOnEveryPageIsToldOnce()
+    {
+        SqliteDiskSpace databaseDisk;
+        QVERIFY(databaseDisk.installed());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("assessment.pdf"));
+        Window w;
+        w.form->tblMNLOC30->field(QStringLiteral("A0500D"))->setText(QStringLiteral("Jr"));
+        databaseDisk.setRoom(0);
+        w.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
+        {
+            QtPrinterBackend backend(pdf);
+            FakePrintUi ui;
+            PrintEnvironmentScope env(&backend, &ui);
+            w.print(false);
+        }
+        VERIFY_DIALOGS(w.dialogs);
+        w.verifyRestored();
+        QVERIFY2(PdfReader::pageText(pdf, 1).contains(QLatin1String("Jr")), qPrintable(PdfReader::pageText(pdf, 1)));
+        QVERIFY(w.db.scalar(QStringLiteral("SELECT A0500D FROM mnloc30")).isNull());
     }
 
     // The preview gets the 33 pages while the window is usable again.
