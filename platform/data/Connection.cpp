@@ -33,13 +33,13 @@ void createPrivateFile(const QString& path)
 }
 
 // The error in flight, a full disk told as the start's.
-[[noreturn]] void rethrowAtStart(const QString& path, bool creating)
+[[noreturn]] void rethrowAtStart(const QString& path, LocalDatabase::StartStep step)
 {
     try {
         throw;
     } catch (const DbError& e) {
         if (e.isDiskFull())
-            throw LocalDatabase::diskFullAtStart(path, creating, e.details());
+            throw LocalDatabase::diskFullAtStart(path, step, e.details());
         throw;
     }
 }
@@ -74,7 +74,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
             closeAndForget();
             made.remove();
             QFile::remove(m_filePath);
-            rethrowAtStart(m_filePath, true);
+            rethrowAtStart(m_filePath, LocalDatabase::StartStep::Create);
         }
         return;
     }
@@ -89,7 +89,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
         if (!m_name.isEmpty())
             closeAndForget();
         made.remove();
-        rethrowAtStart(m_filePath, false);
+        rethrowAtStart(m_filePath, LocalDatabase::StartStep::Open);
     }
 }
 

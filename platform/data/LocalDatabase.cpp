@@ -325,10 +325,17 @@ void prepare(const Connection& connection, Integrity integrity)
         connection.keepFilesOnClose(false);
 }
 
-DbError diskFullAtStart(const QString& path, bool creating, const QString& details)
+DbError diskFullAtStart(const QString& path, StartStep step, const QString& details)
 {
-    const QString what = creating ? QStringLiteral("could not be created: the disk that holds its folder is full. Nothing was saved.")
-                                  : QStringLiteral("could not be opened: the disk that holds it is full. Nothing in the file was changed.");
+    QString what;
+    switch (step) {
+    case StartStep::Create: what = QStringLiteral("could not be created: the disk that holds its folder is full. Nothing was saved."); break;
+    case StartStep::Open: what = QStringLiteral("could not be opened: the disk that holds it is full. Nothing in the file was changed."); break;
+    case StartStep::Prepare:
+        what = QStringLiteral("could not be made ready for this version of Tendrel: the disk that holds it is full. Nothing saved in it "
+                              "is lost.");
+        break;
+    }
     return DbError::diskFull(QStringLiteral("The local database %1 %2\n\n%3, then start Tendrel again.")
                                  .arg(shown(path), what, DiskSpace::freeSomeSpace()),
                              details);

@@ -425,18 +425,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("files");  // empty: a new database
         QTest::addColumn<qint64>("room");
+        QTest::addColumn<int>("step");            // the LocalDatabase::StartStep the message names
         QTest::addColumn<QStringList>("listed");  // the Pending list but the base's rows, once it opens
-        QTest::newRow("new database, no room") << "" << qint64(0) << QStringList();
-        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << QStringList();
-        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << QStringList();
-        QTest::newRow("a crash's -wal, no room") << "work in the -wal" << qint64(0) << QStringList {"Walker"};
-        QTest::newRow("new assessments a crash left, no room") << "new rows left" << qint64(0) << QStringList {"Doe", ""};
-        QTest::newRow("new assessments a crash left, a few kilobytes") << "new rows left" << qint64(3000) << QStringList {"Doe", ""};
+        const int create = int(LocalDatabase::StartStep::Create);
+        const int open = int(LocalDatabase::StartStep::Open);
+        const int prepare = int(LocalDatabase::StartStep::Prepare);
+        QTest::newRow("new database, no room") << "" << qint64(0) << create << QStringList();
+        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << create << QStringList();
+        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << open << QStringList();
+        // The crash's -shm is room enough for this start's own: the tables' upkeep meets the full disk.
+        QTest::newRow("a crash's -wal and -shm, no room") << "work in the -wal" << qint64(0) << prepare << QStringList {"Walker"};
+        QTest::newRow("new assessments a crash left, no room") << "new rows left" << qint64(0) << open << QStringList {"Doe", ""};
+        QTest::newRow("new assessments a crash left, a few kilobytes") << "new rows left" << qint64(3000) << open << QStringList {"Doe", ""};
     }
     void aFullDiskIsToldAtStart()
     {
         QFETCH(QString, files);
         QFETCH(qint64, room);
+        QFETCH(int, step);
         QFETCH(QStringList, listed);
         SqliteDiskSpace disk;
         QVERIFY(disk.installed());
@@ -446,20 +452,22 @@ private Q_SLOTS:
         const FileBytes bytes = bytesOf(path);
         disk.setRoom(room);
         const bool creating = files.isEmpty();
-        const QString told = QString::fromUtf8(LocalDatabase::diskFullAtStart(path, creating, QString()).what());
+        const bool opened = step == int(LocalDatabase::StartStep::Prepare);
+        const QString told = QString::fromUtf8(LocalDatabase::diskFullAtStart(path, LocalDatabase::StartStep(step), QString()).what());
         start.dialogs.expectContaining(Dialogs::Kind::Error, told + QStringLiteral("\n\nDetails: "), Dialogs::Button::Ok);
         start.run();
         VERIFY_DIALOGS(start.dialogs);
-        QCOMPARE(start.window->Label5->text(), QStringLiteral("0"));
+        // Opened, the file is read as it is.
+        QCOMPARE(start.window->Label5->text(), QString::number(opened ? kBaseRows + listed.size() : 0));
         start.stop();
         // What fit of a -wal's write is no commit: a few kilobytes may leave its start behind.
         // The -shm is only an index of the -wal, made anew by every first opening.
+        // A file that opened had its -wal moved into it on closing, as always.
         FileBytes after = bytesOf(path);
-        QCOMPARE(after.contains(QStringLiteral("-shm")), bytes.contains(QStringLiteral("-shm")));
         after.remove(QStringLiteral("-shm"));
         FileBytes kept = bytes;
         kept.remove(QStringLiteral("-shm"));
-        if (room == 0)
+        if (room == 0 && !opened)
             QVERIFY2(after == kept, "the files were written");
         QCOMPARE(QFileInfo::exists(path), !creating);
 

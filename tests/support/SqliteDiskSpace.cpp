@@ -40,10 +40,21 @@ qint64 fitting(int fd, qint64 at, qint64 size)
     return fits;
 }
 
+// What a file gives back as it is cut shorter is room again.
+void cutting(int fd, qint64 size)
+{
+    const std::lock_guard guard(s_lock);
+    struct stat status {};
+    if (s_limited && ::fstat(fd, &status) == 0 && size < status.st_size)
+        s_room += status.st_size - std::max<qint64>(size, 0);
+}
+
+using Ftruncate = int (*)(int, off_t);
 using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
 using Pwrite64 = ssize_t (*)(int, const void*, size_t, off64_t);
 using Write = ssize_t (*)(int, const void*, size_t);
 
+Ftruncate s_ftruncate = nullptr;
 Pwrite s_pwrite = nullptr;
 Pwrite64 s_pwrite64 = nullptr;
 Write s_write = nullptr;
@@ -60,6 +71,12 @@ ssize_t roomPwrite64(int fd, const void* data, size_t size, off64_t at)
     return fits < 0 ? -1 : s_pwrite64(fd, data, size_t(fits), at);
 }
 
+int roomFtruncate(int fd, off_t size)
+{
+    cutting(fd, size);
+    return s_ftruncate(fd, size);
+}
+
 ssize_t roomWrite(int fd, const void* data, size_t size)
 {
     const qint64 fits = fitting(fd, ::lseek(fd, 0, SEEK_CUR), qint64(size));
@@ -73,6 +90,7 @@ struct Call {
 };
 
 const Call kCalls[] = {
+    {"ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&roomFtruncate), reinterpret_cast<sqlite3_syscall_ptr*>(&s_ftruncate)},
     {"pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&roomPwrite), reinterpret_cast<sqlite3_syscall_ptr*>(&s_pwrite)},
     {"pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&roomPwrite64), reinterpret_cast<sqlite3_syscall_ptr*>(&s_pwrite64)},
     {"write", reinterpret_cast<sqlite3_syscall_ptr>(&roomWrite), reinterpret_cast<sqlite3_syscall_ptr*>(&s_write)},

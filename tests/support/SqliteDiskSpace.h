@@ -7,7 +7,8 @@
 // that would make a file (the database, its -wal, -shm or journal) grow past
 // the room left writes what fits and then fails with ENOSPC, as on a full
 // disk; SQLite itself then answers as it does there. Writing over what a file
-// holds takes no room. Only SQLite's files are affected, and QtSql's driver
+// holds takes no room, and what a file gives back as it is cut shorter is
+// room again. Only SQLite's files are affected, and QtSql's driver
 // only when it runs this same SQLite library (the constructor fails the test
 // otherwise).
 class SqliteDiskSpace {
