@@ -17,6 +17,8 @@
 #include "lists/frmincompletedforms.h"
 #include "platform/controls/ClickableImage.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LocalDatabase.h"
 #include "platform/session/Session.h"
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/Artwork.h"
@@ -263,15 +265,21 @@ void TTendrel::FormShow()
     if (!m_localOpen)
         return;
     Connection& local = m_session.localConnection();
-    ServicePlanRecord::createTable(local);
-    ColumnUpgrade::run(local);
-    AssessmentRecords::ensureSendKeyColumn(local);
-    IspSend::ensureSendKeyColumn(local);
-    AssessmentRecords::ensureIndexes(local);
-    AssessmentRecords::ensureLockGuard(local);
-    // An older version could be ended between marking a sent row Completed and
-    // removing it; the agency has each of those rows.
-    AssessmentRecords::of(m_session).finishLeftCompleted();
+    try {
+        ServicePlanRecord::createTable(local);
+        ColumnUpgrade::run(local);
+        AssessmentRecords::ensureSendKeyColumn(local);
+        IspSend::ensureSendKeyColumn(local);
+        AssessmentRecords::ensureIndexes(local);
+        AssessmentRecords::ensureLockGuard(local);
+        // An older version could be ended between marking a sent row Completed and
+        // removing it; the agency has each of those rows.
+        AssessmentRecords::of(m_session).finishLeftCompleted();
+    } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw LocalDatabase::diskFullAtStart(local.filePath(), LocalDatabase::StartStep::Prepare, e.details());
+        throw;
+    }
 
     if (Registration::isMissing(local)
         && Dialogs::confirm(QStringLiteral("No saved RN credentials found, would you like to enter them now? "),

@@ -7,6 +7,7 @@
 #include "assessment/window/FrameRules.h"
 #include "platform/controls/PageControl.h"
 #include "platform/data/Table.h"
+#include "platform/ui/ErrorGuard.h"
 
 #include <QLabel>
 
@@ -33,6 +34,9 @@ QString clientName(const TFormLOC30& window)
 
 void printAndReturnToFirstPage(TFormLOC30& window, bool preview)
 {
+    // The walk shows every page, and each page's rules may save: a save that
+    // fails (on a full disk) is told once, not page by page.
+    const ToldOnce once;
     window.printForm(window, preview);
     window.Pageform->setActivePage(0);
     window.lblpageno->setText(FrameRules::pageLabel(1));

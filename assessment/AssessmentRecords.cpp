@@ -9,6 +9,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/session/Session.h"
 #include "platform/system/Clock.h"
+#include "platform/system/DiskSpace.h"
 #include "platform/system/LocaleFormats.h"
 
 #include <QDir>
@@ -35,6 +36,15 @@ QStringList quotedColumns(const QStringList& names)
 QString placeholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')); }
 
 DbError vanished() { return DbError(QStringLiteral("The assessment no longer exists.")); }
+
+// Nothing has gone to the agency yet when the send's key cannot be stored.
+DbError sendNotRecorded(const Connection& connection, const QString& notSent, const DbError& full)
+{
+    return DbError::diskFull(QStringLiteral("%1 could not be recorded in %2: the disk is full. "
+                                            "Nothing was sent, and the assessment stays locked on this computer.\n\n%3, then send it again.")
+                                 .arg(notSent, QDir::toNativeSeparators(connection.filePath()), DiskSpace::freeSomeSpace()),
+                             full.details());
+}
 
 // The keys of the rows that meet the condition, in key order, read before any
 // of them is changed.
@@ -418,6 +428,8 @@ QString AssessmentRecords::assignSendKey(qint64 formId) const
         transaction.commit();
         return key;
     } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw sendNotRecorded(m_connection, QStringLiteral("The assessment was not sent: the send"), e);
         throw DbError(QStringLiteral("The assessment was not sent: the send could not be recorded in %1.\n%2")
                           .arg(QDir::toNativeSeparators(m_connection.filePath()), QString::fromUtf8(e.what())));
     }
@@ -447,6 +459,8 @@ QString AssessmentRecords::renewSendKey(qint64 formId, const QString& oldKey) co
         transaction.commit();
         return key;
     } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw sendNotRecorded(m_connection, QStringLiteral("The assessment was not sent as a new form: the new send"), e);
         throw DbError(QStringLiteral("The assessment was not sent as a new form: the new send could not be recorded in %1.\n%2")
                           .arg(QDir::toNativeSeparators(m_connection.filePath()), QString::fromUtf8(e.what())));
     }

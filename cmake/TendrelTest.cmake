@@ -16,7 +16,7 @@ if(TENDREL_SANITIZE)
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 endif()
 
-# tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [ON_DISPLAY]
+# tendrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [ON_DISPLAY] [OWN_MOUNTS]
 #                  [FIXTURES <fixtures...>] [ENVIRONMENT <VAR=value...>])
 # tendrel_add_test(NAME <name> COMMAND <target> <args...> ...)
 # Builds one QtTest executable (or runs a program built elsewhere, with
@@ -26,9 +26,11 @@ endif()
 # CTest fixtures the test needs (set up before it, cleaned up after).
 # ON_DISPLAY runs the test on an X display of its own with a window manager
 # (tests/support/on-display) instead of the offscreen platform, for what only
-# a real window system shows.
+# a real window system shows. OWN_MOUNTS runs it in a mount namespace of its
+# own (tests/support/in-own-mounts), where it may mount the small file systems
+# of tests/support/SmallDisk.h, for what only a real full disk shows.
 function(tendrel_add_test)
-    cmake_parse_arguments(T "ON_DISPLAY" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
+    cmake_parse_arguments(T "ON_DISPLAY;OWN_MOUNTS" "NAME" "SOURCES;LIBS;FIXTURES;ENVIRONMENT;COMMAND" ${ARGN})
     if(T_COMMAND)
         add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
         list(GET T_COMMAND 0 program)
@@ -40,6 +42,8 @@ function(tendrel_add_test)
         target_link_libraries(${T_NAME} PRIVATE tendrel_test_support ${T_LIBS} Qt6::Test)
         if(T_ON_DISPLAY)
             add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/on-display $<TARGET_FILE:${T_NAME}>)
+        elseif(T_OWN_MOUNTS)
+            add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/in-own-mounts $<TARGET_FILE:${T_NAME}>)
         else()
             add_test(NAME ${T_NAME} COMMAND ${T_NAME})
         endif()

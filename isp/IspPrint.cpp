@@ -177,7 +177,11 @@ void IspPrint::run()
         }
     }
     if (!printed) {
-        Dialogs::message(kFailed, &m_form);
+        // A PDF file that could not be written says why (a full disk, say).
+        if (m_failure.isEmpty())
+            Dialogs::message(kFailed, &m_form);
+        else
+            Dialogs::error(m_failure, &m_form);
         return;
     }
     if (const QString file = backend.writtenFile(); !file.isEmpty())
@@ -201,8 +205,10 @@ bool IspPrint::draw(PrinterBackend& backend)
         page->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     backend.setTitle(jobTitle());
-    if (!backend.beginDoc())
+    if (!backend.beginDoc()) {
+        m_failure = backend.failure();
         return false;
+    }
     QPainter* painter = backend.jobPainter();
     if (!painter) {
         backend.abortDoc();
@@ -224,6 +230,9 @@ bool IspPrint::draw(PrinterBackend& backend)
         backend.abortDoc();
         throw;
     }
-    backend.endDoc();
+    if (!backend.endDoc()) {
+        m_failure = backend.failure();
+        return false;
+    }
     return true;
 }

@@ -53,4 +53,6 @@ private:
     QString jobTitle() const;
 
     Tfrm2781& m_form;
+    // Why the printer did not take the page whole, when it says.
+    QString m_failure;
 };

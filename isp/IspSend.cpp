@@ -9,6 +9,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageText.h"
+#include "platform/system/DiskSpace.h"
 #include "platform/system/LocaleFormats.h"
 #include "server/AgencyConnection.h"
 #include "server/RemoteDataSet.h"
@@ -37,6 +38,11 @@ const QString IspSend::kDifferentForm = QStringLiteral(
     "Nothing is changed at the agency: the form it holds stays as it is.\n"
     "Send this service plan to the agency as a new form? No keeps this service plan locked on this computer, not sent.\n\n"
     "%2");
+const QString IspSend::kLocalEndDiskFull =
+    QStringLiteral("The agency received the service plan, but the disk is full, so this computer could not mark it as sent. It "
+                   "stays locked and unchanged.\n\n"
+                   "%1, then send it again to mark it: the agency will recognise it and not store it twice.")
+        .arg(DiskSpace::freeSomeSpace());
 const QString IspSend::kNotStorable = QStringLiteral(
     "The agency's database cannot store some characters of the items below.\n"
     "The service plan was not sent and stays locked on this computer. Please call the agency.\n\n%1");
@@ -106,6 +112,11 @@ QString storeSendKey(const Connection& connection, qint64 autoid, const QString&
         transaction.commit();
         return key;
     } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw DbError::diskFull(QStringLiteral("%1 could not be recorded in %2: the disk is full. "
+                                                   "Nothing was sent, and the plan stays locked on this computer.\n\n%3, then send it again.")
+                                        .arg(notSent, QDir::toNativeSeparators(connection.filePath()), DiskSpace::freeSomeSpace()),
+                                    e.details());
         throw DbError(QStringLiteral("%1 could not be recorded in %2.\n%3")
                           .arg(notSent, QDir::toNativeSeparators(connection.filePath()), QString::fromUtf8(e.what())));
     }
@@ -229,13 +240,7 @@ IspSend::Outcome IspSend::send(qint64 autoid, const ServicePlan& plan)
         remote.post();
     }
     idle();
-    try {
-        markCompleted(autoid);
-    } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The agency received the service plan, but this computer could not mark it as sent.\n"
-                                     "Send it again to mark it; the agency will not store it twice.\n")
-                      + QString::fromUtf8(e.what()));
-    }
+    markCompleted(autoid);
     Dialogs::message(kSent, m_parent);
     return Outcome::Sent;
 }
@@ -269,5 +274,14 @@ void IspSend::markCompleted(qint64 autoid)
 {
     ServicePlan completed;
     completed.setValue(QStringLiteral("STATUS"), ServicePlanRecord::kCompleted);
-    ServicePlanStore::update(m_session.localConnection(), autoid, completed);
+    try {
+        ServicePlanStore::update(m_session.localConnection(), autoid, completed);
+    } catch (const DbError& e) {
+        // The agency holds the plan: the next send finds it there and marks it.
+        if (e.isDiskFull())
+            throw DbError::diskFull(kLocalEndDiskFull, e.details());
+        throw DbError(QStringLiteral("The agency received the service plan, but this computer could not mark it as sent.\n"
+                                     "Send it again to mark it; the agency will not store it twice.\n")
+                      + QString::fromUtf8(e.what()));
+    }
 }

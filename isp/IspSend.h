@@ -56,6 +56,7 @@ public:
     // %1: how the ISP list shows the plan, as " (name; dates)"; %2: what differs (differingItems).
     static const QString kDifferentForm;
     static const QString kNotStorable;
+    static const QString kLocalEndDiskFull;
 
 private:
     Outcome send(qint64 autoid, const ServicePlan& plan);

@@ -1,11 +1,13 @@
 #include "isp/X12File.h"
 
-#include "platform/system/PrivateFiles.h"
+#include "platform/system/DiskSpace.h"
+#include "platform/system/WholeFile.h"
 #include "platform/ui/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+
+#include <cstring>
 
 X12FileError::X12FileError(const QString& message)
     : std::runtime_error(MessageText::withControlsNamed(message).toStdString())
@@ -30,15 +32,17 @@ QString write278File(const QByteArray& interchange, const QString& folder, const
         throw alreadyThere();
     // Written whole under a name of its own, then given its name; the move
     // never replaces a file that came in between.
-    QTemporaryFile file(dir.absoluteFilePath(QStringLiteral("ISP.XXXXXX.part")));
-    const bool written = file.open() && file.setPermissions(PrivateFiles::kFile)
-        && file.write(interchange) == interchange.size() && file.flush();
-    if (written && file.rename(path)) {
-        file.setAutoRemove(false);
+    WholeFile file(dir.absolutePath(), QStringLiteral("ISP"));
+    const bool written = file.open() && file.write(interchange) == interchange.size() && file.finish();
+    const WholeFile::Placed placed = written ? file.putInPlace(path, WholeFile::Existing::Kept) : WholeFile::Placed::Failed;
+    if (placed == WholeFile::Placed::Yes)
         return path;
-    }
-    if (QFileInfo::exists(path))
+    if (placed == WholeFile::Placed::NameTaken)
         throw alreadyThere();
+    if (file.diskFull())
+        throw X12FileError(QStringLiteral("The file %1 could not be written: the disk is full. Nothing was written. %2, "
+                                          "then write the request again.")
+                               .arg(QDir::toNativeSeparators(path), DiskSpace::freeSomeSpace()));
     throw X12FileError(QStringLiteral("The file %1 could not be written: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(file.systemError()))));
 }

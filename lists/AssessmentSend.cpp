@@ -6,6 +6,7 @@
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
+#include "platform/system/DiskSpace.h"
 #include "platform/system/LocaleFormats.h"
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/BusyCursor.h"
@@ -45,6 +46,11 @@ const QString AssessmentSend::kSentElsewhere = QStringLiteral(
 const QString AssessmentSend::kLocalEndFailed = QStringLiteral(
     "The agency received this assessment, but this computer could not remove it from the Locked Forms.\n"
     "Send it again: the agency will recognise it and offer to remove it.");
+const QString AssessmentSend::kLocalEndDiskFull =
+    QStringLiteral("The agency received this assessment, but the disk is full, so this computer could not remove it from the "
+                   "Locked Forms. It stays there, locked and unchanged.\n\n"
+                   "%1, then send it again: the agency will recognise it and offer to remove it, and nothing is sent twice.")
+        .arg(DiskSpace::freeSomeSpace());
 
 namespace {
 
@@ -220,6 +226,8 @@ bool AssessmentSend::completeLocally(qint64 formId)
     try {
         return AssessmentRecords::of(m_session).completeSend(formId);
     } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw DbError::diskFull(kLocalEndDiskFull, e.details());
         throw DbError(kLocalEndFailed + QStringLiteral("\n\nDetails: ") + QString::fromUtf8(e.what()));
     }
 }

@@ -84,6 +84,7 @@ public:
     static const QString kNotStorable;
     static const QString kSentElsewhere;
     static const QString kLocalEndFailed;
+    static const QString kLocalEndDiskFull;
 
 private:
     // Server fields the send fills itself rather than copying.

@@ -2,6 +2,7 @@
 
 #include "assessment/Registration.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/controls/CodePointLimit.h"
 #include "platform/controls/UpperCaseValidator.h"
 #include "platform/session/Session.h"
@@ -17,6 +18,16 @@
 #include <QRegularExpressionValidator>
 
 namespace {
+
+// A full disk is told as one, since freeing space and trying again helps; any
+// other failure in the window's own words.
+void tellFailure(const std::exception& e, const QString& otherwise, QWidget* parent)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e); db && db->isDiskFull())
+        Dialogs::error(QString::fromUtf8(db->what()), parent);
+    else
+        Dialogs::message(otherwise, parent);
+}
 
 QLabel* label(const QString& text, QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -156,8 +167,8 @@ void TForm2::Button1Click()
     }
     try {
         Registration::save(Session::current().localConnection(), lastName, license, cmbState->currentText());
-    } catch (const std::exception&) {
-        Dialogs::message(QStringLiteral("An error occurred, credentials were not saved"), this);
+    } catch (const std::exception& e) {
+        tellFailure(e, QStringLiteral("An error occurred, credentials were not saved"), this);
         return;
     }
     close();
@@ -172,8 +183,8 @@ void TForm2::Button3Click()
         return;
     try {
         Registration::clear(Session::current().localConnection());
-    } catch (const std::exception&) {
-        Dialogs::message(QStringLiteral("An error occurred, RN credentials were not Cleared"), this);
+    } catch (const std::exception& e) {
+        tellFailure(e, QStringLiteral("An error occurred, RN credentials were not Cleared"), this);
         return;
     }
     close();

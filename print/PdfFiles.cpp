@@ -1,9 +1,12 @@
 #include "print/PdfFiles.h"
 
-#include "platform/system/PrivateFiles.h"
+#include "platform/system/DiskSpace.h"
+#include "platform/system/WholeFile.h"
 
 #include <QDir>
-#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -36,27 +39,63 @@ QString fileName(const QString& title, const QDateTime& when)
     return cleanTitle(title) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + QStringLiteral(".pdf");
 }
 
-QString reserve(const QString& folder, const QString& title, const QDateTime& when)
+QString place(WholeFile& file, const QString& folder, const QString& title, const QDateTime& when)
 {
-    if (!PrivateFiles::makeFolder(folder))
-        return {};
     const QDir dir(folder);
     const QString name = fileName(title, when);
     const QString stem = name.chopped(4);
     for (int n = 1; n <= MaxTries; ++n) {
         const QString path = dir.filePath(n == 1 ? name : QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
-        // Never an existing file, also not one made in between by another print.
-        if (PrivateFiles::createFile(path))
-            return path;
-        if (!QFileInfo::exists(path))
-            return {};  // the folder takes no file at all
+        switch (file.putInPlace(path, WholeFile::Existing::Kept)) {
+        case WholeFile::Placed::Yes: return path;
+        case WholeFile::Placed::Failed: return {};
+        case WholeFile::Placed::NameTaken: break;
+        }
     }
     return {};
+}
+
+bool isWhole(const WholeFile& file)
+{
+    const qint64 size = file.written();
+    if (!file.readBack(0, 5).startsWith("%PDF-"))
+        return false;
+    const qint64 tailSize = std::min<qint64>(size, 1024);
+    const QByteArray tail = file.readBack(size - tailSize, tailSize);
+    if (!tail.trimmed().endsWith("%%EOF"))
+        return false;
+    // "startxref", the table's offset, "%%EOF": the table must be where it says.
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const qint64 table = tail.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && table > 0 && table < size && file.readBack(table, 4) == "xref";
 }
 
 QString savedMessage(const QString& path)
 {
     return QStringLiteral("The form was saved as a PDF file:\n%1").arg(QDir::toNativeSeparators(path));
+}
+
+QString notWrittenMessage(const QString& folder, int systemError)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    if (DiskSpace::isFullError(systemError))
+        return QStringLiteral("The form could not be saved as a PDF file: the disk is full. Nothing was saved in the folder %1.\n\n"
+                              "%2, then print the form again.")
+            .arg(where, DiskSpace::freeSomeSpace());
+    const QString why = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
+                                         : QStringLiteral("the file came out incomplete");
+    return QStringLiteral("The form could not be saved as a PDF file in the folder %1: %2. Nothing was saved there.").arg(where, why);
+}
+
+QString noFolderMessage(const QString& folder, int systemError)
+{
+    if (DiskSpace::isFullError(systemError))
+        return notWrittenMessage(folder, systemError);
+    return QStringLiteral("The form could not be saved as a PDF file: the folder %1 could not be made. Nothing was saved.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 }  // namespace PdfFiles

@@ -391,8 +391,14 @@ void TMWPrintObject::PrintFromPreview()
     if (BeforePrint)
         BeforePrint(*this);
     printer.setTitle(DocumentTitle);
-    if (!printer.beginDoc())
+    if (!printer.beginDoc()) {
+        // A printer that says why is heard: a PDF file that cannot be written, say.
+        if (const QString why = printer.failure(); !why.isEmpty()) {
+            Dialogs::error(why);
+            return;
+        }
         throw PrintError("the printer job could not begin");
+    }
     SetPrnPrinter(&printer.surface());
     CalculateMeasurements();
     if (OnFirstPage)
@@ -420,7 +426,9 @@ void TMWPrintObject::PrintFromPreview()
     if (UseProgress && m_progress)
         m_progress->setPosition(100);
     RotateAngle = 0;
-    printer.endDoc();
+    // Only a job that came out whole is taken as printed (a PDF file cut short by a full disk is not).
+    if (!printer.endDoc() && !printer.failure().isEmpty())
+        Dialogs::error(printer.failure());
     if (AfterPrint)
         AfterPrint(*this);
     // A cancel stops printing only: the document stays usable in the preview.

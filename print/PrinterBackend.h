@@ -46,7 +46,8 @@ public:
     virtual void setTitle(const QString& title) = 0;
     virtual bool beginDoc() = 0;
     virtual void newPage() = 0;
-    virtual void endDoc() = 0;
+    // Ends the job; false when it did not come out whole (failure() says why).
+    virtual bool endDoc() = 0;
     virtual void abortDoc() = 0;
     virtual bool printing() const = 0;
     // The job's current page number (1 after beginDoc); 0 outside a job.
@@ -67,6 +68,9 @@ public:
         bool isEmpty() const { return folder.isEmpty() && file.isEmpty(); }
     };
     virtual FileDestination fileDestination() const { return {}; }
+    // Why the last job could not begin or end whole, in a sentence for the
+    // user; empty when it did, or when the printer does not say.
+    virtual QString failure() const { return {}; }
 };
 
 // The printer back-end and the user-interface seams of the whole program (the

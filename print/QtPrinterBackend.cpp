@@ -1,6 +1,7 @@
 #include "print/QtPrinterBackend.h"
 
 #include "platform/system/PrivateFiles.h"
+#include "platform/system/WholeFile.h"
 #include "print/PaperTable.h"
 #include "print/PdfFiles.h"
 #include "print/PrintUnits.h"
@@ -12,9 +13,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace {
 
@@ -80,8 +84,12 @@ struct QtPrinterBackend::Impl {
     QString pdfFile;
     // Set: every job gets a new file of its own in this folder, named for its title.
     QString pdfFolder;
-    QString jobFile;
+    // The PDF job's file, written beside its final name, and the writer that fills it.
+    std::unique_ptr<WholeFile> jobFile;
+    std::unique_ptr<QPdfWriter> pdfWriter;
+    QDateTime jobBegun;
     QString writtenFile;
+    QString failure;
     QMarginsF pdfGutters;
     QString title;
     int writtenCode = 0;
@@ -306,26 +314,18 @@ bool QtPrinterBackend::beginDoc()
         return false;
     d->printer->setDocName(d->title);
     d->writtenFile.clear();
-    d->jobFile.clear();
+    d->failure.clear();
+    QPaintDevice* device = d->printer.get();
     if (d->pdf) {
-        if (!d->pdfFolder.isEmpty()) {
-            // A file of its own, so that no print takes the place of an earlier one.
-            d->jobFile = PdfFiles::reserve(d->pdfFolder, d->title, QDateTime::currentDateTime());
-            if (d->jobFile.isEmpty())
-                return false;
-        } else {
-            // A fresh account has no Documents folder yet; without it every PDF print would fail.
-            PrivateFiles::makeFolder(QFileInfo(d->pdfFile).absolutePath());
-            // Qt writes into a file that is there and keeps its mode.
-            if (!QFileInfo::exists(d->pdfFile))
-                PrivateFiles::createFile(d->pdfFile);
-            d->jobFile = d->pdfFile;
-        }
-        d->printer->setOutputFileName(d->jobFile);
+        if (!beginPdfFile())
+            return false;
+        device = d->pdfWriter.get();
     }
     d->painter = std::make_unique<QPainter>();
-    if (!d->painter->begin(d->printer.get())) {
+    if (!d->painter->begin(device)) {
         d->painter.reset();
+        if (d->pdf && d->failure.isEmpty())
+            d->failure = PdfFiles::notWrittenMessage(pdfTarget(), d->jobFile->systemError());
         dropJobFile();
         return false;
     }
@@ -334,44 +334,104 @@ bool QtPrinterBackend::beginDoc()
     return true;
 }
 
+QString QtPrinterBackend::pdfTarget() const
+{
+    return d->pdfFolder.isEmpty() ? QFileInfo(d->pdfFile).absolutePath() : d->pdfFolder;
+}
+
+bool QtPrinterBackend::beginPdfFile()
+{
+    // A fresh account has no Documents folder yet; without it every PDF print would fail.
+    const QString folder = pdfTarget();
+    errno = 0;
+    if (!PrivateFiles::makeFolder(folder)) {
+        d->failure = PdfFiles::noFolderMessage(folder, errno);
+        return false;
+    }
+    // The file is written beside its final name and takes it only once whole.
+    d->jobBegun = QDateTime::currentDateTime();
+    const QString stem = d->pdfFolder.isEmpty() ? QFileInfo(d->pdfFile).completeBaseName()
+                                                : PdfFiles::fileName(d->title, d->jobBegun).chopped(4);
+    d->jobFile = std::make_unique<WholeFile>(folder, stem);
+    if (!d->jobFile->open()) {
+        d->failure = PdfFiles::notWrittenMessage(folder, d->jobFile->systemError());
+        dropJobFile();
+        return false;
+    }
+    // The printer's settings, written by a writer of the same engine into the checked file.
+    d->pdfWriter = std::make_unique<QPdfWriter>(d->jobFile.get());
+    d->pdfWriter->setResolution(d->printer->resolution());
+    d->pdfWriter->setPageLayout(d->printer->pageLayout());
+    d->pdfWriter->setTitle(d->title);
+    d->pdfWriter->setCreator(d->printer->creator());
+    return true;
+}
+
 void QtPrinterBackend::newPage()
 {
     if (!printing())
         return;
-    d->printer->newPage();
+    if (d->pdfWriter)
+        d->pdfWriter->newPage();
+    else
+        d->printer->newPage();
     ++d->page;
 }
 
-void QtPrinterBackend::endDoc()
+bool QtPrinterBackend::endDoc()
 {
     if (!printing())
-        return;
-    d->painter->end();
+        return false;
+    const bool ended = d->painter->end();
     static_cast<PrinterSurface&>(surface()).painterCanvas().setPainter(nullptr);
     d->painter.reset();
     d->page = 0;
-    d->writtenFile = d->jobFile;
+    if (!d->jobFile) {
+        if (!ended)
+            d->failure = QStringLiteral("The form could not be printed: the printer reported an error.");
+        return ended;
+    }
+    d->pdfWriter.reset();
+    const bool whole = ended && d->jobFile->finish() && PdfFiles::isWhole(*d->jobFile);
+    QString path;
+    if (whole && d->pdfFolder.isEmpty()) {
+        if (d->jobFile->putInPlace(d->pdfFile, WholeFile::Existing::Replaced) == WholeFile::Placed::Yes)
+            path = d->pdfFile;
+    } else if (whole) {
+        path = PdfFiles::place(*d->jobFile, d->pdfFolder, d->title, d->jobBegun);
+    }
+    if (path.isEmpty())
+        d->failure = PdfFiles::notWrittenMessage(pdfTarget(), d->jobFile->systemError());
+    else
+        d->writtenFile = path;
+    dropJobFile();
+    return !path.isEmpty();
 }
 
 void QtPrinterBackend::dropJobFile()
 {
-    // Only a file this job made for itself is removed.
-    if (!d->pdfFolder.isEmpty() && !d->jobFile.isEmpty())
-        QFile::remove(d->jobFile);
-    d->jobFile.clear();
+    // A file that did not take its name is removed with its writer.
+    d->pdfWriter.reset();
+    d->jobFile.reset();
 }
 
 void QtPrinterBackend::abortDoc()
 {
     if (!printing())
         return;
-    d->printer->abort();
+    if (!d->pdfWriter)
+        d->printer->abort();
     if (d->painter->isActive())
         d->painter->end();
     static_cast<PrinterSurface&>(surface()).painterCanvas().setPainter(nullptr);
     d->painter.reset();
     d->page = 0;
     dropJobFile();
+}
+
+QString QtPrinterBackend::failure() const
+{
+    return d->failure;
 }
 
 QPainter* QtPrinterBackend::jobPainter()

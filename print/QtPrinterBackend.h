@@ -46,7 +46,7 @@ public:
     void setTitle(const QString& title) override;
     bool beginDoc() override;
     void newPage() override;
-    void endDoc() override;
+    bool endDoc() override;
     void abortDoc() override;
     bool printing() const override;
     int pageNumber() const override;
@@ -54,8 +54,12 @@ public:
     QPainter* jobPainter() override;
     QString writtenFile() const override;
     FileDestination fileDestination() const override;
+    QString failure() const override;
 
 private:
+    // The folder a PDF job is written to.
+    QString pdfTarget() const;
+    bool beginPdfFile();
     void dropJobFile();
 
     struct Impl;

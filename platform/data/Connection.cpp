@@ -32,6 +32,18 @@ void createPrivateFile(const QString& path)
     if (!PrivateFiles::makeFolder(QFileInfo(path).absolutePath()) || !PrivateFiles::createFile(path))
         throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
 }
+
+// The error in flight, a full disk told as the start's.
+[[noreturn]] void rethrowAtStart(const QString& path, LocalDatabase::StartStep step)
+{
+    try {
+        throw;
+    } catch (const DbError& e) {
+        if (e.isDiskFull())
+            throw LocalDatabase::diskFullAtStart(path, step, e.details());
+        throw;
+    }
+}
 }
 
 Connection::Connection(const Settings& settings, const QString& alias, const WorkAlone& workAlone)
@@ -63,7 +75,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
             closeAndForget();
             made.remove();
             QFile::remove(m_filePath);
-            throw;
+            rethrowAtStart(m_filePath, LocalDatabase::StartStep::Create);
         }
         return;
     }
@@ -87,7 +99,7 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
                                              FileIdentity::of(m_filePath) == looked ? looked : FileIdentity());
     } catch (...) {
         forgetTheOpening();
-        throw;
+        rethrowAtStart(m_filePath, LocalDatabase::StartStep::Open);
     }
 }
 

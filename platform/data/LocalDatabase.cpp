@@ -5,11 +5,13 @@
 #include "platform/data/DbError.h"
 #include "platform/data/ExclusiveDatabaseLock.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/system/DiskSpace.h"
 #include "platform/system/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -92,11 +94,14 @@ DbError cannotBeWritten(const QString& path)
 }
 
 // Says what a failed statement means for the file.
-[[noreturn]] void fail(const QString& path, const QSqlError& error)
+[[noreturn]] void fail(const QString& path, const QSqlError& error, bool diskFull)
 {
     const QString damage = DatabaseDamage::finding(error);
     if (!damage.isEmpty())
         throw DamagedDatabase(path, damage);
+    // Told by the start, which knows whether the file was being made or opened.
+    if (diskFull)
+        throw DbError::diskFull(DbError::diskFullMessage(), QStringLiteral("The local database could not be checked.\n") + error.text());
     switch (primaryCode(error)) {
     case kReadOnly: throw cannotBeWritten(path);
     case kBusy:
@@ -111,7 +116,7 @@ QSqlQuery run(const Connection& connection, const QString& sql)
 {
     QSqlQuery query(connection.database());
     if (!query.exec(sql))
-        fail(connection.filePath(), query.lastError());
+        fail(connection.filePath(), query.lastError(), DbError::meansDiskFull(query.lastError(), query.driver()));
     return query;
 }
 
@@ -120,7 +125,7 @@ void checkIntact(const Connection& connection, const QString& path)
 {
     QSqlQuery check(connection.database());
     if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
-        fail(path, check.lastError());
+        fail(path, check.lastError(), DbError::meansDiskFull(check.lastError(), check.driver()));
     const QString verdict = check.next() ? check.value(0).toString() : QString();
     if (verdict != QLatin1String("ok"))
         throw DamagedDatabase(path, QStringLiteral("is damaged (%1)").arg(verdict));
@@ -141,9 +146,14 @@ void checkWritable(const Connection& connection)
     QSqlQuery write(connection.database());
     const bool written = write.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
     const QSqlError error = write.lastError();
+    if (!written) {
+        // Known before the rollback, which clears what the driver knows of the cause.
+        const bool diskFull = DbError::meansDiskFull(error, write.driver());
+        // A full disk may have ended the transaction already.
+        QSqlQuery(connection.database()).exec(QStringLiteral("ROLLBACK"));
+        fail(connection.filePath(), error, diskFull);
+    }
     run(connection, QStringLiteral("ROLLBACK"));
-    if (!written)
-        fail(connection.filePath(), error);
 }
 
 void setBusyTimeout(const Connection& connection, int ms)
@@ -288,7 +298,7 @@ bool examineAlone(const QString& path, const Connection::WorkAlone& work)
         if (taking.exec(step))
             continue;
         if (!DatabaseDamage::finding(taking.lastError()).isEmpty())
-            fail(path, taking.lastError());
+            fail(path, taking.lastError(), false);
         return false;
     }
     checkIntact(*alone, path);
@@ -317,6 +327,21 @@ void prepare(const Connection& connection, Integrity integrity)
         connection.keepFilesOnClose(false);
 }
 
+DbError diskFullAtStart(const QString& path, StartStep step, const QString& details)
+{
+    QString what;
+    switch (step) {
+    case StartStep::Create: what = QStringLiteral("could not be created: the disk that holds its folder is full. Nothing was saved."); break;
+    case StartStep::Open: what = QStringLiteral("could not be opened: the disk that holds it is full. Nothing in the file was changed."); break;
+    case StartStep::Prepare:
+        what = QStringLiteral("could not be made ready for this version of Tendrel: the disk that holds it is full. Nothing saved in it "
+                              "is lost.");
+        break;
+    }
+    return DbError::diskFull(QStringLiteral("The local database %1 %2\n\n%3, then start Tendrel again.")
+                                 .arg(shown(path), what, DiskSpace::freeSomeSpace()),
+                             details);
+}
 
 QString setAsideName(const QString& path, const QDate& day)
 {

@@ -55,6 +55,16 @@ enum class Integrity { Check, Known };
 // here may be open elsewhere: it is reported, not offered to be set aside.
 void prepare(const Connection& connection, Integrity integrity = Integrity::Check);
 
+// What a start was doing with the file when it met a full disk.
+enum class StartStep {
+    Create,   // making a new file
+    Open,     // opening an existing one
+    Prepare,  // bringing its tables up to date once it is open
+};
+// A start that met a full disk, said as what could not be done to the file
+// and what is kept; the driver's words are the details.
+DbError diskFullAtStart(const QString& path, StartStep step, const QString& details);
+
 // The name a damaged file gets beside itself: the day in its name, a number
 // after it when that name is taken already.
 QString setAsideName(const QString& path, const QDate& day);

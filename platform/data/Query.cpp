@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 Query::Query(const Connection& connection, const QString& sql)
@@ -11,7 +12,7 @@ Query::Query(const Connection& connection, const QString& sql)
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw DbError(QStringLiteral("The statement could not be prepared."), m_query.lastError());
+        throw DbError(QStringLiteral("The statement could not be prepared."), m_query.lastError(), m_query.driver());
     m_prepared = true;
 }
 
@@ -30,7 +31,7 @@ Query& Query::bind(const QString& placeholder, const QVariant& value)
 void Query::exec()
 {
     if (!m_query.exec())
-        throw DbError(QStringLiteral("The database statement failed."), m_query.lastError());
+        throw DbError(QStringLiteral("The database statement failed."), m_query.lastError(), m_query.driver());
 }
 
 bool Query::next()
@@ -39,7 +40,7 @@ bool Query::next()
         return true;
     // QtSql ends the rows the same way when a step fails; a failed read must not look like the last row.
     if (m_query.lastError().isValid())
-        throw DbError(QStringLiteral("The database statement failed."), m_query.lastError());
+        throw DbError(QStringLiteral("The database statement failed."), m_query.lastError(), m_query.driver());
     return false;
 }
 

@@ -11,11 +11,11 @@
 
 namespace {
 
-sqlite3* driverHandle(const QSqlDatabase& db)
+sqlite3* driverHandle(const QSqlDriver* driver)
 {
-    if (!db.isOpen() || !db.driver())
+    if (!driver || !driver->isOpen())
         return nullptr;
-    const QVariant handle = db.driver()->handle();
+    const QVariant handle = driver->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
@@ -29,7 +29,7 @@ bool sameLibrary(const QSqlDatabase& db)
     if (!source.exec(QStringLiteral("SELECT sqlite_source_id()")) || !source.next()
         || source.value(0).toString() != QString::fromUtf8(sqlite3_sourceid()))
         return false;
-    sqlite3* handle = driverHandle(db);
+    sqlite3* handle = driverHandle(db.driver());
     sqlite3_vfs* used = nullptr;
     return handle && sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &used) == SQLITE_OK
         && used == sqlite3_vfs_find(nullptr);
@@ -55,5 +55,10 @@ bool driverUsesOurSqlite()
 
 sqlite3* directSqliteHandle(const Connection& connection)
 {
-    return driverUsesOurSqlite() ? driverHandle(connection.database()) : nullptr;
+    return directSqliteHandle(connection.database().driver());
+}
+
+sqlite3* directSqliteHandle(const QSqlDriver* driver)
+{
+    return driver && driverUsesOurSqlite() ? driverHandle(driver) : nullptr;
 }

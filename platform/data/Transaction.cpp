@@ -3,12 +3,14 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 
+#include <QSqlDriver>
+
 Transaction::Transaction(const Connection& connection)
     : m_connection(connection)
 {
     QSqlDatabase db = m_connection.database();
     if (!db.transaction())
-        throw DbError(QStringLiteral("A transaction could not be started."), db.lastError());
+        throw DbError(QStringLiteral("A transaction could not be started."), db.lastError(), db.driver());
     m_open = true;
 }
 
@@ -22,10 +24,11 @@ void Transaction::commit()
 {
     QSqlDatabase db = m_connection.database();
     if (!db.commit()) {
-        const QSqlError error = db.lastError();
+        // Read before the rollback, which clears what the driver knows of the cause.
+        const DbError failure(QStringLiteral("The changes could not be saved."), db.lastError(), db.driver());
         db.rollback();
         m_open = false;
-        throw DbError(QStringLiteral("The changes could not be saved."), error);
+        throw failure;
     }
     m_open = false;
 }

@@ -6,6 +6,7 @@
 #include "FileModes.h"
 #include "PlainUser.h"
 #include "ScriptedDialogs.h"
+#include "SqliteDiskSpace.h"
 #include "app/AssessmentOpener.h"
 #include "app/LocalDatabaseStart.h"
 #include "app/frmtendrel.h"
@@ -15,6 +16,7 @@
 #include "lists/frmbeforemnloc.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/data/Connection.h"
+#include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
@@ -556,6 +558,70 @@ private Q_SLOTS:
             QCOMPARE(bytesOf(start.setAsidePath()), FileBytes({{QString(), notADatabase}}));
         else
             QVERIFY(!QFileInfo::exists(start.setAsidePath()));
+    }
+
+    // A start that meets a full disk, making the database or opening it, says
+    // so in words and makes or changes nothing; with room again the same
+    // start opens it.
+    void aFullDiskIsToldAtStart_data()
+    {
+        QTest::addColumn<QString>("files");  // empty: a new database
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<int>("step");            // the LocalDatabase::StartStep the message names
+        QTest::addColumn<QStringList>("listed");  // the Pending list but the base's rows, once it opens
+        const int create = int(LocalDatabase::StartStep::Create);
+        const int open = int(LocalDatabase::StartStep::Open);
+        const int prepare = int(LocalDatabase::StartStep::Prepare);
+        QTest::newRow("new database, no room") << "" << qint64(0) << create << QStringList();
+        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << create << QStringList();
+        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << open << QStringList();
+        // The crash's -shm is room enough for this start's own: the tables' upkeep meets the full disk.
+        QTest::newRow("a crash's -wal and -shm, no room") << "work in the -wal" << qint64(0) << prepare << QStringList {"Walker"};
+        QTest::newRow("new assessments a crash left, no room") << "new rows left" << qint64(0) << open << QStringList {"Doe", ""};
+        QTest::newRow("new assessments a crash left, a few kilobytes") << "new rows left" << qint64(3000) << open << QStringList {"Doe", ""};
+    }
+    void aFullDiskIsToldAtStart()
+    {
+        QFETCH(QString, files);
+        QFETCH(qint64, room);
+        QFETCH(int, step);
+        QFETCH(QStringList, listed);
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Start start;
+        const QString path = start.path();
+        makeFiles(path, files);
+        const FileBytes bytes = bytesOf(path);
+        disk.setRoom(room);
+        const bool creating = files.isEmpty();
+        const bool opened = step == int(LocalDatabase::StartStep::Prepare);
+        const QString told = QString::fromUtf8(LocalDatabase::diskFullAtStart(path, LocalDatabase::StartStep(step), QString()).what());
+        start.dialogs.expectContaining(Dialogs::Kind::Error, told + QStringLiteral("\n\nDetails: "), Dialogs::Button::Ok);
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        // Opened, the file is read as it is.
+        QCOMPARE(start.window->Label5->text(), QString::number(opened ? kBaseRows + listed.size() : 0));
+        start.stop();
+        // What fit of a -wal's write is no commit: a few kilobytes may leave its start behind.
+        // The -shm is only an index of the -wal, made anew by every first opening.
+        // A file that opened had its -wal moved into it on closing, as always.
+        FileBytes after = bytesOf(path);
+        after.remove(QStringLiteral("-shm"));
+        FileBytes kept = bytes;
+        kept.remove(QStringLiteral("-shm"));
+        if (room == 0 && !opened)
+            QVERIFY2(after == kept, "the files were written");
+        QCOMPARE(QFileInfo::exists(path), !creating);
+
+        disk.unlimited();
+        if (creating)
+            start.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        QCOMPARE(start.window->Label5->text(), QString::number((creating ? 0 : kBaseRows) + listed.size()));
+        if (!creating)
+            QCOMPARE(start.pendingBeyondTheBase(), listed);
+        QCOMPARE(Query::scalar(start.session->localConnection(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     // A file the nurse may not write is told, and nothing is made beside it:

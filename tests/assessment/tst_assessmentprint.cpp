@@ -10,6 +10,8 @@
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
+#include "SmallDisk.h"
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "assessment/frmloc30.h"
 #include "assessment/print/AssessmentPrinting.h"
@@ -18,7 +20,9 @@
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBText.h"
 #include "platform/controls/PageControl.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/Table.h"
 #include "platform/session/Session.h"
 #include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
@@ -35,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -399,6 +404,60 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo(file).fileName().startsWith(QLatin1String("MN LOC 3.0 assessment Doe Jane ")), qPrintable(file));
             QCOMPARE(PdfReader::pageCount(file), 33);
         }
+    }
+
+    // Print onto a full disk, as the nurse meets it with no printer set up:
+    // she is told the disk is full, never that the form was saved, and no
+    // file is left in the folder, under the form's name or beside it.
+    void aFullDiskIsToldAndLeavesNoPdf_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("40 kilobytes") << qint64(40960);
+    }
+    void aFullDiskIsToldAndLeavesNoPdf()
+    {
+        QFETCH(qint64, room);
+        SmallDisk disk(4 * 1024 * 1024);
+        QVERIFY(disk.mounted());
+        Window w;
+        QtPrinterBackend backend(disk.filePath(QStringLiteral("unused.pdf")));
+        backend.setPdfFolder(disk.path());
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        disk.fill(room);
+        w.dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(disk.path(), ENOSPC));
+        w.print(false);
+        VERIFY_DIALOGS(w.dialogs);
+        w.verifyRestored();
+        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // The print turns every page, whose rules save what was typed; on a full
+    // database disk the failed save is told once, not page by page, and the
+    // form still prints as it is on screen.
+    void aSaveThatFailsOnEveryPageIsToldOnce()
+    {
+        SqliteDiskSpace databaseDisk;
+        QVERIFY(databaseDisk.installed());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("assessment.pdf"));
+        Window w;
+        w.form->tblMNLOC30->field(QStringLiteral("A0500D"))->setText(QStringLiteral("Jr"));
+        databaseDisk.setRoom(0);
+        w.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
+        {
+            QtPrinterBackend backend(pdf);
+            FakePrintUi ui;
+            PrintEnvironmentScope env(&backend, &ui);
+            w.print(false);
+        }
+        VERIFY_DIALOGS(w.dialogs);
+        w.verifyRestored();
+        QVERIFY2(PdfReader::pageText(pdf, 1).contains(QLatin1String("Jr")), qPrintable(PdfReader::pageText(pdf, 1)));
+        QVERIFY(w.db.scalar(QStringLiteral("SELECT A0500D FROM mnloc30")).isNull());
     }
 
     // The preview gets the 33 pages while the window is usable again.

@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "UserInput.h"
 #include "app/AssessmentOpener.h"
@@ -24,6 +25,7 @@
 #include "platform/controls/DBText.h"
 #include "platform/controls/PageControl.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Table.h"
 #include "platform/session/Session.h"
 
@@ -386,6 +388,53 @@ private Q_SLOTS:
             QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Pending"));
             VERIFY_DIALOGS(w.dialogs);
         }
+    }
+
+    // The Post button, a page change and the close that meet a full disk say
+    // so in words; what was typed stays on screen and the window open, the
+    // stored row stays whole, and the same close saves it once there is room.
+    void fullDiskKeepsWhatWasTypedAndTheStoredRow_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("a few kilobytes: less than a page") << qint64(3000);
+    }
+    void fullDiskKeepsWhatWasTypedAndTheStoredRow()
+    {
+        QFETCH(qint64, room);
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Window w;
+        w.dialogs.setStrict(true);
+        const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Pending")}}));
+        TFormLOC30& f = w.open(OpenMode::Pending, id);
+        const QString before = w.wholeRow(id);
+        auto* last = w.c<DBEdit>(QStringLiteral("DBEdit6"));
+        last->setFocus(Qt::MouseFocusReason);
+        last->selectAll();
+        QTest::keyClicks(last, QStringLiteral("Roe"));
+
+        disk.setRoom(room);
+        const auto failsWithTheFullDisk = [&](const std::function<void()>& action) {
+            w.dialogs.expectErrorContaining(DbError::diskFullMessage());
+            action();
+            VERIFY_DIALOGS(w.dialogs);
+            QCOMPARE(last->text(), QStringLiteral("Roe"));
+            QCOMPARE(w.wholeRow(id), before);
+        };
+        failsWithTheFullDisk([&] { w.click(f.RzDBNavigator1->postButton()); });
+        failsWithTheFullDisk([&] { w.click(f.BtnPreviewNextPage); });
+        failsWithTheFullDisk([&] { f.close(); });
+        QVERIFY(f.isVisible());
+        QCOMPARE(w.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        disk.unlimited();
+        f.close();
+        VERIFY_DIALOGS(w.dialogs);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(w.stored(QStringLiteral("A0500C"), id).toString(), QStringLiteral("Roe"));
+        QCOMPARE(w.stored(QStringLiteral("DLN"), id).toString(), QStringLiteral("123456789"));
+        QCOMPARE(w.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     void pageNavigation()

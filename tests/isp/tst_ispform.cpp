@@ -2,6 +2,7 @@
 
 #include "CheckBoxLook.h"
 #include "IspFixture.h"
+#include "SqliteDiskSpace.h"
 #include "isp/IspControls.h"
 #include "isp/IspFormLayout.h"
 #include "isp/IspFormWidgets.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolButton>
 
 namespace {
@@ -25,6 +28,20 @@ namespace {
 using Form = IspFormFixture;
 
 Money dollars(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+// Every column of the stored plan, as SQLite quotes it.
+QString wholePlan(Form& f, qint64 id)
+{
+    QSqlQuery query(f.db.connection().database());
+    query.prepare(QStringLiteral("SELECT * FROM frmH1700 WHERE AUTOID = ?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return {};
+    QStringList parts;
+    for (int i = 0; i < query.record().count(); ++i)
+        parts.append(query.record().fieldName(i) + QLatin1Char('=') + (query.isNull(i) ? QStringLiteral("null") : query.value(i).toString()));
+    return parts.join(QLatin1Char('|'));
+}
 
 }  // namespace
 
@@ -690,6 +707,57 @@ private Q_SLOTS:
         VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(alive.isNull() || !alive->isVisible(), closed);
         QCOMPARE(f.plan(id).text(QStringLiteral("LAST_NAME")), saved);
+    }
+
+    // Save, and Save on closing, that meet a full disk say so in words; the
+    // typed values stay in the form, the window open and the stored plan as
+    // it was, and the same Save stores them once there is room.
+    void fullDiskKeepsWhatWasTypedAndTheStoredPlan_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("a few kilobytes: less than a page") << qint64(3000);
+    }
+    void fullDiskKeepsWhatWasTypedAndTheStoredPlan()
+    {
+        QFETCH(qint64, room);
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Form f;
+        f.dialogs.setStrict(true);
+        const qint64 id = f.addPlan({{"STATUS", "Pending"}, {"LAST_NAME", "Adams"}});
+        Tfrm2781& form = f.open(id);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QString before = wholePlan(f, id);
+        form.edt3a->clear();
+        Form::typeInto(form.edt3a, QStringLiteral("Baker"));
+        f.cost(1, QStringLiteral("12"), QStringLiteral("10.50"));
+
+        disk.setRoom(room);
+        f.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(!form.PaintBox1->isVisibleTo(&form));  // nothing is shown as saved
+
+        f.dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("This plan has changes that are not saved. Save them before closing?"),
+                         Dialogs::Button::Yes);
+        f.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        QTest::mouseClick(form.RzBitBtn3, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.edt3a->text(), QStringLiteral("Baker"));
+        QCOMPARE(form.edt19[1]->text(), QStringLiteral("126.00"));
+        QVERIFY(form.hasUnsavedChanges());
+        QCOMPARE(wholePlan(f, id), before);
+        QCOMPARE(f.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        disk.unlimited();
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(!form.hasUnsavedChanges());
+        QCOMPARE(f.plan(id).text(QStringLiteral("LAST_NAME")), QStringLiteral("Baker"));
+        QCOMPARE(f.plan(id).value(QStringLiteral("RW1_ACOST")).value<Money>(), dollars("126.00"));
+        QCOMPARE(f.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     void lockedOrSavedPlanClosesWithoutAsking()

@@ -6,6 +6,7 @@
 #include "IspFixture.h"
 #include "PdfReader.h"
 #include "PrintFakes.h"
+#include "SmallDisk.h"
 #include "isp/IspFormLayout.h"
 #include "isp/IspFormWidgets.h"
 #include "isp/IspPrint.h"
@@ -20,6 +21,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -171,11 +174,61 @@ private Q_SLOTS:
         QtPrinterBackend backend(p.dir.filePath(QStringLiteral("not a folder/plan.pdf")));
         FakePrintUi ui;
         PrintEnvironmentScope env(&backend, &ui);
-        p.dialogs.expect(Dialogs::Kind::Plain, IspPrint::kFailed);
+        // The "PDF file" printer says why it cannot start.
+        p.dialogs.expect(Dialogs::Kind::Error, PdfFiles::noFolderMessage(p.dir.filePath(QStringLiteral("not a folder")), 0));
         QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
         VERIFY_DIALOGS(p.dialogs);
         QCOMPARE(p.hiddenState(), before);
         QVERIFY(!form.Panel1->isVisibleTo(&form));
+    }
+
+    // A plan printed onto a full disk is never called saved: the nurse is
+    // told the disk is full, the file printed before stays as it was, nothing
+    // is left beside it, and the form is as it was. With room again the same
+    // Print writes the page.
+    void aFullDiskIsToldAndKeepsTheFileThatWasThere_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("a few kilobytes") << qint64(8192);
+    }
+    void aFullDiskIsToldAndKeepsTheFileThatWasThere()
+    {
+        QFETCH(qint64, room);
+        SmallDisk disk(4 * 1024 * 1024);
+        QVERIFY(disk.mounted());
+        Printing p;
+        Tfrm2781& form = p.openFilled();
+        const QMap<QString, bool> before = p.hiddenState();
+        const QString pdf = disk.filePath(QStringLiteral("plan.pdf"));
+        QtPrinterBackend backend(pdf);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        p.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
+        VERIFY_DIALOGS(p.dialogs);
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray printed = earlier.readAll();
+        earlier.close();
+
+        form.edt3b->setText(QStringLiteral("Jack"));
+        disk.fill(room);
+        p.dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(disk.path(), ENOSPC));
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
+        VERIFY_DIALOGS(p.dialogs);
+        QCOMPARE(p.hiddenState(), before);
+        QVERIFY(!form.Panel1->isVisibleTo(&form));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), printed);
+        earlier.close();
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.pdf")});
+
+        disk.free();
+        p.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
+        QTest::mouseClick(form.RzBitBtn2, Qt::LeftButton);
+        VERIFY_DIALOGS(p.dialogs);
+        QVERIFY2(PdfReader::pageText(pdf, 1).contains(QLatin1String("Smith, Jack, Q")), qPrintable(PdfReader::pageText(pdf, 1)));
     }
 
     // A second Print while a job runs (the window repaints in the middle of it)

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "IspFixture.h"
+#include "SqliteDiskSpace.h"
 #include "isp/ISPForms.h"
 #include "isp/IspSend.h"
 #include "isp/Money.h"
@@ -217,6 +218,72 @@ private Q_SLOTS:
         QCOMPARE(s.send(id), IspSend::Outcome::AlreadyReceivedMarked);
         VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.status(id), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 1);
+    }
+
+    // The agency stores the plan and the disk is full as this computer would
+    // mark it sent: the nurse is told so in words, the plan stays locked and
+    // whole; with room again the next send finds it received and marks it,
+    // and the agency holds it once. The key the send needs is there already:
+    // the full disk meets only the mark.
+    void aFullDiskAfterTheAgencyStoredItIsFinishedByTheNextSend()
+    {
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        IspSend::assignSendKey(s.db.connection(), id);
+        const auto stored = [&s, id] {
+            QVariantList values;
+            const ServicePlan plan = s.plan(id);
+            for (const ServicePlanRecord::ColumnDef& c : ServicePlanRecord::columns())
+                values.append(plan.stored(c.name));
+            return values;
+        };
+        const QVariantList before = stored();
+        disk.setRoom(0);
+        try {
+            s.send(id);
+            QFAIL("the send met no full disk");
+        } catch (const DbError& e) {
+            QVERIFY(e.isDiskFull());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(IspSend::kLocalEndDiskFull + QStringLiteral("\n\nDetails: ")), e.what());
+        }
+        QCOMPARE(s.serverRows(), 1);
+        QCOMPARE(s.status(id), QStringLiteral("Locked"));
+        QCOMPARE(stored(), before);
+        QCOMPARE(s.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        disk.unlimited();
+        s.dialogs.expect(Dialogs::Kind::Confirmation, IspSend::kAlreadyReceived, Dialogs::Button::Yes);
+        QCOMPARE(s.send(id), IspSend::Outcome::AlreadyReceivedMarked);
+        VERIFY_DIALOGS(s.dialogs);
+        QCOMPARE(s.status(id), QStringLiteral("Completed"));
+        QCOMPARE(s.serverRows(), 1);
+    }
+
+    // A full disk as the send's key is stored: nothing goes to the agency.
+    void aFullDiskBeforeTheSendSendsNothing()
+    {
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Sending s;
+        const qint64 id = s.addFullPlan();
+        disk.setRoom(0);
+        try {
+            s.send(id);
+            QFAIL("the send met no full disk");
+        } catch (const DbError& e) {
+            QVERIFY(e.isDiskFull());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("The service plan was not sent: the send could not be recorded in ")),
+                     e.what());
+        }
+        QCOMPARE(s.serverRows(), 0);
+        QCOMPARE(s.status(id), QStringLiteral("Locked"));
+        disk.unlimited();
+        s.dialogs.expect(Dialogs::Kind::Plain, IspSend::kSent);
+        QCOMPARE(s.send(id), IspSend::Outcome::Sent);
+        VERIFY_DIALOGS(s.dialogs);
         QCOMPARE(s.serverRows(), 1);
     }
 

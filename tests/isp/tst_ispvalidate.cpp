@@ -4,8 +4,10 @@
 #include "TestMain.h"
 
 #include "IspFixture.h"
+#include "SqliteDiskSpace.h"
 #include "isp/IspFormWidgets.h"
 #include "isp/IspValidation.h"
+#include "platform/data/DbError.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -330,6 +332,33 @@ private Q_SLOTS:
         QTest::mouseClick(form.btnSave, Qt::LeftButton);
         VERIFY_DIALOGS(v.dialogs);
         QCOMPARE(v.plan(id).text(column), chosen);
+    }
+
+    // A lock that meets a full disk says so and leaves the plan pending and
+    // editable; with room again the same Validate locks it.
+    void fullDiskLocksNothingUntilThereIsRoom()
+    {
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Validating v;
+        Tfrm2781& form = v.openComplete();
+        disk.setRoom(0);
+        v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        v.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QVERIFY(!form.isLocked() && !form.edt3a->isReadOnly() && form.btnSave->isEnabled());
+        QCOMPARE(form.Status->text(), QStringLiteral("STATUS: Pending"));
+        QCOMPARE(v.status(), QStringLiteral("Pending"));
+        QCOMPARE(form.edt3a->text(), QStringLiteral("Smith"));
+
+        disk.unlimited();
+        v.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        v.validate();
+        VERIFY_DIALOGS(v.dialogs);
+        QVERIFY(form.isLocked());
+        QCOMPARE(v.status(), QStringLiteral("Locked"));
+        QCOMPARE(v.plan(form.autoid.toLongLong()).text(QStringLiteral("LAST_NAME")), QStringLiteral("Smith"));
     }
 
     // A save that fails leaves the form as it was: not locked, Send off.

@@ -3,12 +3,14 @@
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "UserInput.h"
 #include "assessment/AssessmentOpening.h"
 #include "lists/NewAssessmentEntry.h"
 #include "lists/WatchedEdit.h"
 #include "lists/frmbeforemnloc.h"
+#include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 
 #include <QAccessible>
@@ -473,6 +475,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!a.form);
         VERIFY_DIALOGS(a.dialogs);
         QCOMPARE(a.db.scalar(QStringLiteral("SELECT status FROM mnloc30")).toString(), QStringLiteral("Pending"));
+    }
+
+    // Add MNLOC on a full disk says so in words, stores nothing and shows the
+    // window again with what was typed; with room again it adds the row.
+    void aFullDiskIsToldAndTheWindowKeepsWhatWasTyped()
+    {
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        AddNew a;
+        a.fillIdentity();
+        a.typeAndLeave(a.form->JvDBMaskEdit1, QStringLiteral("123456789"));
+        disk.setRoom(0);
+        a.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        VERIFY_DIALOGS(a.dialogs);
+        QVERIFY(a.form && a.form->isVisible());
+        QCOMPARE(a.form->DBEdit6->text(), QStringLiteral("Doe"));
+        QCOMPARE(a.form->JvDBMaskEdit1->text(), QStringLiteral("123456789"));
+        QCOMPARE(a.rows(), 0);
+        QCOMPARE(a.db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaction_log")).toInt(), 0);
+        QVERIFY(a.opened.isEmpty());
+
+        disk.unlimited();
+        QTest::mouseClick(a.form->Button2, Qt::LeftButton);
+        QTRY_VERIFY(!a.form);
+        VERIFY_DIALOGS(a.dialogs);
+        QCOMPARE(a.rows(), 1);
+        QCOMPARE(a.opened.size(), 1);
     }
 
     void cancelOrClosingStoresNothing()

@@ -7,6 +7,7 @@
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentOpening.h"
 #include "assessment/AssessmentRecords.h"
@@ -55,6 +56,7 @@ public:
     int starts = 0;
     int stops = 0;
     bool running = false;
+    std::function<void()> stopped;  // runs after each stop
     void start() override
     {
         ++starts;
@@ -64,6 +66,8 @@ public:
     {
         ++stops;
         running = false;
+        if (stopped)
+            stopped();
     }
 };
 
@@ -778,6 +782,52 @@ private Q_SLOTS:
         QCOMPARE(server.value(0).toString(), accents);
         QCOMPARE(server.value(1).toDate(), QDate(2024, 2, 29));
         QVERIFY(!server.next());
+    }
+
+    // The agency stores the assessment and the disk is full as this computer
+    // would remove it: the nurse is told so in words, the assessment stays
+    // locked and whole; with room again the next send finds it received and
+    // removes it, and the agency holds it once.
+    void aFullDiskAfterTheAgencyStoredItIsFinishedByTheNextSend_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("a few kilobytes") << qint64(3000);
+    }
+    void aFullDiskAfterTheAgencyStoredItIsFinishedByTheNextSend()
+    {
+        QFETCH(qint64, room);
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Locked t;
+        t.registerClient();
+        const qint64 formId = t.addAssessment();
+        const QSqlRecord before = t.localRow(formId);
+        const int auditBefore = t.db.scalar(kAuditRows).toInt();
+        // From the splash's end nothing is written here until the agency has stored the assessment.
+        t.splash.stopped = [&] { disk.setRoom(room); };
+        try {
+            t.send(formId);
+            QFAIL("the send met no full disk");
+        } catch (const DbError& e) {
+            QVERIFY(e.isDiskFull());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(AssessmentSend::kLocalEndDiskFull + QStringLiteral("\n\nDetails: ")), e.what());
+        }
+        t.splash.stopped = nullptr;
+        QCOMPARE(t.serverRows(), 1);
+        QVERIFY(sameRecord(t.localRow(formId), before));
+        QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+        QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditBefore);
+        QCOMPARE(t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        disk.unlimited();
+        t.dialogs.expect(Dialogs::Kind::Confirmation, AssessmentSend::kAlreadyReceived, Dialogs::Button::Yes);
+        QCOMPARE(t.send(formId), AssessmentSend::Outcome::AlreadyReceivedRemoved);
+        VERIFY_DIALOGS(t.dialogs);
+        QVERIFY(!t.db.scalar(kStatusOf, {formId}).isValid());
+        QCOMPARE(t.db.scalar(kAuditRows).toInt(), auditBefore + 1);
+        QCOMPARE(t.serverRows(), 1);
+        QCOMPARE(t.calendarRows(), 1);
     }
 
     void aSecondSendOfTheSameAssessmentIsRefusedAsADuplicate()

@@ -3,9 +3,11 @@
 #include "FakeClock.h"
 #include "FakeSystem.h"
 #include "ScriptedDialogs.h"
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "assessment/Registration.h"
 #include "lists/credChange.h"
+#include "platform/data/DbError.h"
 #include "platform/session/Session.h"
 
 #include <QComboBox>
@@ -142,6 +144,37 @@ private Q_SLOTS:
         QVERIFY(o.form && o.form->isVisible());
         QCOMPARE(o.form->Edit1->text(), QStringLiteral("Smith"));
         QCOMPARE(o.stored(QStringLiteral("S5K_RNLASTNAME")), QString());
+    }
+
+    // Save and Clear on a full disk say so in words and keep the window open
+    // with what was typed; with room again the same Save stores it.
+    void fullDiskIsToldAndSaveStoresOnceThereIsRoom()
+    {
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Options o;
+        o.db.run(QStringLiteral("UPDATE RN_NAME SET S5K_RNLASTNAME = 'Jones', S5L_RNLICNUMBER = 'RN0'"));
+        o.form->Edit1->setText(QStringLiteral("Smith"));
+        o.form->Edit2->setText(QStringLiteral("RN1"));
+        disk.setRoom(0);
+        o.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        QTest::mouseClick(o.form->Button1, Qt::LeftButton);
+        o.dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Are you sure you want to clear your RN credentials?"),
+                         Dialogs::Button::Yes);
+        o.dialogs.expectErrorContaining(DbError::diskFullMessage());
+        QTest::mouseClick(o.form->Button3, Qt::LeftButton);
+        VERIFY_DIALOGS(o.dialogs);
+        QVERIFY(o.form && o.form->isVisible());
+        QCOMPARE(o.form->Edit1->text(), QStringLiteral("Smith"));
+        QCOMPARE(o.form->Edit2->text(), QStringLiteral("RN1"));
+        QCOMPARE(o.stored(QStringLiteral("S5K_RNLASTNAME")), QStringLiteral("Jones"));
+
+        disk.unlimited();
+        QTest::mouseClick(o.form->Button1, Qt::LeftButton);
+        QTRY_VERIFY(!o.form);
+        VERIFY_DIALOGS(o.dialogs);
+        QCOMPARE(o.stored(QStringLiteral("S5K_RNLASTNAME")), QStringLiteral("Smith"));
+        QCOMPARE(o.stored(QStringLiteral("S5L_RNLICNUMBER")), QStringLiteral("RN1"));
     }
 
     void clearEmptiesTheRegistrationAfterConfirmation()

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSource.h"
@@ -7,6 +8,10 @@
 #include "platform/data/Query.h"
 #include "platform/data/QueryDataSet.h"
 #include "platform/data/Table.h"
+#include "platform/data/Transaction.h"
+
+#include <QFile>
+#include <QSqlDatabase>
 
 #include <QSignalSpy>
 
@@ -360,6 +365,108 @@ private Q_SLOTS:
         list.refresh();
         QCOMPARE(list.recordCount(), 49);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM mnloc30 WHERE A0500C = 'Smith'")).toInt(), 1);
+    }
+
+    // A post that meets a full disk says so in words, keeps what was typed in
+    // the record and what was stored in the file, and succeeds once there is room.
+    void fullDiskIsToldAndThePostSucceedsOnceThereIsRoom_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("a few kilobytes: part of the change fits") << qint64(6000);
+    }
+    void fullDiskIsToldAndThePostSucceedsOnceThereIsRoom()
+    {
+        QFETCH(qint64, room);
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Demo d;
+        const qint64 id = d.addRow(QStringLiteral("Ann"));
+        d.db.run(QStringLiteral("UPDATE demo SET NOTE = 'kept' WHERE ID = ?"), {id});
+        d.table.open();
+        QVERIFY(d.table.locate(QStringLiteral("ID"), id));
+        d.table.edit();
+        const QString typed(20000, QLatin1Char('n'));  // several pages: more than the room
+        d.table.field(QStringLiteral("NOTE"))->setText(typed);
+
+        disk.setRoom(room);
+        try {
+            d.table.post();
+            QFAIL("the post met no full disk");
+        } catch (const DbError& e) {
+            QVERIFY(e.isDiskFull());
+            const QString told = QString::fromUtf8(e.what());
+            QVERIFY2(told.startsWith(DbError::diskFullMessage() + QStringLiteral("\n\nDetails: ")), qPrintable(told));
+            QVERIFY2(e.details().contains(QLatin1String("database or disk is full")), qPrintable(e.details()));
+        }
+        QCOMPARE(d.table.state(), DataSet::State::Edit);
+        QCOMPARE(d.table.field(QStringLiteral("NOTE"))->asText(), typed);
+        QCOMPARE(d.stored(QStringLiteral("NOTE"), id), QStringLiteral("'kept'"));
+        QCOMPARE(d.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        disk.unlimited();
+        d.table.post();
+        QCOMPARE(d.db.scalar(QStringLiteral("SELECT NOTE FROM demo WHERE ID = ?"), {id}).toString(), typed);
+        QCOMPARE(d.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // However SQLite reports a full disk, it is recognised: its own result
+    // code, a failed commit (whose code the driver drops), and an I/O error
+    // whose cause the system gave as no space. Other failures are not.
+    void fullDiskIsRecognisedHoweverSqliteReportsIt()
+    {
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Demo d;
+        const auto fullDiskOf = [](const std::function<void()>& write) {
+            try {
+                write();
+            } catch (const DbError& e) {
+                return e.isDiskFull() ? QString() : QStringLiteral("not a full disk: ") + QString::fromUtf8(e.what());
+            }
+            return QStringLiteral("no failure");
+        };
+        const QString big(20000, QLatin1Char('b'));
+
+        disk.setRoom(0);
+        QCOMPARE(fullDiskOf([&] { Query::run(d.db.connection(), QStringLiteral("INSERT INTO demo (NOTE) VALUES (?)"), {big}); }),
+                 QString());
+
+        // The rows wait in memory until the commit writes them.
+        disk.unlimited();
+        {
+            Transaction transaction(d.db.connection());
+            Query::run(d.db.connection(), QStringLiteral("INSERT INTO demo (NOTE) VALUES (?)"), {big});
+            disk.setRoom(0);
+            QCOMPARE(fullDiskOf([&] { transaction.commit(); }), QString());
+        }
+        disk.unlimited();
+        QCOMPARE(d.db.scalar(QStringLiteral("SELECT count(*) FROM demo")).toInt(), 0);
+
+        // A file of its own, closed: the next opening must make its -shm.
+        const QString alone = QDir(d.db.dir()).filePath(QStringLiteral("alone.sqlite"));
+        {
+            Connection made(alone);
+            Query::run(made, QStringLiteral("CREATE TABLE t (x)"));
+        }
+        QVERIFY(!QFile::exists(alone + QStringLiteral("-shm")));
+        disk.setRoom(0);
+        {
+            Connection opened(alone);
+            QCOMPARE(fullDiskOf([&] { Query::scalar(opened, QStringLiteral("SELECT count(*) FROM t")); }), QString());
+        }
+
+        disk.unlimited();
+        d.addRow(QStringLiteral("Ann"));
+        try {
+            Query::run(d.db.connection(), QStringLiteral("UPDATE demo SET SCORE = 100"));
+            QFAIL("the CHECK did not refuse the value");
+        } catch (const DbError& e) {
+            QVERIFY(!e.isDiskFull());
+            QVERIFY(e.details().isEmpty());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("The database statement failed.\nCHECK constraint failed")),
+                     e.what());
+        }
     }
 
     // An error quoting a stored value keeps its text whole: a NUL is named, its lines stay lines.

@@ -210,13 +210,14 @@ void FakePrinterBackend::newPage()
     ++m_page;
 }
 
-void FakePrinterBackend::endDoc()
+bool FakePrinterBackend::endDoc()
 {
     if (!m_printing)
-        return;
+        return false;
     job << QStringLiteral("end");
     m_printing = false;
     m_page = 0;
+    return true;
 }
 
 void FakePrinterBackend::abortDoc()

@@ -125,7 +125,7 @@ public:
     void setTitle(const QString& title) override { m_title = title; }
     bool beginDoc() override;
     void newPage() override;
-    void endDoc() override;
+    bool endDoc() override;
     void abortDoc() override;
     bool printing() const override { return m_printing; }
     int pageNumber() const override { return m_page; }

@@ -8,6 +8,8 @@
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
+#include "SmallDisk.h"
+#include "platform/system/WholeFile.h"
 #include "print/PdfFiles.h"
 #include "print/PrintDrv.h"
 #include "print/QtPrinterBackend.h"
@@ -23,6 +25,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -209,7 +212,9 @@ private Q_SLOTS:
         QVERIFY(mine.open(QIODevice::WriteOnly));
         mine.write("mine");
         mine.close();
-        const QString next = PdfFiles::reserve(folder, QStringLiteral("t"), when);
+        WholeFile another(folder, QStringLiteral("t"));
+        QVERIFY(another.open() && another.write("another") == 7 && another.finish());
+        const QString next = PdfFiles::place(another, folder, QStringLiteral("t"), when);
         QVERIFY(next.endsWith(QLatin1String("t 2026-03-10 14.05.09 (2).pdf")));
         QVERIFY(mine.open(QIODevice::ReadOnly));
         QCOMPARE(mine.readAll(), QByteArray("mine"));
@@ -457,6 +462,102 @@ private Q_SLOTS:
             if (qGray(line.pixel(0, y)) < 128)
                 ++dark;
         QVERIFY2(dark >= 4 && dark <= 5, qPrintable(QString::number(dark)));
+    }
+
+    // Only a whole PDF passes the check: one cut short anywhere, or whose
+    // table is not where its trailer says, does not.
+    void onlyAWholePdfPassesTheCheck()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
+        {
+            QtPrinterBackend backend(pdf);
+            FakePrintUi ui;
+            PrintEnvironmentScope env(&backend, &ui);
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            recordFivePages(po);
+            po.Quit();
+        }
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto passes = [&dir](const QByteArray& content) {
+            WholeFile checked(dir.path(), QStringLiteral("check"));
+            return checked.open() && checked.write(content) == content.size() && checked.finish() && PdfFiles::isWhole(checked);
+        };
+        QVERIFY(passes(bytes));
+        for (const qsizetype cut : {bytes.size() - 6, bytes.size() - 40, bytes.size() / 2, qsizetype(4096), qsizetype(5), qsizetype(0)})
+            QVERIFY2(!passes(bytes.left(cut)), qPrintable(QString::number(cut)));
+        QByteArray moved = bytes;
+        moved.insert(bytes.size() / 2, ' ');
+        QVERIFY(!passes(moved));
+    }
+
+    // A PDF that does not fit the disk is never called saved: the nurse is
+    // told that the disk is full, and nothing is left under the file's name
+    // nor beside it; a file of that name that was there stays as it was.
+    // With room again the same print comes out whole.
+    void aPdfThatDoesNotFitTheDiskIsNeverCalledSaved_data()
+    {
+        QTest::addColumn<bool>("intoFolder");  // a new file in a folder, or the one given file
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("new file in a folder, no room") << true << qint64(0);
+        QTest::newRow("new file in a folder, a few kilobytes") << true << qint64(8192);
+        QTest::newRow("the given file, no room") << false << qint64(0);
+        QTest::newRow("the given file, a few kilobytes") << false << qint64(8192);
+    }
+    void aPdfThatDoesNotFitTheDiskIsNeverCalledSaved()
+    {
+        QFETCH(bool, intoFolder);
+        QFETCH(qint64, room);
+        SmallDisk disk;
+        QVERIFY(disk.mounted());
+        const QString folder = disk.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
+        if (!intoFolder) {
+            QFile earlier(given);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        }
+        QtPrinterBackend backend(given);
+        if (intoFolder)
+            backend.setPdfFolder(folder);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        ScriptedDialogs dialogs;
+        QStringList told;
+        const auto print = [&] {
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            recordFivePages(po);
+            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
+            po.Quit();
+        };
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        disk.fill(room);
+        dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, ENOSPC));
+        print();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        if (!intoFolder) {
+            QFile earlier(given);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
+
+        disk.free();
+        told.clear();
+        print();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!told.first().isEmpty());
+        QCOMPARE(pdfPages(told.first()), 5);
+        QVERIFY2(QFileInfo(told.first()).size() > room, "the print fits the room left: no full disk was met");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QFileInfo(told.first()).fileName()});
     }
 };
 

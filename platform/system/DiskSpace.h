@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// A write that found no room left: the disk is full, or the user's share of
+// it (a quota) is used up. Every message about one says so in the same words.
+namespace DiskSpace {
+
+// True for the system's error numbers of a full disk (ENOSPC, EDQUOT).
+bool isFullError(int systemError);
+
+// What the nurse can do, the start of a sentence that each message ends with
+// what to try again: "Free some space on the disk (...), then try again."
+QString freeSomeSpace();
+
+}  // namespace DiskSpace

@@ -1,0 +1,72 @@
+#include "SmallDisk.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFilling = QStringLiteral(".filling");
+constexpr qint64 kPage = 4096;
+
+}  // namespace
+
+SmallDisk::SmallDisk(qint64 bytes)
+{
+    QVERIFY2(qEnvironmentVariableIsSet("TENDREL_OWN_MOUNTS"),
+             "a small disk is mounted only in a mount namespace of the test's own: run it under tests/support/in-own-mounts");
+    QVERIFY(m_mountPoint.isValid());
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    QVERIFY2(::mount("tendrel-small-disk", QFile::encodeName(path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                     options.constData())
+                 == 0,
+             qPrintable(QStringLiteral("the small disk could not be mounted: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+    m_mounted = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill(qint64 room)
+{
+    QVERIFY(m_mounted);
+    const QByteArray name = QFile::encodeName(filePath(kFilling));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray page(kPage, 'f');
+    while (::write(fd, page.constData(), size_t(page.size())) > 0) {
+    }
+    const int full = errno;
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    // Pages given back make the room.
+    const qint64 giveBack = (room + kPage - 1) / kPage * kPage;
+    const bool shrunk = giveBack == 0 || ::ftruncate(fd, std::max<off_t>(0, size - giveBack)) == 0;
+    ::close(fd);
+    QCOMPARE(full, ENOSPC);
+    QVERIFY(shrunk);
+    QVERIFY2(available() <= giveBack, qPrintable(QString::number(available())));
+}
+
+void SmallDisk::free()
+{
+    QVERIFY(QFile::remove(filePath(kFilling)));
+}
+
+qint64 SmallDisk::available() const
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(path()).constData(), &disk) != 0)
+        return -1;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+}
