@@ -28,8 +28,9 @@ QChar maskBlank(const QLineEdit* edit)
 // Whether the edit would type the key's text, as Qt's own input control
 // decides it: format characters (a zero-width joiner, a direction mark) with
 // any modifiers, and printable and private-use characters unless Ctrl or
-// Ctrl+Shift make the key a shortcut. Control characters (Backspace, Enter)
-// edit, and are the edit's.
+// Ctrl+Shift make the key a shortcut (Qt's printable counts the line and
+// paragraph separators, which the judge then refuses). Control characters
+// (Backspace, Enter) edit, and are the edit's.
 bool typesText(const QKeyEvent* event)
 {
     const QString text = event->text();

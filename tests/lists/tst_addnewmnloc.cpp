@@ -317,6 +317,56 @@ private Q_SLOTS:
         }
     }
 
+    // A line or paragraph separator shows as a blank and is no part of a
+    // name or number: typed or pasted into any box it is refused and named
+    // by its number, the one-letter box still takes the letter typed after
+    // it, and the Medicaid field keeps its digits.
+    void separatorsAreRefusedAndNamed_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("typedAfter");
+        for (const char16_t separator : {u'\u2028', u'\u2029'}) {
+            const QString named = QStringLiteral("U+%1").arg(quint32(separator), 4, 16).toUpper();
+            const QString c(QChar {separator});
+            QTest::addRow("first name, %s", qPrintable(named))
+                << "DBEdit5" << "Rod" << c << "A0500A: " + named + " cannot go into this box, which takes printable characters only."
+                << "riguez";
+            QTest::addRow("middle initial, %s", qPrintable(named))
+                << "DBEdit7" << "" << c << "A0500B: " + named + " cannot go into this box, which takes printable characters only."
+                << "Q";
+            QTest::addRow("social security, %s", qPrintable(named))
+                << "JvDBMaskEdit1" << "123" << c << "A0600A: " + named + " cannot go into this box, which takes digits only." << "45";
+            QTest::addRow("Medicaid, %s", qPrintable(named))
+                << "JvDBMaskEdit3" << "1234" << c
+                << "A0700: " + named + " cannot go into this box, which takes digits, or \"+\" or \"N\" alone." << "56";
+        }
+    }
+    void separatorsAreRefusedAndNamed()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(QString, separator);
+        QFETCH(QString, told);
+        QFETCH(QString, typedAfter);
+        AddNew a;
+        auto* edit = a.form->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, before);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, separator, Qt::NoModifier);
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(UserInput::noteBeside(edit), told);
+        a.dialogs.expect(Dialogs::Kind::Plain, told);
+        UserInput::putText(edit, separator, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(a.dialogs.verify(), qPrintable(a.dialogs.problems()));
+        QCOMPARE(edit->text(), before);
+        QTest::keyClicks(edit, typedAfter);
+        QCOMPARE(edit->text(), before + typedAfter);
+    }
+
     void altGrCharactersAreJudgedLikeTypedOnes()
     {
         // On Windows AltGr arrives as Ctrl+Alt with the character it types.

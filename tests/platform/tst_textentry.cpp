@@ -335,6 +335,53 @@ private Q_SLOTS:
         }
     }
 
+    // A line or paragraph separator shows as a blank in a one-line box and
+    // would be stored unseen: no box takes one, typed or pasted, and the
+    // words name it by its number, never in quotes.
+    void separatorsNeverPassAsText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("told");
+        const QString date = QStringLiteral("which takes a date typed as %1, such as %2.")
+                                 .arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
+        for (const char16_t separator : {u'\u2028', u'\u2029'}) {
+            const QString named = QStringLiteral("U+%1").arg(quint32(separator), 4, 16).toUpper();
+            const QString c(QChar {separator});
+            QTest::addRow("text, %s", qPrintable(named))
+                << "text" << "Rod" << c << "NAME: " + named + " cannot go into this box, which takes printable characters only.";
+            QTest::addRow("an empty text, %s", qPrintable(named))
+                << "text" << "" << c << "NAME: " + named + " cannot go into this box, which takes printable characters only.";
+            QTest::addRow("mask, %s", qPrintable(named))
+                << "mask" << "12" << c << "ANSWER: " + named + " cannot go into this box, which takes printable characters only.";
+            QTest::addRow("number, %s", qPrintable(named))
+                << "number" << "12" << c << "SCORE: " + named + " cannot go into this box, which takes a whole number in digits.";
+            QTest::addRow("date, %s", qPrintable(named)) << "date" << "3/1/" << c << "BORN: " + named + " cannot go into this box, " + date;
+        }
+    }
+    void separatorsNeverPassAsText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, separator);
+        QFETCH(QString, told);
+        Boxes b;
+        QLineEdit* box = b.typedInto(kind, before);
+        const Shown shown = shownBy(box);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, separator, Qt::NoModifier);
+        QCOMPARE(shownBy(box), shown);
+        QCOMPARE(UserInput::noteBeside(box), told);
+        b.dialogs.expect(Dialogs::Kind::Error, told);
+        UserInput::putText(box, QStringLiteral("1") + separator, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(b.dialogs.verify(), qPrintable(b.dialogs.problems()));
+        QCOMPARE(shownBy(box), shown);
+        if (kind == QLatin1String("text")) {
+            b.table.post();
+            QCOMPARE(b.stored(QStringLiteral("NAME")), before.isEmpty() ? QStringLiteral("NULL") : "'" + before + "'");
+        }
+    }
+
     // Each paste key pastes from where Qt's own edit takes it on this
     // platform: on X11, Ctrl+Shift+Insert the selection, the others the clipboard.
     void pasteKeysTakeFromWhereTheEditTakes_data()

@@ -141,6 +141,8 @@ private Q_SLOTS:
         QTest::newRow("a tab and a line break") << "a\tb\nc" << "a<U+0009>b<U+000A>c";
         QTest::newRow("DEL and a C1 control") << QStringLiteral("x%1y%2").arg(QChar(0x7F), QChar(0x85)) << "x<U+007F>y<U+0085>";
         QTest::newRow("a NUL between digits") << QStringLiteral("54") + QChar(0) + QStringLiteral("3") << "54<U+0000>3";
+        QTest::newRow("a line and a paragraph separator") << QStringLiteral("Rod%1rig%2uez").arg(QChar(0x2028), QChar(0x2029))
+                                                          << "Rod<U+2028>rig<U+2029>uez";
         QTest::newRow("letters, a space and a joiner") << QStringLiteral("Zoë %1!").arg(QChar(0x200D)) << QStringLiteral("Zoë %1!").arg(QChar(0x200D));
     }
     void controlCharactersAreNamed()
