@@ -161,6 +161,44 @@ private Q_SLOTS:
         QCOMPARE(medicaid->hasFocus(), !message.isEmpty());
     }
 
+    // A letter or sign typed into the Medicaid field empties it as the key
+    // comes up, however full the field was, and the note beside it says so;
+    // "+" or "N" alone stays; a tenth digit is refused for the length and
+    // the field keeps its nine.
+    void aKeyTypedIntoTheMedicaidFieldIsToldAsItEnds_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("told");
+        const QString refused = QStringLiteral("A0700: \"%1\" cannot go into this box, which takes digits, or \"+\" or \"N\" alone");
+        QTest::newRow("full, a sign") << "512345678" << "*" << "" << refused.arg("*") + ", so the box was emptied.";
+        QTest::newRow("part filled, a letter") << "5123" << "x" << "" << refused.arg("x") + ", so the box was emptied.";
+        QTest::newRow("part filled, n") << "5123" << "n" << "" << refused.arg("n") + ", so the box was emptied.";
+        QTest::newRow("empty, a sign") << "" << "*" << "" << refused.arg("*") + ".";
+        QTest::newRow("empty, n") << "" << "n" << "n" << "";
+        QTest::newRow("empty, +") << "" << "+" << "+" << "";
+        QTest::newRow("full, a digit") << "512345678" << "9" << "512345678"
+                                       << "A0700: the box holds at most 9 characters; with the text it would hold 10.";
+    }
+    void aKeyTypedIntoTheMedicaidFieldIsToldAsItEnds()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, told);
+        AddNew a;
+        WatchedEdit* medicaid = a.form->JvDBMaskEdit3;
+        medicaid->setFocus();
+        QTest::keyClicks(medicaid, before);
+        QCOMPARE(medicaid->text(), before);
+        QTest::keyClicks(medicaid, typed);
+        QCOMPARE(medicaid->text(), after);
+        QCOMPARE(UserInput::noteBeside(medicaid), told);
+        QVERIFY(medicaid->hasFocus());
+        VERIFY_DIALOGS(a.dialogs);
+    }
+
     void controlKeysNeverEmptyTheMedicaidField()
     {
         AddNew a;
