@@ -308,7 +308,8 @@ void Tformbeforemnloc::JvDBMaskEdit3KeyUp()
             CheckRequiredWithSSN();
             // She is told why the field went empty, and what it takes.
             const QString refused = TextEntry::charactersRefused(QStringLiteral("A0700"), m_medicaidKey.text, kMedicaidTakes);
-            EntryNotice::show(JvDBMaskEdit3, m_medicaidKey.emptied ? refused.chopped(1) + QStringLiteral(", so the box was emptied.") : refused);
+            EntryNotice::show(JvDBMaskEdit3,
+                              m_medicaidKey.heldText ? refused.chopped(1) + QStringLiteral(", so the box was emptied.") : refused);
         }
         m_medicaidKey = {};
     }

@@ -58,7 +58,7 @@ private:
     // The letter or sign last typed into the Medicaid field, and whether the field held text then.
     struct MedicaidKey {
         QString text;
-        bool emptied = false;
+        bool heldText = false;
     } m_medicaidKey;
     qint64 m_formId = 0;
     FocusTracker* m_focus = nullptr;

@@ -213,11 +213,13 @@ private Q_SLOTS:
         const QRect small(0, 0, 683, 344);
         QTest::newRow("683 x 344: at the foot") << QRect(192, 114, 300, 116) << SplashArea::within(small) << small << QPoint(192, 228);
         const QRect smallest(0, 0, 480, 240);
-        QTest::newRow("480 x 240: at the foot") << QRect(90, 62, 300, 116) << SplashArea::within(smallest) << smallest << QPoint(90, 124);
+        QTest::newRow("480 x 240: at the foot")
+            << QRect(90, 62, 300, 116) << SplashArea::within(smallest) << smallest << QPoint(90, 124);
         QTest::newRow("no room beside it: at the top, under the least")
             << QRect(210, 60, 300, 116) << QRect(200, 110, 320, 130) << QRect(0, 0, 700, 250) << QPoint(210, 0);
+        const QRect beside = small.translated(1280, 0);
         QTest::newRow("a screen that does not start at the corner")
-            << QRect(1500, 114, 300, 116) << SplashArea::within(small.translated(1280, 0)) << small.translated(1280, 0) << QPoint(1500, 228);
+            << QRect(1500, 114, 300, 116) << SplashArea::within(beside) << beside << QPoint(1500, 228);
     }
     void windowsGoClearOfAnAreaThatShowsOverThem()
     {
