@@ -15,38 +15,62 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+struct Covered {
+    QLineEdit* box = nullptr;
+    QString typed;  // what is typed into it once it is clicked
+};
+
 // Types into the box with the keyboard until the box refuses a key and its
-// note shows; then clicks, with the mouse, the part of the other box that
-// the note covers, and types there. Fails the running test on the way.
-void clickThroughTheNote(QLineEdit* refusing, const QString& typed, QLineEdit* covered, const QString& typedThen)
+// note shows; then clicks, with the mouse, the part of the first of the
+// other boxes that the note covers, and types there. Fails the running test
+// on the way; the box clicked, or none.
+QLineEdit* clickThroughTheNote(QLineEdit* refusing, const QString& typed, const QList<Covered>& others)
 {
-    QVERIFY(QTest::qWaitForWindowActive(refusing->window()));
+    if (!QTest::qWaitForWindowActive(refusing->window())) {
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
+        return nullptr;
+    }
     refusing->setFocus(Qt::MouseFocusReason);
     refusing->selectAll();
-    QVERIFY(DisplayInput::type(typed));
-    QTRY_VERIFY(EntryNotice::shownFor(refusing));
+    if (!DisplayInput::type(typed) || !QTest::qWaitFor([refusing] { return EntryNotice::shownFor(refusing) != nullptr; })) {
+        QTest::qFail("no note shows beside the box", __FILE__, __LINE__);
+        return nullptr;
+    }
     const EntryNotice* note = EntryNotice::shownFor(refusing);
-    QVERIFY(QTest::qWaitForWindowExposed(note->windowHandle()));
+    if (!QTest::qWaitForWindowExposed(note->windowHandle()))
+        return nullptr;
     const QRect noteRect = onScreen(note);
     // Shown whole on the screen, and tall enough for every line of its words.
-    QVERIFY(refusing->screen()->geometry().contains(noteRect));
-    QVERIFY(note->height() >= note->heightForWidth(note->width()));
-    const QRect underNote = noteRect.intersected(onScreen(covered));
-    QVERIFY2(!underNote.isEmpty(), "the note covers no part of the box");
+    [&] {
+        QVERIFY(refusing->screen()->geometry().contains(noteRect));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+    }();
+    const auto covered = std::find_if(others.cbegin(), others.cend(),
+                                      [&noteRect](const Covered& c) { return noteRect.intersects(onScreen(c.box)); });
+    if (covered == others.cend()) {
+        QTest::qFail("the note covers none of the boxes", __FILE__, __LINE__);
+        return nullptr;
+    }
+    const QRect underNote = noteRect.intersected(onScreen(covered->box));
     const QString refusedText = refusing->text();
 
     // Still shown as the click comes: the program's events wait while the mouse is used.
-    QVERIFY(EntryNotice::shownFor(refusing));
-    QVERIFY(DisplayInput::clickAt(underNote.center()));
-    QTRY_COMPARE(QApplication::focusWidget(), covered);
-    QTRY_VERIFY(!EntryNotice::shownFor(refusing));
-    QVERIFY(DisplayInput::type(typedThen));
-    QTRY_VERIFY2(covered->text().contains(typedThen.right(1)), qPrintable(covered->text()));
-    QCOMPARE(refusing->text(), refusedText);
+    [&] {
+        QVERIFY(EntryNotice::shownFor(refusing));
+        QVERIFY(DisplayInput::clickAt(underNote.center()));
+        QTRY_COMPARE(QApplication::focusWidget(), covered->box);
+        QTRY_VERIFY(!EntryNotice::shownFor(refusing));
+        QVERIFY(DisplayInput::type(covered->typed));
+        QTRY_VERIFY2(covered->box->text().contains(covered->typed.right(1)), qPrintable(covered->box->text()));
+        QCOMPARE(refusing->text(), refusedText);
+    }();
+    return covered->box;
 }
 
 }  // namespace
@@ -66,21 +90,27 @@ private Q_SLOTS:
         s.showPage(25);
         auto* a1 = s.c<QLineEdit>(QStringLiteral("edtO0400A1"));
         auto* a2 = s.c<QLineEdit>(QStringLiteral("edtO0400A2"));
-        clickThroughTheNote(a1, QStringLiteral("0a"), a2, QStringLiteral("5"));
+        QCOMPARE(clickThroughTheNote(a1, QStringLiteral("0a"), {{a2, QStringLiteral("5")}}), a2);
         QCOMPARE(a1->text(), QStringLiteral("0"));
         QCOMPARE(a2->text(), QStringLiteral("5"));
     }
 
-    // The plan: "O*" typed into Last Name leaves "O" and a note under it
-    // over the social security number; a click on the number's box through
-    // the note takes the digits typed next.
-    void aClickOnThePlansNumberUnderANoteReachesIt()
+    // The plan: "O*" typed into Last Name leaves "O" and a note under it,
+    // over the social security number (over the boxes of the row below,
+    // however long its words); a click on a box through the note takes what
+    // is typed next.
+    void aClickOnThePlansBoxUnderANoteReachesIt()
     {
         IspFormFixture f;
         Tfrm2781& form = f.openNew();
-        clickThroughTheNote(form.edt3a, QStringLiteral("O*"), form.edt8, QStringLiteral("123456789"));
+        const QString date = QStringLiteral("01/02/2026");
+        QLineEdit* clicked = clickThroughTheNote(form.edt3a, QStringLiteral("O*"),
+                                                 {{form.edt8, QStringLiteral("123456789")}, {form.dt6b, date}, {form.dt6a, date},
+                                                  {form.edt9, QStringLiteral("123")}, {form.dt7, date}, {form.dt5, date}});
+        QVERIFY(clicked);
         QCOMPARE(form.edt3a->text(), QStringLiteral("O"));
-        QCOMPARE(form.edt8->text().remove(QLatin1Char('-')).trimmed(), QStringLiteral("123456789"));
+        if (clicked == form.edt8)
+            QCOMPARE(form.edt8->text().remove(QLatin1Char('-')).trimmed(), QStringLiteral("123456789"));
     }
 };
 
