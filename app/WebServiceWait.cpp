@@ -16,8 +16,10 @@ void WebServiceWait::waitStarted(std::function<void()> cancel)
     window->setAutoClose(false);
     window->setAutoReset(false);
     QObject::connect(window, &QProgressDialog::canceled, window, [cancel = std::move(cancel)] { cancel(); });
-    // Over its opener, but never where the splash of a send shows: that stays
+    // Over its opener, but not where the splash of a send shows: that stays
     // on top, and Cancel must be seen and reached whatever shows meanwhile.
+    // On a screen with no room beside the splash it still lies whole on the
+    // screen, under as little of the splash as it can (which takes no clicks).
     window->resize(window->sizeHint());
     placeClearOf(window, SplashArea::onPrimaryScreen());
     // Shown at once: a modal window blocks the other windows only while it is visible.

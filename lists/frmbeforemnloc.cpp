@@ -4,6 +4,7 @@
 #include "assessment/AssessmentRecords.h"
 #include "lists/NewAssessmentEntry.h"
 #include "lists/WatchedEdit.h"
+#include "platform/controls/EntryNotice.h"
 #include "platform/controls/FocusTracker.h"
 #include "platform/controls/TextEntry.h"
 #include "platform/data/CodePoints.h"
@@ -25,6 +26,8 @@ const QString& kMedicaidLength = NewAssessmentEntry::kMedicaidLength;
 
 bool isPendingOrNone(const QString& upper) { return upper == QLatin1String("+") || upper == QLatin1String("N"); }
 
+const QString kMedicaidTakes = QStringLiteral("digits, or \"+\" or \"N\" alone");
+
 QString notDigits(const QString& text)
 {
     QString others;
@@ -43,6 +46,9 @@ struct BoxRule {
     int most = 0;
     std::function<QString(const TextEntry::Offer&, QString& takes)> refused;
     bool upperCase = false;
+    // A typed key that a key rule of the window deals with as the key comes
+    // up: the box takes nothing of it, and the key rule says what it did.
+    std::function<bool(const TextEntry::Offer&)> leftToKeyRule = {};
 };
 
 void judgeBox(QLineEdit* edit, const BoxRule& rule)
@@ -50,6 +56,8 @@ void judgeBox(QLineEdit* edit, const BoxRule& rule)
     new TextEntry(
         edit,
         [rule](TextEntry::Offer& offer) -> std::optional<QString> {
+            if (rule.leftToKeyRule && offer.typed() && rule.leftToKeyRule(offer))
+                return QString();
             if (rule.upperCase)
                 offer.text = offer.text.toUpper();
             QString takes;
@@ -174,22 +182,19 @@ void Tformbeforemnloc::buildWindow()
     JvDBMaskEdit3 = new WatchedEdit(a0700);
     JvDBMaskEdit3->setObjectName(QStringLiteral("JvDBMaskEdit3"));
     JvDBMaskEdit3->setGeometry(12, 30, 120, 22);
-    judgeBox(JvDBMaskEdit3, {QStringLiteral("A0700"), 9, [this](const TextEntry::Offer& offer, QString& takes) {
-                              takes = QStringLiteral("digits, or \"+\" or \"N\" alone");
-                              // A letter or sign typed is taken, and empties the field as the key comes up.
-                              if (offer.typed()) {
-                                  const QString unseen = CodePoints::unprintable(offer.text);
-                                  if (unseen.isEmpty() && !notDigits(offer.text).isEmpty())
-                                      character = true;
-                                  return unseen;
-                              }
-                              // Text in one piece leaves the field holding a number, or "+" or "N".
-                              const QString after = offer.result().toUpper();
-                              if (isPendingOrNone(after))
-                                  return QString();
-                              const QString brought = notDigits(offer.text);
-                              return brought.isEmpty() ? notDigits(after) : brought;
-                          }});
+    judgeBox(JvDBMaskEdit3, {QStringLiteral("A0700"), 9,
+                             [](const TextEntry::Offer& offer, QString& takes) {
+                                 takes = kMedicaidTakes;
+                                 if (offer.typed())
+                                     return CodePoints::unprintable(offer.text);
+                                 // Text in one piece leaves the field holding a number, or "+" or "N".
+                                 const QString after = offer.result().toUpper();
+                                 if (isPendingOrNone(after))
+                                     return QString();
+                                 const QString brought = notDigits(offer.text);
+                                 return brought.isEmpty() ? notDigits(after) : brought;
+                             },
+                             false, [this](const TextEntry::Offer& offer) { return medicaidKeyTyped(offer); }});
 
     Button1 = new QPushButton(QStringLiteral("Cancel"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -280,6 +285,17 @@ void Tformbeforemnloc::JvDBMaskEdit1Exit()
     CheckRequiredWithSSN();
 }
 
+bool Tformbeforemnloc::medicaidKeyTyped(const TextEntry::Offer& offer)
+{
+    // A letter or sign typed is the key-up rule's: it is taken where it
+    // leaves "+" or "N" alone, and otherwise empties the field, however full.
+    if (notDigits(offer.text).isEmpty() || !CodePoints::unprintable(offer.text).isEmpty())
+        return false;
+    character = true;
+    m_medicaidKey = {offer.text, !offer.before.isEmpty()};
+    return !isPendingOrNone(offer.result().toUpper());
+}
+
 void Tformbeforemnloc::JvDBMaskEdit3KeyUp()
 {
     const QString upper = JvDBMaskEdit3->text().toUpper();
@@ -290,7 +306,12 @@ void Tformbeforemnloc::JvDBMaskEdit3KeyUp()
         } else {
             JvDBMaskEdit3->setText(upper.mid(9));
             CheckRequiredWithSSN();
+            // She is told why the field went empty, and what it takes.
+            const QString refused = TextEntry::charactersRefused(QStringLiteral("A0700"), m_medicaidKey.text, kMedicaidTakes);
+            EntryNotice::show(JvDBMaskEdit3,
+                              m_medicaidKey.heldText ? refused.chopped(1) + QStringLiteral(", so the box was emptied.") : refused);
         }
+        m_medicaidKey = {};
     }
     if (JvDBMaskEdit3->text().trimmed().size() == 9)
         CheckRequiredWithMedicaid();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/NewAssessmentEntry.h"
+#include "platform/controls/TextEntry.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -46,12 +47,19 @@ private:
     NewAssessmentEntry entry() const;
     void entryChanged();
     void JvDBMaskEdit1Exit();
+    // Whether a key typed into the Medicaid field is left to its key-up rule.
+    bool medicaidKeyTyped(const TextEntry::Offer& offer);
     void JvDBMaskEdit3KeyUp();
     void JvDBMaskEdit3Exit();
     void Button1Click();
     void Button2Click();
     void createAndOpen();
 
+    // The letter or sign last typed into the Medicaid field, and whether the field held text then.
+    struct MedicaidKey {
+        QString text;
+        bool heldText = false;
+    } m_medicaidKey;
     qint64 m_formId = 0;
     FocusTracker* m_focus = nullptr;
 };

@@ -64,7 +64,9 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
         }
         typed = key.text;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A line or paragraph separator breaks the line as Enter does, and is stored as a line break.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+        || typed == QString(QChar::LineSeparator) || typed == QString(QChar::ParagraphSeparator);
     const bool printable = enter || CodePoints::isPrintable(typed);
     const bool editing = printable || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
         || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);

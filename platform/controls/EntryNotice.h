@@ -5,8 +5,9 @@
 
 // A short note beside a box, like a tool tip, saying why the box did not
 // take what was just typed into it. It takes neither the focus nor the keys
-// that follow, so she types on into the box; it goes after a few seconds,
-// or as soon as the box is left.
+// that follow, so she types on into the box, nor a click: a click on what it
+// covers reaches that and moves the focus there. It goes after a few
+// seconds, or as soon as the box is left.
 class EntryNotice final : public QLabel {
     Q_OBJECT
 public:

@@ -28,8 +28,9 @@ QChar maskBlank(const QLineEdit* edit)
 // Whether the edit would type the key's text, as Qt's own input control
 // decides it: format characters (a zero-width joiner, a direction mark) with
 // any modifiers, and printable and private-use characters unless Ctrl or
-// Ctrl+Shift make the key a shortcut. Control characters (Backspace, Enter)
-// edit, and are the edit's.
+// Ctrl+Shift make the key a shortcut (Qt's printable counts the line and
+// paragraph separators, which the judge then refuses). Control characters
+// (Backspace, Enter) edit, and are the edit's.
 bool typesText(const QKeyEvent* event)
 {
     const QString text = event->text();
@@ -134,6 +135,7 @@ bool TextEntry::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::DragEnter:
     case QEvent::DragMove:
+    case QEvent::DragLeave:
     case QEvent::Drop:
     case QEvent::InputMethod: break;
     default: return false;
@@ -148,7 +150,9 @@ bool TextEntry::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: return middleButton(static_cast<QMouseEvent*>(event));
+    case QEvent::DragEnter:
     case QEvent::DragMove: return dragOver(static_cast<QDragMoveEvent*>(event));
+    case QEvent::DragLeave: return dragLeft();
     case QEvent::Drop: return drop(static_cast<QDropEvent*>(event));
     case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
     default: return false;
@@ -164,8 +168,7 @@ bool TextEntry::takesNothing() const
 bool TextEntry::refuseWhileOff(QEvent* event)
 {
     // The filter sees what the box itself would ignore; none of it gets through.
-    m_beforeComposing.reset();
-    m_composingOver.reset();
+    m_composition.reset();
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
@@ -251,19 +254,52 @@ TextEntry::Offer TextEntry::dropOffer(const QDropEvent* event) const
 
 bool TextEntry::dragOver(QDragMoveEvent* event)
 {
-    // Judged where it is over the box (a sign goes only in front): a move
-    // follows every entering, and what it answers is what the drag shows.
-    // The entering itself is the edit's, so the drop still comes here.
+    // Judged where it is over the box (a sign goes only in front), as it
+    // enters and as it moves: what a move answers is what the drag shows.
     // Text moved inside the box brings nothing new.
     if (event->source() == m_edit || !event->mimeData()->hasText())
         return false;
     Offer offer = dropOffer(event);
     offer.asking = true;
-    if (judged(offer))
-        return false;  // the edit shows where it would go
-    // The drag's cursor says the box will not take it.
-    refuseDrag(event);
+    if (judged(offer)) {
+        // The edit moves its caret to show where the text would go; the box
+        // gets its own back if the drag passes on.
+        if (!m_beforeDrag)
+            m_beforeDrag = shown();
+        return false;
+    }
+    // No caret says the box would take it.
+    if (m_beforeDrag)
+        endDragOver();
+    if (event->type() == QEvent::DragEnter) {
+        // Entered all the same, or the drop would not come here to be told
+        // it is refused; the move that follows the entering answers the drag.
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    } else {
+        // The drag's cursor says the box will not take it.
+        refuseDrag(event);
+    }
     return true;
+}
+
+bool TextEntry::dragLeft()
+{
+    if (!m_beforeDrag)
+        return false;
+    endDragOver();
+    return true;
+}
+
+void TextEntry::endDragOver()
+{
+    QDragLeaveEvent left;
+    pass(&left);
+    if (!m_beforeDrag)
+        return;
+    const Shown before = *m_beforeDrag;
+    m_beforeDrag.reset();
+    restore(before);
 }
 
 bool TextEntry::drop(QDropEvent* event)
@@ -272,6 +308,7 @@ bool TextEntry::drop(QDropEvent* event)
         return false;
     Offer offer = dropOffer(event);
     if (judged(offer)) {
+        m_beforeDrag.reset();
         m_edit->deselect();
         put(offer);
         event->acceptProposedAction();
@@ -279,32 +316,35 @@ bool TextEntry::drop(QDropEvent* event)
         // The source is told nothing was taken, and keeps its text.
         refuseDrag(event);
     }
-    // The edit's own drop would end its drag caret; this ends it instead.
-    QDragLeaveEvent left;
-    pass(&left);
+    // The edit's own drop would end its drag caret; this ends it instead,
+    // and gives the box back as it was when nothing went in.
+    endDragOver();
     return true;
 }
 
 bool TextEntry::inputMethod(QInputMethodEvent* event)
 {
+    // A composition that no longer finds the box as it left it was ended
+    // without a word to the box (the program set its text, a click moved
+    // its cursor): what it replaced is no longer its to give back.
+    if (m_composition && !shown().looksAs(m_composition->left))
+        m_composition.reset();
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
+        if (event->preeditString().isEmpty()) {
+            m_composition.reset();
+            return false;
+        }
         // A composition that begins over a selection takes its place at once:
         // the box as it was is kept for a commit that is refused.
-        if (event->preeditString().isEmpty()) {
-            m_beforeComposing.reset();
-            m_composingOver.reset();
-        } else if (!m_beforeComposing) {
-            m_beforeComposing = shown();
-            m_composingOver = offerAtCursor(m_edit, Way::InputMethod, QString());
-        }
-        return false;
+        const Shown before = m_composition ? m_composition->before : shown();
+        pass(event);
+        m_composition = Composition {before, shown()};
+        return true;
     }
-    Offer offer = m_composingOver ? *m_composingOver : offerAtCursor(m_edit, Way::InputMethod, QString());
-    offer.text = commit;
-    const std::optional<Shown> before = m_beforeComposing;
-    m_beforeComposing.reset();
-    m_composingOver.reset();
+    Offer offer = commitOffer(event);
+    const Shown before = m_composition ? m_composition->before : shown();
+    m_composition.reset();
     const bool taken = judged(offer);
     if (taken && offer.text == commit)
         return false;
@@ -313,9 +353,31 @@ bool TextEntry::inputMethod(QInputMethodEvent* event)
     if (taken)
         instead.setCommitString(offer.text, event->replacementStart(), event->replacementLength());
     pass(&instead);
-    if (!taken && before)
-        restore(*before);
+    if (!taken)
+        restore(before);
     return true;
+}
+
+TextEntry::Offer TextEntry::commitOffer(const QInputMethodEvent* event) const
+{
+    Offer offer = offerAtCursor(m_edit, Way::InputMethod, event->commitString());
+    if (event->replacementStart() == 0 && event->replacementLength() <= 0)
+        return offer;
+    // As the edit applies it: the selection goes (a masked box shows blanks
+    // in its places), then the range from the cursor, if the text holds it all.
+    if (offer.replaced > 0) {
+        if (offer.emptyMask.isEmpty()) {
+            offer.before.remove(offer.at, offer.replaced);
+        } else {
+            for (qsizetype i = offer.at; i < offer.at + offer.replaced && i < offer.emptyMask.size(); ++i)
+                offer.before[i] = offer.emptyMask.at(i);
+        }
+    }
+    offer.at = qMax<qsizetype>(0, offer.at + event->replacementStart());
+    const qsizetype length = event->replacementLength();
+    offer.replaced = length > 0 && offer.at + length <= offer.before.size() ? length : 0;
+    offer.at = qMin(offer.at, offer.before.size());
+    return offer;
 }
 
 TextEntry::Offer TextEntry::offerAtCursor(const QLineEdit* edit, Way way, const QString& text)

@@ -26,7 +26,8 @@ class QMouseEvent;
 // and changes nothing: the box keeps its text, selection and cursor (also
 // when an input method's composition had already taken the place of the
 // selection), and a refused drop is refused to its source, while the drag is
-// still over the box.
+// still over the box. A drag passing over the box leaves its caret and
+// selection as they were, and one it refuses shows no caret at all.
 //
 // A box that is off (disabled, also through a disabled group, or read-only)
 // takes nothing by any of these ways and says nothing.
@@ -95,6 +96,19 @@ private:
         int selectionStart = -1;
         int selectionLength = 0;
         bool modified = false;
+
+        // The same text, cursor and selection.
+        bool looksAs(const Shown& other) const
+        {
+            return text == other.text && cursor == other.cursor && selectionStart == other.selectionStart
+                && selectionLength == other.selectionLength;
+        }
+    };
+    // An input method's composition under way: the box before it began, and
+    // as its last event left it.
+    struct Composition {
+        Shown before;
+        Shown left;
     };
 
     bool takesNothing() const;
@@ -103,9 +117,16 @@ private:
     bool contextMenu(QContextMenuEvent* event);
     bool middleButton(QMouseEvent* event);
     bool dragOver(QDragMoveEvent* event);
+    bool dragLeft();
     bool drop(QDropEvent* event);
+    // Takes the edit's drag caret away, and gives the box back the caret and
+    // selection it had before a drag came over it.
+    void endDragOver();
     bool inputMethod(QInputMethodEvent* event);
     Offer dropOffer(const QDropEvent* event) const;
+    // The commit's offer as the edit will apply it: over the selection, and
+    // over the text around the cursor that the commit replaces.
+    Offer commitOffer(const QInputMethodEvent* event) const;
     // Judges the offer; tells a refusal's words. True when taken.
     bool judged(Offer& offer);
     void put(const Offer& offer);
@@ -120,7 +141,7 @@ private:
     Judge m_judge;
     Dialogs::Kind m_kind;
     bool m_passing = false;
-    // While an input method composes: the box and the offer as they were when it began.
-    std::optional<Shown> m_beforeComposing;
-    std::optional<Offer> m_composingOver;
+    std::optional<Composition> m_composition;
+    // While a drag the box would take is over it: the box before the edit's drag caret moved.
+    std::optional<Shown> m_beforeDrag;
 };

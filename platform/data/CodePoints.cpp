@@ -9,6 +9,18 @@
 namespace CodePoints {
 namespace {
 
+// Qt counts every category but the Other_* ones printable, the line and
+// paragraph separators too; a one-line box shows those as a blank and a
+// message breaks its line at them, so they are not printable here.
+bool printable(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return false;
+    default: return QChar::isPrint(c);
+    }
+}
+
 // Units of the character starting at `i`: two for a whole surrogate pair.
 qsizetype unitsAt(QStringView text, qsizetype i)
 {
@@ -64,7 +76,7 @@ bool isPrintable(QStringView text)
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype units = unitsAt(text, i);
         const char32_t c = units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
-        if (!QChar::isPrint(c))
+        if (!printable(c))
             return false;
         i += units;
     }

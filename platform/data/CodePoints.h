@@ -14,7 +14,9 @@ QString left(const QString& text, qsizetype count);
 QString right(const QString& text, qsizetype count);
 // Cut to `width` characters when longer; a width of 0 or less leaves it whole.
 QString fit(const QString& text, qsizetype width);
-// True when the text is not empty and every character in it is printable.
+// True when the text is not empty and every character in it is printable:
+// neither a control, format, private-use or unassigned character nor a line
+// or paragraph separator (U+2028, U+2029).
 bool isPrintable(QStringView text);
 // The characters of the text that are not printable (control, format and
 // private-use characters, and the like), whole, in order: what a one-line

@@ -110,8 +110,11 @@ QString namingControls(const QString& text, bool keepLines)
     out.reserve(text.size());
     for (const QChar c : text) {
         const bool line = c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        // A line or paragraph separator would break the line as unseen as a line break does.
+        const bool unseen = c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph;
         // In angle brackets, so the name stands apart from digits around it: "54<U+0000>3".
-        if (c.category() == QChar::Other_Control && !(keepLines && line))
+        if (unseen && !(keepLines && line))
             out += QLatin1Char('<') + codePoint(c.unicode()) + QLatin1Char('>');
         else
             out += c;

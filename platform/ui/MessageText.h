@@ -23,9 +23,10 @@ BoxText split(const QString& text);
 // How a message names a character it cannot show: "U+0000".
 QString codePoint(char32_t c);
 // The text with each control character in it (a NUL, a tab, a line break)
-// named so, in angle brackets ("54<U+0000>3"): a value quoted in a one-line
-// message can neither end the message early nor break it, and the name does
-// not run into the characters around it.
+// and each line or paragraph separator (U+2028, U+2029) named so, in angle
+// brackets ("54<U+0000>3"): a value quoted in a one-line message can neither
+// end the message early nor break it, and the name does not run into the
+// characters around it.
 QString withControlsNamed(const QString& text);
 // The same for a text of several lines: its tabs and line breaks stay.
 QString withControlsNamedKeepingLines(const QString& text);

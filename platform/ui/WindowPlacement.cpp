@@ -136,7 +136,20 @@ QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free)
         if (free.contains(placed))
             return placed.topLeft();
     }
-    return below.topLeft();
+    // No side has room: whole in the free area all the same, where it lies
+    // under as little of the area as it can, the sides in the same order.
+    QPoint best = inside(below, free).topLeft();
+    qint64 least = -1;
+    for (const QRect& beside : {below, above, right, left}) {
+        const QRect placed = inside(beside, free);
+        const QRect covered = placed.intersected(keepClear);
+        const qint64 under = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || under < least) {
+            least = under;
+            best = placed.topLeft();
+        }
+    }
+    return best;
 }
 
 void placeClearOf(QWidget* window, const QRect& keepClear)

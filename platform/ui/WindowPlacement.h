@@ -28,8 +28,10 @@ void fitToScreen(QWidget* window, const QSize& designed);
 // Where a window's frame goes so that it lies clear of an area that shows
 // over it: where it is when it already lies clear; else just below the area,
 // above it, right of it or left of it, the first of these that the free area
-// holds; below it when none does.
+// holds. When none does, it still lies whole in the free area (where the
+// area is no longer than it), under as little of the area as it can.
 QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free);
 // Places a window that is about to show over its opener (the middle of its
-// screen's free area without one), whole on that screen, and clear of the area.
+// screen's free area without one), whole on that screen, and clear of the
+// area as far as the screen has room (clearOf).
 void placeClearOf(QWidget* window, const QRect& keepClear);

@@ -213,6 +213,35 @@ private Q_SLOTS:
         QVERIFY(s.stored(QStringLiteral("A2300")).isNull());
     }
 
+    // A2300's date selected, a drag of text it refuses passes over it and
+    // away: the date stays selected with the cursor where it was, while the
+    // drag is over it and after, and nothing is said.
+    void aRefusedDragPassingOverKeepsTheSelection()
+    {
+        const QString date = Field::formatDate(QDate(2026, 12, 15));
+        RuleScenario s({{QStringLiteral("A2300"), QStringLiteral("2026-12-15")}}, OpenMode::Pending, kToday);
+        s.showPage(2);
+        s.focusOn(QStringLiteral("edtA2300"));
+        auto* edit = s.c<DBDateEdit>(QStringLiteral("edtA2300"));
+        QCOMPARE(edit->text(), date);
+        edit->selectAll();
+        const auto selection = [edit] { return std::pair {edit->selectedText(), edit->cursorPosition()}; };
+        const auto selected = selection();
+        QCOMPARE(selected.first, date);
+        int movedOver = 0;
+        const bool taken = UserInput::dragAcross(edit, QStringLiteral("12B/0x/2021"), Qt::MoveAction, [&] {
+            if (selection() != selected)
+                ++movedOver;
+        });
+        QVERIFY(!taken);
+        QCOMPARE(movedOver, 0);
+        QCOMPARE(selection(), selected);
+        QCOMPARE(s.focused(), QStringLiteral("edtA2300"));
+        QCOMPARE(UserInput::noteBeside(edit), QString());
+        s.settle();
+        VERIFY_DIALOGS(s.dialogs);
+    }
+
     void thePhysicianSheetsBirthDate()
     {
         RuleScenario s({{QStringLiteral("A0900"), QStringLiteral("1948-05-12")}}, OpenMode::Pending, kToday);

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "RuleScenario.h"
+#include "UserInput.h"
 #include "platform/controls/PageControl.h"
 #include "platform/data/Table.h"
 #include "platform/controls/DBCheckBox.h"
@@ -235,6 +236,51 @@ private Q_SLOTS:
         QCOMPARE(s.page(), 2);
         QCOMPARE(s.stored(QStringLiteral("DLN")).toString(), QStringLiteral("123456789"));
         QCOMPARE(s.stored(QStringLiteral("DLN_DATE")).toString(), QStringLiteral("2000-05-10"));
+    }
+
+    // A line or paragraph separator shows as a blank and is no part of a
+    // name: typed or pasted into the first name or the one-letter middle
+    // initial it is refused and named by its number, the letter typed after
+    // it goes in, and the post stores the names as typed.
+    void namesTakeNoLineOrParagraphSeparator_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("typedAfter");
+        for (const char16_t separator : {u'\u2028', u'\u2029'}) {
+            const QString c(QChar {separator});
+            QTest::addRow("first name, U+%04X", unsigned(separator)) << "DBEdit5" << "A0500A" << c << "Rodriguez";
+            QTest::addRow("middle initial, U+%04X", unsigned(separator)) << "edtA0500B" << "A0500B" << c << "Q";
+        }
+    }
+    void namesTakeNoLineOrParagraphSeparator()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, item);
+        QFETCH(QString, separator);
+        QFETCH(QString, typedAfter);
+        RuleScenario s;
+        s.showPage(1);
+        s.typeInto(edit, QString());
+        auto* box = s.c<QLineEdit>(edit);
+        const QString told = QStringLiteral("%1: U+%2 cannot go into this box, which takes printable characters only.")
+                                 .arg(item)
+                                 .arg(quint32(separator.at(0).unicode()), 4, 16, QLatin1Char('0'));
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, separator, Qt::NoModifier);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->displayText(), QString());
+        QCOMPARE(UserInput::noteBeside(box), told);
+        s.dialogs.expect(Dialogs::Kind::Error, told);
+        UserInput::putText(box, separator, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(s.dialogs.verify(), qPrintable(s.dialogs.problems()));
+        QCOMPARE(box->text(), QString());
+        QTest::keyClicks(box, typedAfter);
+        QCOMPARE(box->text(), typedAfter);
+        s.leave(edit, RuleScenario::Leave::Tab);
+        QTest::mouseClick(s.window().RzDBNavigator1->postButton(), Qt::LeftButton);
+        QCOMPARE(s.stored(item).toString(), typedAfter);
+        VERIFY_DIALOGS(s.dialogs);
     }
 
     void theTypeOfAssessmentGovernsThePhysicianBox()

@@ -163,6 +163,44 @@ private Q_SLOTS:
         QCOMPARE(medicaid->hasFocus(), !message.isEmpty());
     }
 
+    // A letter or sign typed into the Medicaid field empties it as the key
+    // comes up, however full the field was, and the note beside it says so;
+    // "+" or "N" alone stays; a tenth digit is refused for the length and
+    // the field keeps its nine.
+    void aKeyTypedIntoTheMedicaidFieldIsToldAsItEnds_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("told");
+        const QString refused = QStringLiteral("A0700: \"%1\" cannot go into this box, which takes digits, or \"+\" or \"N\" alone");
+        QTest::newRow("full, a sign") << "512345678" << "*" << "" << refused.arg("*") + ", so the box was emptied.";
+        QTest::newRow("part filled, a letter") << "5123" << "x" << "" << refused.arg("x") + ", so the box was emptied.";
+        QTest::newRow("part filled, n") << "5123" << "n" << "" << refused.arg("n") + ", so the box was emptied.";
+        QTest::newRow("empty, a sign") << "" << "*" << "" << refused.arg("*") + ".";
+        QTest::newRow("empty, n") << "" << "n" << "n" << "";
+        QTest::newRow("empty, +") << "" << "+" << "+" << "";
+        QTest::newRow("full, a digit") << "512345678" << "9" << "512345678"
+                                       << "A0700: the box holds at most 9 characters; with the text it would hold 10.";
+    }
+    void aKeyTypedIntoTheMedicaidFieldIsToldAsItEnds()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, told);
+        AddNew a;
+        WatchedEdit* medicaid = a.form->JvDBMaskEdit3;
+        medicaid->setFocus();
+        QTest::keyClicks(medicaid, before);
+        QCOMPARE(medicaid->text(), before);
+        QTest::keyClicks(medicaid, typed);
+        QCOMPARE(medicaid->text(), after);
+        QCOMPARE(UserInput::noteBeside(medicaid), told);
+        QVERIFY(medicaid->hasFocus());
+        VERIFY_DIALOGS(a.dialogs);
+    }
+
     void controlKeysNeverEmptyTheMedicaidField()
     {
         AddNew a;
@@ -315,6 +353,56 @@ private Q_SLOTS:
             if (UserInput::toldBeside(into) && !c.told.isEmpty())
                 QCOMPARE(UserInput::noteBeside(c.box), c.told);
         }
+    }
+
+    // A line or paragraph separator shows as a blank and is no part of a
+    // name or number: typed or pasted into any box it is refused and named
+    // by its number, the one-letter box still takes the letter typed after
+    // it, and the Medicaid field keeps its digits.
+    void separatorsAreRefusedAndNamed_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("typedAfter");
+        for (const char16_t separator : {u'\u2028', u'\u2029'}) {
+            const QString named = QStringLiteral("U+%1").arg(quint32(separator), 4, 16).toUpper();
+            const QString c(QChar {separator});
+            QTest::addRow("first name, %s", qPrintable(named))
+                << "DBEdit5" << "Rod" << c << "A0500A: " + named + " cannot go into this box, which takes printable characters only."
+                << "riguez";
+            QTest::addRow("middle initial, %s", qPrintable(named))
+                << "DBEdit7" << "" << c << "A0500B: " + named + " cannot go into this box, which takes printable characters only."
+                << "Q";
+            QTest::addRow("social security, %s", qPrintable(named))
+                << "JvDBMaskEdit1" << "123" << c << "A0600A: " + named + " cannot go into this box, which takes digits only." << "45";
+            QTest::addRow("Medicaid, %s", qPrintable(named))
+                << "JvDBMaskEdit3" << "1234" << c
+                << "A0700: " + named + " cannot go into this box, which takes digits, or \"+\" or \"N\" alone." << "56";
+        }
+    }
+    void separatorsAreRefusedAndNamed()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(QString, separator);
+        QFETCH(QString, told);
+        QFETCH(QString, typedAfter);
+        AddNew a;
+        auto* edit = a.form->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, before);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, separator, Qt::NoModifier);
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(UserInput::noteBeside(edit), told);
+        a.dialogs.expect(Dialogs::Kind::Plain, told);
+        UserInput::putText(edit, separator, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(a.dialogs.verify(), qPrintable(a.dialogs.problems()));
+        QCOMPARE(edit->text(), before);
+        QTest::keyClicks(edit, typedAfter);
+        QCOMPARE(edit->text(), before + typedAfter);
     }
 
     void altGrCharactersAreJudgedLikeTypedOnes()

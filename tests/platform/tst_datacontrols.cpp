@@ -341,11 +341,14 @@ private Q_SLOTS:
         w.memNote->setFocus();
         QTest::keyClicks(w.memNote, QStringLiteral("abc"));
         QTest::keyClick(w.memNote, Qt::Key_Return);
+        // A typed line or paragraph separator breaks the line as Enter does, and counts as much.
+        QTest::sendKeyEvent(QTest::Click, w.memNote, Qt::Key_unknown, QStringLiteral("\u2028"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, w.memNote, Qt::Key_unknown, QStringLiteral("\u2029"), Qt::NoModifier);
         QTest::keyClicks(w.memNote, QString(30, QLatin1Char('d')));
         QCOMPARE(w.memNote->text().size(), 20);
-        QCOMPARE(w.memNote->text().left(4), QStringLiteral("abc\n"));
+        QCOMPARE(w.memNote->text().left(6), QStringLiteral("abc\n\n\n"));
         w.table.post();
-        QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QStringLiteral("'abc\n%1'").arg(QString(16, QLatin1Char('d'))));
+        QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QStringLiteral("'abc\n\n\n%1'").arg(QString(14, QLatin1Char('d'))));
         VERIFY_DIALOGS(f.dialogs);
     }
 

@@ -245,6 +245,108 @@ private Q_SLOTS:
         VERIFY_DIALOGS(b.dialogs);
     }
 
+    // A refused commit gives back only what its own composition replaced. A
+    // composition the box no longer shows as it left it was ended without a
+    // word to the box (the program set the text, a click moved the cursor):
+    // the next composition begins afresh, and its refused commit leaves the
+    // box as the nurse last saw it, not as it was before the first one.
+    void aRefusedCommitGivesBackOnlyItsOwnComposition_data()
+    {
+        QTest::addColumn<QString>("ended");
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::newRow("the program set the text") << "set" << 0 << "Smithson" << 8;
+        QTest::newRow("a click moved the cursor") << "click" << 5 << "Rodri" << 0;
+    }
+    void aRefusedCommitGivesBackOnlyItsOwnComposition()
+    {
+        QFETCH(QString, ended);
+        QFETCH(int, selectFrom);
+        QFETCH(QString, shownAfter);
+        QFETCH(int, cursorAfter);
+        Boxes b;
+        QLineEdit* box = b.typedInto(QStringLiteral("text"), QStringLiteral("Rodriguez"));
+        box->setSelection(selectFrom, 9 - selectFrom);
+        QInputMethodEvent composing(QStringLiteral("So"), {});
+        QApplication::sendEvent(box, &composing);
+        if (ended == QLatin1String("set")) {
+            box->setText(QStringLiteral("Smith"));
+            QTest::keyClicks(box, QStringLiteral("son"));
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, box->height() / 2));
+        }
+        const Shown seen = shownBy(box);
+        QCOMPARE(seen, (Shown {shownAfter, QString(), cursorAfter}));
+        compose(box, QStringLiteral("x\u200F"));
+        QCOMPARE(shownBy(box), seen);
+        QCOMPARE(UserInput::noteBeside(box), QStringLiteral("NAME: U+200F cannot go into this box, which takes printable characters only."));
+        VERIFY_DIALOGS(b.dialogs);
+    }
+
+    // A commit that replaces text around the cursor is judged as the box
+    // will apply it: over the selection first, then over the range, which
+    // makes room; a range that runs past the text replaces nothing, as the
+    // box does it. A refused one leaves the box as it was.
+    void aCommitIsJudgedAsItWillApply_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("selectFrom");  // -1: nothing selected
+        QTest::addColumn<int>("selectLength");
+        QTest::addColumn<int>("replaceFrom");  // from the cursor
+        QTest::addColumn<int>("replaceLength");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("told");
+        const QString x25(25, QLatin1Char('x'));
+        const QString date = Field::formatDate(QDate(2026, 12, 15));
+        const int year = int(date.indexOf(QLatin1String("2026")));
+        const QString dateTakes = QStringLiteral("which takes a date typed as %1, such as %2.")
+                                      .arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
+        QTest::newRow("four digits, the last two") << "mask" << "1234" << 4 << -1 << 0 << -2 << 2 << "56" << "1256" << "";
+        QTest::newRow("a full date, its year") << "date" << date << year + 4 << -1 << 0 << -4 << 4 << "2027"
+                                               << Field::formatDate(QDate(2027, 12, 15)) << "";
+        QTest::newRow("a full name, a selection and a range before it")
+            << "text" << x25.left(23) + "ab" << 25 << 23 << 2 << -3 << 3 << "QRSTU" << x25.left(20) + "QRSTU" << "";
+        QTest::newRow("a full name, a range past its end") << "text" << x25 << 25 << -1 << 0 << 0 << 3 << "y" << x25
+                                                           << "NAME: the box holds at most 25 characters; with the text it would hold 26.";
+        QTest::newRow("a full date, a letter in its year") << "date" << date << year + 4 << -1 << 0 << -4 << 4 << "2x27" << date
+                                                           << "BORN: \"x\" cannot go into this box, " + dateTakes;
+    }
+    void aCommitIsJudgedAsItWillApply()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(int, replaceFrom);
+        QFETCH(int, replaceLength);
+        QFETCH(QString, commit);
+        QFETCH(QString, after);
+        QFETCH(QString, told);
+        Boxes b;
+        QLineEdit* box = b.box(kind);
+        box->setFocus();
+        box->setCursorPosition(0);  // a masked box's first place
+        QTest::keyClicks(box, before);
+        QCOMPARE(box->text(), before);
+        box->setCursorPosition(cursor);
+        if (selectFrom >= 0)
+            box->setSelection(selectFrom, selectLength);
+        const Shown shown = shownBy(box);
+        QInputMethodEvent replacing;
+        replacing.setCommitString(commit, replaceFrom, replaceLength);
+        QApplication::sendEvent(box, &replacing);
+        QCOMPARE(box->text(), after);
+        QCOMPARE(UserInput::noteBeside(box), told);
+        if (!told.isEmpty())
+            QCOMPARE(shownBy(box), shown);
+        VERIFY_DIALOGS(b.dialogs);
+    }
+
     // The drag says over the box that it will not be taken, and the source is
     // told so at the drop and keeps its text; the drop is told in one message.
     void aRefusedDropIsRefusedToItsSource_data()
@@ -283,6 +385,58 @@ private Q_SLOTS:
         QCOMPARE(answer.dropAccepted, taken);
         QCOMPARE(answer.dropAction, taken ? Qt::MoveAction : Qt::IgnoreAction);
         QCOMPARE(box->text().size(), taken ? before.size() + dropped.size() : before.size());
+    }
+
+    // A drag passing over a box and away, without a drop, leaves its caret
+    // and selection as they were: text the box refuses moves neither while
+    // it is over the box, and text it would take shows where it would go and
+    // gives the box back as it leaves.
+    void aDragPassingOverLeavesTheBoxAsItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectLength");  // negative: the cursor at the selection's start
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<bool>("taken");
+        const QString date = Field::formatDate(QDate(2026, 12, 15));
+        QTest::newRow("date, all selected, letters") << "date" << date << 0 << int(date.size()) << "12B/0x/2021" << false;
+        QTest::newRow("date, a part selected backwards") << "date" << date << 3 << -2 << "x" << false;
+        QTest::newRow("a full date, nothing selected") << "date" << date << 7 << 0 << "1" << false;
+        QTest::newRow("digits, a part") << "digits" << "512345678" << 2 << 3 << "*" << false;
+        QTest::newRow("number, a letter") << "number" << "1250" << 1 << 2 << "a" << false;
+        QTest::newRow("text, taken") << "text" << "Rodriguez" << 0 << 9 << "Smith" << true;
+        QTest::newRow("number, taken") << "number" << "1250" << 1 << 2 << "7" << true;
+    }
+    void aDragPassingOverLeavesTheBoxAsItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(QString, dragged);
+        QFETCH(bool, taken);
+        Boxes b;
+        QLineEdit* box = b.typedInto(kind, before);
+        QCOMPARE(box->text(), before);
+        if (selectLength < 0)
+            box->setSelection(selectFrom - selectLength, selectLength);
+        else if (selectLength > 0)
+            box->setSelection(selectFrom, selectLength);
+        else
+            box->setCursorPosition(selectFrom);
+        const Shown shown = shownBy(box);
+        QStringList movedOver;
+        const bool answered = UserInput::dragAcross(box, dragged, Qt::MoveAction, [&] {
+            if (!taken && !(shownBy(box) == shown))
+                movedOver << QString::fromLatin1(toString(shownBy(box)));
+        });
+        QCOMPARE(answered, taken);
+        QVERIFY2(movedOver.isEmpty(), qPrintable(movedOver.join(QStringLiteral("; "))));
+        QCOMPARE(shownBy(box), shown);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(UserInput::noteBeside(box), QString());
+        VERIFY_DIALOGS(b.dialogs);
     }
 
     // Keys that type a character that does not show (a joiner from a Persian
@@ -332,6 +486,53 @@ private Q_SLOTS:
             b.table.post();
             const QString column = bound->dataField();
             QCOMPARE(b.table.field(column)->asText(), before);
+        }
+    }
+
+    // A line or paragraph separator shows as a blank in a one-line box and
+    // would be stored unseen: no box takes one, typed or pasted, and the
+    // words name it by its number, never in quotes.
+    void separatorsNeverPassAsText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("told");
+        const QString date = QStringLiteral("which takes a date typed as %1, such as %2.")
+                                 .arg(Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
+        for (const char16_t separator : {u'\u2028', u'\u2029'}) {
+            const QString named = QStringLiteral("U+%1").arg(quint32(separator), 4, 16).toUpper();
+            const QString c(QChar {separator});
+            QTest::addRow("text, %s", qPrintable(named))
+                << "text" << "Rod" << c << "NAME: " + named + " cannot go into this box, which takes printable characters only.";
+            QTest::addRow("an empty text, %s", qPrintable(named))
+                << "text" << "" << c << "NAME: " + named + " cannot go into this box, which takes printable characters only.";
+            QTest::addRow("mask, %s", qPrintable(named))
+                << "mask" << "12" << c << "ANSWER: " + named + " cannot go into this box, which takes printable characters only.";
+            QTest::addRow("number, %s", qPrintable(named))
+                << "number" << "12" << c << "SCORE: " + named + " cannot go into this box, which takes a whole number in digits.";
+            QTest::addRow("date, %s", qPrintable(named)) << "date" << "3/1/" << c << "BORN: " + named + " cannot go into this box, " + date;
+        }
+    }
+    void separatorsNeverPassAsText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, separator);
+        QFETCH(QString, told);
+        Boxes b;
+        QLineEdit* box = b.typedInto(kind, before);
+        const Shown shown = shownBy(box);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, separator, Qt::NoModifier);
+        QCOMPARE(shownBy(box), shown);
+        QCOMPARE(UserInput::noteBeside(box), told);
+        b.dialogs.expect(Dialogs::Kind::Error, told);
+        UserInput::putText(box, QStringLiteral("1") + separator, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(b.dialogs.verify(), qPrintable(b.dialogs.problems()));
+        QCOMPARE(shownBy(box), shown);
+        if (kind == QLatin1String("text")) {
+            b.table.post();
+            QCOMPARE(b.stored(QStringLiteral("NAME")), before.isEmpty() ? QStringLiteral("NULL") : "'" + before + "'");
         }
     }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/MessageText.h"
+#include "platform/ui/SplashArea.h"
 #include "platform/ui/StyleManager.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -141,6 +142,8 @@ private Q_SLOTS:
         QTest::newRow("a tab and a line break") << "a\tb\nc" << "a<U+0009>b<U+000A>c";
         QTest::newRow("DEL and a C1 control") << QStringLiteral("x%1y%2").arg(QChar(0x7F), QChar(0x85)) << "x<U+007F>y<U+0085>";
         QTest::newRow("a NUL between digits") << QStringLiteral("54") + QChar(0) + QStringLiteral("3") << "54<U+0000>3";
+        QTest::newRow("a line and a paragraph separator") << QStringLiteral("Rod%1rig%2uez").arg(QChar(0x2028), QChar(0x2029))
+                                                          << "Rod<U+2028>rig<U+2029>uez";
         QTest::newRow("letters, a space and a joiner") << QStringLiteral("Zoë %1!").arg(QChar(0x200D)) << QStringLiteral("Zoë %1!").arg(QChar(0x200D));
     }
     void controlCharactersAreNamed()
@@ -185,30 +188,48 @@ private Q_SLOTS:
     }
 
     // A window that must stay in reach moves out from under an area that
-    // shows over it, as little as it takes, and stays on the screen.
+    // shows over it, as little as it takes, and stays whole on the screen:
+    // where no side of the area has room, it lies where it is under the
+    // least of the area (a wait window beside the splash on a small screen).
     void windowsGoClearOfAnAreaThatShowsOverThem_data()
     {
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("keepClear");
+        QTest::addColumn<QRect>("free");
         QTest::addColumn<QPoint>("placed");
+        const QRect screen(0, 0, 1280, 800);
         const QRect middle(480, 325, 320, 150);  // bottom 474, right 799
-        QTest::newRow("already clear") << QRect(100, 100, 200, 100) << middle << QPoint(100, 100);
-        QTest::newRow("over it: just below") << QRect(540, 350, 200, 110) << middle << QPoint(540, 483);
-        QTest::newRow("below runs off the right: slid back") << QRect(1200, 400, 200, 110) << QRect(1100, 300, 180, 150)
+        QTest::newRow("already clear") << QRect(100, 100, 200, 100) << middle << screen << QPoint(100, 100);
+        QTest::newRow("over it: just below") << QRect(540, 350, 200, 110) << middle << screen << QPoint(540, 483);
+        QTest::newRow("below runs off the right: slid back") << QRect(1200, 400, 200, 110) << QRect(1100, 300, 180, 150) << screen
                                                              << QPoint(1080, 458);
-        QTest::newRow("no room below: above") << QRect(540, 700, 200, 110) << QRect(480, 640, 320, 150) << QPoint(540, 522);
-        QTest::newRow("no room below or above: right") << QRect(500, 100, 200, 700) << QRect(400, 0, 300, 800) << QPoint(708, 100);
-        QTest::newRow("no room below, above or right: left") << QRect(1000, 100, 200, 700) << QRect(900, 0, 380, 800)
+        QTest::newRow("no room below: above") << QRect(540, 700, 200, 110) << QRect(480, 640, 320, 150) << screen << QPoint(540, 522);
+        QTest::newRow("no room below or above: right") << QRect(500, 100, 200, 700) << QRect(400, 0, 300, 800) << screen
+                                                       << QPoint(708, 100);
+        QTest::newRow("no room below, above or right: left") << QRect(1000, 100, 200, 700) << QRect(900, 0, 380, 800) << screen
                                                              << QPoint(692, 100);
-        QTest::newRow("no room anywhere: below") << QRect(0, 0, 1280, 800) << middle << QPoint(0, 483);
+        QTest::newRow("as big as the screen: on it") << QRect(0, 0, 1280, 800) << middle << screen << QPoint(0, 0);
+        // The splash in the middle of a free area of 683 x 344 and of 480 x 240.
+        const QRect small(0, 0, 683, 344);
+        QTest::newRow("683 x 344: at the foot") << QRect(192, 114, 300, 116) << SplashArea::within(small) << small << QPoint(192, 228);
+        const QRect smallest(0, 0, 480, 240);
+        QTest::newRow("480 x 240: at the foot")
+            << QRect(90, 62, 300, 116) << SplashArea::within(smallest) << smallest << QPoint(90, 124);
+        QTest::newRow("no room beside it: at the top, under the least")
+            << QRect(210, 60, 300, 116) << QRect(200, 110, 320, 130) << QRect(0, 0, 700, 250) << QPoint(210, 0);
+        const QRect beside = small.translated(1280, 0);
+        QTest::newRow("a screen that does not start at the corner")
+            << QRect(1500, 114, 300, 116) << SplashArea::within(beside) << beside << QPoint(1500, 228);
     }
     void windowsGoClearOfAnAreaThatShowsOverThem()
     {
         QFETCH(QRect, frame);
         QFETCH(QRect, keepClear);
+        QFETCH(QRect, free);
         QFETCH(QPoint, placed);
-        const QRect screen(0, 0, 1280, 800);
-        QCOMPARE(clearOf(frame, keepClear, screen), placed);
+        const QPoint at = clearOf(frame, keepClear, free);
+        QCOMPARE(at, placed);
+        QVERIFY(free.contains(QRect(at, frame.size())));
     }
 
     void startupEndsInCyanDusk()

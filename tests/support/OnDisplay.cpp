@@ -56,4 +56,17 @@ std::optional<std::pair<QPoint, QString>> pointAt(const QPoint& point, const QWi
                       QString::number(values.value(QStringLiteral("WINDOW")))};
 }
 
+bool clickAt(const QPoint& onScreen)
+{
+    // The X server takes the move and the click in the order they are sent.
+    return xdotool({QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y()), QStringLiteral("click"),
+                    QStringLiteral("1")})
+        .has_value();
+}
+
+bool type(const QString& text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}).has_value();
+}
+
 }  // namespace OnDisplay

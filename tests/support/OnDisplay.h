@@ -11,8 +11,9 @@
 class QWidget;
 
 // What a test that runs on a display (tests/support/on-display) asks the X
-// server, through xdotool: where another program's window lies and which
-// window a click of the mouse reaches.
+// server, through xdotool: where another program's window lies, which window
+// a click of the mouse reaches; and what a nurse does with the real mouse and
+// keyboard, where the X server decides which window each click and key reaches.
 namespace OnDisplay {
 
 // xdotool's answer, or nothing when it failed.
@@ -30,5 +31,11 @@ std::optional<OnScreen> visibleWindow(const QString& className);
 // X server has the window on the screen; then where the pointer is on the
 // screen, and the window a click there reaches.
 std::optional<std::pair<QPoint, QString>> pointAt(const QPoint& point, const QWidget* window = nullptr);
+
+// Moves the pointer to a point of the screen and clicks the left button
+// there. The program's own events wait meanwhile.
+bool clickAt(const QPoint& onScreen);
+// Types the text on the keyboard into whichever window has the X focus.
+bool type(const QString& text);
 
 }  // namespace OnDisplay

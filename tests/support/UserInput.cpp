@@ -122,6 +122,27 @@ DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action)
     return answer;
 }
 
+bool dragAcross(QLineEdit* box, const QString& text, Qt::DropAction action, const std::function<void()>& whileOver)
+{
+    const QRect seen = box->visibleRegion().boundingRect();
+    const int y = seen.center().y();
+    QMimeData dragged;
+    dragged.setText(text);
+    bool taken = false;
+    QDragEnterEvent enter(QPoint(seen.left() + 1, y), action, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    for (const int x : {seen.left() + 1, seen.center().x(), seen.right() - 1}) {
+        QDragMoveEvent move(QPoint(x, y), action, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        taken = taken || (move.isAccepted() && move.dropAction() != Qt::IgnoreAction);
+        if (whileOver)
+            whileOver();
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(box, &leave);
+    return taken;
+}
+
 // Pastes with the box's context menu, opened with the right button through
 // the window as the desktop does it; a box that must take the text fails the
 // test when it shows no menu with a working Paste.

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QString;
@@ -41,6 +43,10 @@ struct DragAnswer {
     Qt::DropAction dropAction = Qt::IgnoreAction;  // what the source is told was done with it
 };
 DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action = Qt::CopyAction);
+// Drags text from another program into the box at its left end, across it to
+// its right end and away, without dropping it; `whileOver` runs at each point
+// of the way. Whether any move over the box was answered as taken.
+bool dragAcross(QLineEdit* box, const QString& text, Qt::DropAction action, const std::function<void()>& whileOver = {});
 // Puts the text into the box the way a nurse does it: copied and pasted
 // with the keys, the box's context menu or a middle click, dragged in from
 // another program, or finished in an input method. The box has the focus
