@@ -56,6 +56,37 @@ function(tendrel_add_test)
     endif()
 endfunction()
 
+# tendrel_add_region_test(<test> [REGION <locale>] [ZONE <time zone>]): runs a
+# test registered above in this folder once more, as on a nurse's computer
+# elsewhere: by default a day-first region (en_GB) in a time zone a day
+# ahead of the tests' own (Asia/Tokyo). The run is named <test>_<locale>,
+# takes the test's fixtures, locks and environment, and has a home folder of its own.
+# The tests it runs expect texts that do not depend on the region.
+function(tendrel_add_region_test test)
+    cmake_parse_arguments(T "" "REGION;ZONE" "" ${ARGN})
+    if(NOT T_REGION)
+        set(T_REGION en_GB)
+    endif()
+    if(NOT T_ZONE)
+        set(T_ZONE Asia/Tokyo)
+    endif()
+    set(name ${test}_${T_REGION})
+    get_test_property(${test} ENVIRONMENT environment)
+    get_test_property(${test} FIXTURES_REQUIRED fixtures)
+    get_test_property(${test} RESOURCE_LOCK locks)
+    tendrel_add_test(NAME ${name} COMMAND ${test})
+    set(home "${CMAKE_BINARY_DIR}/testhome/${name}")
+    # Later entries win: the region, the zone and the home replace the test's own.
+    list(APPEND environment LANG=${T_REGION}.UTF-8 LC_ALL= TZ=${T_ZONE} HOME=${home} XDG_RUNTIME_DIR=${home}/runtime)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    if(fixtures)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    endif()
+    if(locks)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
+    endif()
+endfunction()
+
 # tendrel_test_needs(<target>...): the tests run these programs. The target
 # tendrel_tests (made by tendrel_add_tests_target at the end of the top-level
 # CMakeLists) builds them and what they depend on, and nothing else: the

@@ -2,7 +2,7 @@
 
 #include "platform/data/Query.h"
 #include "platform/session/Session.h"
-#include "platform/system/LocaleFormats.h"
+#include "platform/system/FormDates.h"
 #include "platform/ui/ErrorGuard.h"
 
 #include <QHeaderView>
@@ -29,7 +29,7 @@ QString shown(const QVariant& stored, bool isDate)
     if (!isDate)
         return stored.toString();
     const QDate date = QDate::fromString(stored.toString().left(10), Qt::ISODate);
-    return date.isValid() ? LocaleFormats().shortDate(date) : QString();
+    return FormDates::text(date);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ DBDateEdit::DBDateEdit(QWidget* parent)
     , m_button(new QAction(this))
 {
     setTypingLimit(10);
+    // The order it reads, month first, shown while it is empty.
+    setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
     m_button->setIcon(sharedStandardIcon(style(), QStyle::SP_ArrowDown));
     m_button->setObjectName(QStringLiteral("button"));
     addAction(m_button, QLineEdit::TrailingPosition);

@@ -8,7 +8,7 @@ class QAction;
 class QCalendarWidget;
 
 // A date picker that may hold no date: an edit in the fixed text form of
-// dates (the user's short date with a four-digit year) with a calendar button.
+// dates (month, day, year: "03/05/1950") with a calendar button.
 // An empty edit is no date, and leaves its field null. The button first
 // tells buttonClicked(), then drops the calendar down; a date chosen there is
 // typed into the edit as the user's change.
