@@ -189,6 +189,9 @@ private Q_SLOTS:
         auto* edit = s.c<DBDateEdit>(box);
         const QString item = edit->dataField();
         const QString shown = QDate::fromString(stored, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
+        // Empty, the box names the order it reads.
+        QCOMPARE(edit->placeholderText().toUpper(), QStringLiteral("MM/DD/YYYY"));
+        QVERIFY(edit->toolTip().contains(QLatin1String("MM/DD/YYYY")));
         s.typeInto(box, typed);
         // 3 April 1950 would make her 76 on 14 March 2026; 4 March 1950 does not.
         QList<Box> question;
