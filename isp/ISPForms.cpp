@@ -11,6 +11,7 @@
 #include "platform/system/FormDates.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 
 #include <QFontMetrics>
@@ -117,6 +118,7 @@ Tispviewer::Tispviewer(QWidget* popupParent)
         buttons.at(i)->setGeometry(430, top, 105, height);
         top += height + 8;
     }
+    scrollWhenScreenIsSmaller(this);
 
     for (QRadioButton* r : {RadioAll, RadioPending, RadioLocked})
         connect(r, &QRadioButton::clicked, this, [this] { RadioGroup1Click(); });

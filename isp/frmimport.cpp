@@ -4,6 +4,7 @@
 #include "platform/session/Session.h"
 #include "platform/system/FormDates.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +71,7 @@ TImportMnloc::TImportMnloc(QWidget* popupParent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button1->setGeometry(254, 352, 84, 30);
     Button2->setGeometry(346, 352, 84, 30);
+    scrollWhenScreenIsSmaller(this, {Button1, Button2});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

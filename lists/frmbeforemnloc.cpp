@@ -11,6 +11,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -110,6 +111,7 @@ Tformbeforemnloc::Tformbeforemnloc(QWidget* owner)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(725, 566);
     buildWindow();
+    scrollWhenScreenIsSmaller(this, {Button2, Button1});
 }
 
 void Tformbeforemnloc::buildWindow()
