@@ -5,6 +5,7 @@
 #include "platform/system/LocaleFormats.h"
 #include "platform/ui/ColumnWidths.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -37,6 +38,7 @@ TTransLog::TTransLog(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGrid1);
+    scrollWhenScreenIsSmaller(this);
 }
 
 void TTransLog::showEvent(QShowEvent* event)

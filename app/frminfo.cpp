@@ -3,6 +3,7 @@
 #include "platform/controls/ClickableImage.h"
 #include "platform/system/Version.h"
 #include "platform/ui/Artwork.h"
+#include "platform/ui/WindowPlacement.h"
 
 Tforminfo::Tforminfo(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -15,6 +16,7 @@ Tforminfo::Tforminfo(QWidget* owner)
     Image1->setGeometry(rect());
     Image1->setPixmap(Artwork::aboutBanner(size(), programVersionText()));
     connect(Image1, &ClickableImage::clicked, this, &Tforminfo::Image1Click);
+    scrollWhenScreenIsSmaller(this);
     if (owner) {
         const QRect area = owner->frameGeometry();
         move(area.center() - rect().center());

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -169,6 +170,7 @@ TfrmICD10Lookup::TfrmICD10Lookup(const Settings& settings, QWidget* parent)
     cancelBitBtn = new QPushButton(QStringLiteral("Cancel"), this);
     cancelBitBtn->setObjectName(QStringLiteral("cancelBitBtn"));
     cancelBitBtn->setGeometry(476, 422, 84, 28);
+    scrollWhenScreenIsSmaller(this, {okBitBtn, cancelBitBtn});
 
     connect(txtSearch, &QLineEdit::textChanged, this, guard(this, [this] { txtSearchChange(); }));
     connect(okBitBtn, &QPushButton::clicked, this, guard(this, [this] { okBitBtnClick(); }));

@@ -4,6 +4,7 @@
 #include "platform/data/ReferenceSchema.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -152,6 +153,7 @@ TfrmMeds::TfrmMeds(const Settings& settings, QWidget* parent)
     BtnExit->setObjectName(QStringLiteral("BtnExit"));
     BtnExit->setGeometry(328, 7, 70, 26);
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
+    scrollWhenScreenIsSmaller(this, {toolbar});
 }
 
 TfrmMeds::~TfrmMeds()

@@ -8,6 +8,7 @@
 #include "assessment/validation/ItemPages.h"
 #include "assessment/validation/RequiredItems.h"
 #include "assessment/window/FrameRules.h"
+#include "assessment/window/ToolbarRows.h"
 #include "assessment/AssessmentRecords.h"
 #include "assessment/Registration.h"
 #include "platform/controls/ControlState.h"
@@ -170,6 +171,8 @@ void TFormLOC30::findComponents()
     BtnPrint = l.get<QToolButton>(QStringLiteral("BtnPrint"));
     BtnExit = l.get<QToolButton>(QStringLiteral("BtnExit"));
     pnlPrinting = l.get<QLabel>(QStringLiteral("pnlPrinting"));
+    m_pageControlWidth = Pageform->width();
+    m_toolbarRows = std::make_unique<ToolbarRows>(MyToolbar, l.find(QStringLiteral("RzToolbar1")));
     Label2028 = l.get<QLabel>(QStringLiteral("Label2028"));
     count = l.get<QLabel>(QStringLiteral("count"));
     memS10 = l.get<DBMemo>(QStringLiteral("memS10"));
@@ -386,10 +389,12 @@ void TFormLOC30::resizeEvent(QResizeEvent* event)
 
 void TFormLOC30::FormResize()
 {
-    const FrameRules::Placement placement = FrameRules::centre(width(), Pageform->width());
-    // The page control fills the height below the toolbar.
-    Pageform->setGeometry(placement.pageControlLeft, Pageform->y(), Pageform->width(), std::max(0, height() - Pageform->y()));
+    const FrameRules::Placement placement = FrameRules::centre(width(), m_pageControlWidth, m_toolbarRows->width());
+    m_toolbarRows->arrange(placement.toolbarInTwoRows);
     MyToolbar->move(placement.toolbarLeft, MyToolbar->y());
+    // The page control fills the height below the toolbar.
+    const int top = MyToolbar->geometry().bottom() + 1;
+    Pageform->setGeometry(placement.pageControlLeft, top, placement.pageControlWidth, std::max(0, height() - top));
     pnlPrinting->setGeometry(Pageform->geometry());
 }
 

@@ -30,6 +30,7 @@ class QToolButton;
 class RequiredItems;
 class Session;
 class Table;
+class ToolbarRows;
 enum class ValidationOutcome;
 
 // The assessment window: one row of mnloc30 as the 33 pages of the paper
@@ -174,6 +175,8 @@ private:
     std::unique_ptr<AssessmentContext> m_rules;
     std::vector<std::unique_ptr<SectionRules>> m_sections;
     std::unique_ptr<RequiredItems> m_requiredItems;
+    std::unique_ptr<ToolbarRows> m_toolbarRows;
+    int m_pageControlWidth = 0;  // as designed
     QString m_rnState;
     bool m_shown = false;
     bool m_rowDeleted = false;

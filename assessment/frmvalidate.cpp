@@ -3,6 +3,7 @@
 #include "assessment/frmloc30.h"
 #include "assessment/validation/RequiredItems.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -79,6 +80,7 @@ TVAL::~TVAL() = default;
 ValidationOutcome TVAL::run()
 {
     FormShow();
+    scrollWhenScreenIsSmaller(this, {OK, cancel});
     exec();
     return m_allFound && !m_cancelled ? ValidationOutcome::Lock : ValidationOutcome::KeepPending;
 }

@@ -8,9 +8,10 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/session/Session.h"
-#include "platform/system/LocaleFormats.h"
+#include "platform/system/FormDates.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 
 #include <QFontMetrics>
@@ -33,7 +34,7 @@ namespace {
 enum GridColumn { Status, LastName, FirstName, Medicaid, From, To, AutoId, ColumnCount };
 constexpr int kAutoIdRole = Qt::UserRole + 1;
 
-QString shownDate(const QVariant& typed) { return typed.isNull() ? QString() : LocaleFormats().shortDate(typed.toDate()); }
+QString shownDate(const QVariant& typed) { return typed.isNull() ? QString() : FormDates::text(typed.toDate()); }
 
 // An assessment's number, typed there as text, for an integer column of the plan.
 QVariant numberOf(const QString& text, const QString& what)
@@ -117,6 +118,7 @@ Tispviewer::Tispviewer(QWidget* popupParent)
         buttons.at(i)->setGeometry(430, top, 105, height);
         top += height + 8;
     }
+    scrollWhenScreenIsSmaller(this);
 
     for (QRadioButton* r : {RadioAll, RadioPending, RadioLocked})
         connect(r, &QRadioButton::clicked, this, [this] { RadioGroup1Click(); });

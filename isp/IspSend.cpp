@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageText.h"
 #include "platform/system/DiskSpace.h"
-#include "platform/system/LocaleFormats.h"
+#include "platform/system/FormDates.h"
 #include "server/AgencyConnection.h"
 #include "server/RemoteDataSet.h"
 #include "server/SendFailure.h"
@@ -136,7 +136,7 @@ QString listedAs(const ServicePlan& plan)
     QStringList dates;
     for (const QString& column : {QStringLiteral("ISP_FROM"), QStringLiteral("ISP_TO")}) {
         if (const QDate date = plan.value(column).toDate(); date.isValid())
-            dates.append(IspLabels::ofColumn(column) + QLatin1Char(' ') + LocaleFormats().shortDate(date));
+            dates.append(IspLabels::ofColumn(column) + QLatin1Char(' ') + FormDates::text(date));
     }
     QStringList parts;
     if (!name.isEmpty())

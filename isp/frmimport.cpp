@@ -2,8 +2,9 @@
 
 #include "platform/data/Query.h"
 #include "platform/session/Session.h"
-#include "platform/system/LocaleFormats.h"
+#include "platform/system/FormDates.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -29,7 +30,7 @@ QString shown(const QVariant& stored, bool isDate)
     if (!isDate)
         return stored.toString();
     const QDate date = QDate::fromString(stored.toString().left(10), Qt::ISODate);
-    return date.isValid() ? LocaleFormats().shortDate(date) : QString();
+    return FormDates::text(date);
 }
 
 }  // namespace
@@ -70,6 +71,7 @@ TImportMnloc::TImportMnloc(QWidget* popupParent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button1->setGeometry(254, 352, 84, 30);
     Button2->setGeometry(346, 352, 84, 30);
+    scrollWhenScreenIsSmaller(this, {Button1, Button2});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

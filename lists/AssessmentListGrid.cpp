@@ -1,6 +1,6 @@
 #include "lists/AssessmentListGrid.h"
 
-#include "platform/system/LocaleFormats.h"
+#include "platform/system/FormDates.h"
 #include "platform/ui/ColumnWidths.h"
 
 #include <QHeaderView>
@@ -41,7 +41,7 @@ public:
         if (index.column() != AssessmentDate)
             return text;
         const QDate date = QDate::fromString(text, Qt::ISODate);
-        return date.isValid() ? m_formats.shortDate(date) : QString();
+        return FormDates::text(date);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -61,7 +61,6 @@ public:
 
 private:
     AssessmentRecords::ListedRows m_rows;
-    LocaleFormats m_formats;
 };
 
 AssessmentListGrid::AssessmentListGrid(const QString& dateColumn, QWidget* parent)
@@ -109,7 +108,7 @@ void AssessmentListGrid::fitColumns()
     // The designed widths are the least; titles and four-digit years show whole in this style's fonts.
     ::fitColumns(this, {{kFormWidths[LastName], {}},
                         {kFormWidths[FirstName], {}},
-                        {kFormWidths[AssessmentDate], LocaleFormats().shortDate(QDate(2026, 12, 28))},
+                        {kFormWidths[AssessmentDate], FormDates::text(QDate(2026, 12, 28))},
                         {kFormWidths[Medicaid], {}}});
 }
 

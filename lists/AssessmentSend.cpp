@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DiskSpace.h"
+#include "platform/system/FormDates.h"
 #include "platform/system/LocaleFormats.h"
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/BusyCursor.h"
@@ -78,7 +79,7 @@ QString listedAs(const QSqlRecord& row)
     if (!name.isEmpty())
         parts.append(name.join(QStringLiteral(", ")));
     if (const QDate date = QDate::fromString(text(row, QStringLiteral("Z0500B")), Qt::ISODate); date.isValid())
-        parts.append(QStringLiteral("Assessment Date ") + LocaleFormats().shortDate(date));
+        parts.append(QStringLiteral("Assessment Date ") + FormDates::text(date));
     return parts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 #include "server/MNLOC.h"
 
@@ -42,6 +43,7 @@ Tfrmcompletedforms::Tfrmcompletedforms(QWidget* owner)
         buttons.at(i)->setObjectName(names.at(i));
         buttons.at(i)->setGeometry(18 + i * 100, 394, 90, 30);
     }
+    scrollWhenScreenIsSmaller(this, {btnUnlock, btnOpen, btnSend, btnExit});
 
     connect(btnOpen, &QPushButton::clicked, this, guard(this, [this] { btnOpenClick(); }));
     connect(btnUnlock, &QPushButton::clicked, this, guard(this, [this] { btnUnlockClick(); }));

@@ -8,6 +8,7 @@
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -123,6 +124,7 @@ TForm2::TForm2(QWidget* owner)
     Button2->setGeometry(204, 216, 75, 27);
     Button3->setGeometry(288, 216, 75, 27);
     Button1->setDefault(true);
+    scrollWhenScreenIsSmaller(this, {Button1, Button2, Button3});
 
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));

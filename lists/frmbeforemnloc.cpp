@@ -12,6 +12,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -118,6 +119,7 @@ Tformbeforemnloc::Tformbeforemnloc(QWidget* owner)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(725, 566);
     buildWindow();
+    scrollWhenScreenIsSmaller(this, {Button2, Button1});
 }
 
 void Tformbeforemnloc::buildWindow()

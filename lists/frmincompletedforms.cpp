@@ -6,6 +6,7 @@
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QPushButton>
 
@@ -32,6 +33,7 @@ TIncompletedForms::TIncompletedForms(QWidget* owner)
     Button3->setGeometry(60, 400, 90, 30);
     Button1->setGeometry(167, 400, 90, 30);
     Button2->setGeometry(274, 400, 90, 30);
+    scrollWhenScreenIsSmaller(this, {Button3, Button1, Button2});
 
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));

@@ -2,6 +2,7 @@
 
 #include "assessment/AssessmentRecords.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace FrameRules {
@@ -28,10 +29,12 @@ bool hasIdentity(const QString& firstName, const QString& lastName, const QStrin
     return !firstName.isEmpty() && !lastName.isEmpty() && (!ssn.isEmpty() || !medicaid.isEmpty());
 }
 
-Placement centre(int clientWidth, int pageControlWidth)
+Placement centre(int clientWidth, int pageControlWidth, int toolbarWidth)
 {
+    if (clientWidth < toolbarWidth)
+        return {0, std::min(pageControlWidth, clientWidth), 0, true};
     const int left = int(std::trunc(clientWidth / 2.0 - pageControlWidth / 2.0));
-    return {left < 0 ? 0 : left, left};
+    return {left < 0 ? 0 : left, pageControlWidth, left, false};
 }
 
 }  // namespace FrameRules

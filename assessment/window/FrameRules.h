@@ -27,11 +27,16 @@ QString statusBoxAfterCloseUp(const QString& shownStatus);
 bool hasIdentity(const QString& firstName, const QString& lastName, const QString& ssn, const QString& medicaid);
 
 // Where the page control and the toolbar go when the window is resized: both
-// centred on the client width; the page control never left of 0, the toolbar may be.
+// centred on the client width, the page control never left of 0. A window
+// narrower than the toolbar (a laptop's screen at a display scale of 2) cuts
+// nothing off: the toolbar starts at 0 in two rows, and the page control
+// takes the client width, its pages scrolling sideways.
 struct Placement {
     int pageControlLeft = 0;
+    int pageControlWidth = 0;
     int toolbarLeft = 0;
+    bool toolbarInTwoRows = false;
 };
-Placement centre(int clientWidth, int pageControlWidth);
+Placement centre(int clientWidth, int pageControlWidth, int toolbarWidth);
 
 }  // namespace FrameRules

@@ -5,13 +5,16 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 DBDateEdit::DBDateEdit(QWidget* parent)
     : DBEdit(parent)
     , m_button(new QAction(this))
 {
     setTypingLimit(10);
+    setToolTip(QStringLiteral("Month, day and year: MM/DD/YYYY"));
     m_button->setIcon(sharedStandardIcon(style(), QStyle::SP_ArrowDown));
     m_button->setObjectName(QStringLiteral("button"));
     addAction(m_button, QLineEdit::TrailingPosition);
@@ -49,4 +52,38 @@ void DBDateEdit::pick(const QDate& picked)
     setDate(picked);
     Q_EMIT textEdited(text());
     setFocus(Qt::OtherFocusReason);
+}
+
+void DBDateEdit::resizeEvent(QResizeEvent* event)
+{
+    DBEdit::resizeEvent(event);
+    showOrderHint();
+}
+
+void DBDateEdit::changeEvent(QEvent* event)
+{
+    DBEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        showOrderHint();
+}
+
+void DBDateEdit::showOrderHint()
+{
+    // The room the text has beside the calendar button, as the edit lays it out.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QMargins margins = textMargins();
+    const int button = style()->pixelMetric(QStyle::PM_LineEditIconSize, nullptr, this) + 6
+        + style()->pixelMetric(QStyle::PM_LineEditIconMargin, nullptr, this);
+    constexpr int kInnerMargins = 4;
+    const int room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() - margins.left() - margins.right()
+        - button - kInnerMargins;
+    // A hint cut short would mislead: the longest form that shows whole, or none.
+    for (const QString& hint : {QStringLiteral("MM/DD/YYYY"), QStringLiteral("mm/dd/yyyy")}) {
+        if (fontMetrics().horizontalAdvance(hint) <= room) {
+            setPlaceholderText(hint);
+            return;
+        }
+    }
+    setPlaceholderText({});
 }

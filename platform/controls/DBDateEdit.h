@@ -8,10 +8,11 @@ class QAction;
 class QCalendarWidget;
 
 // A date picker that may hold no date: an edit in the fixed text form of
-// dates (the user's short date with a four-digit year) with a calendar button.
+// dates (month, day, year: "03/05/1950") with a calendar button.
 // An empty edit is no date, and leaves its field null. The button first
 // tells buttonClicked(), then drops the calendar down; a date chosen there is
-// typed into the edit as the user's change.
+// typed into the edit as the user's change. Empty, it shows the order it
+// reads ("MM/DD/YYYY") where that fits whole; its tool tip always names it.
 class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
@@ -28,8 +29,13 @@ public:
 Q_SIGNALS:
     void buttonClicked();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void pick(const QDate& date);
+    void showOrderHint();
 
     QAction* m_button;
     QCalendarWidget* m_calendar = nullptr;

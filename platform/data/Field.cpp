@@ -3,7 +3,7 @@
 #include "platform/data/CodePoints.h"
 
 #include "platform/data/DataSet.h"
-#include "platform/system/LocaleFormats.h"
+#include "platform/system/FormDates.h"
 
 #include <QRegularExpression>
 
@@ -255,18 +255,13 @@ QVariant Field::toStorage(const QVariant& typed) const
     }
 }
 
-QString Field::dateFormat() { return LocaleFormats().shortDateFormat(); }
+QString Field::dateFormat() { return FormDates::kFormat; }
 
-QString Field::formatDate(const QDate& date) { return date.isValid() ? LocaleFormats().shortDate(date) : QString(); }
+QString Field::formatDate(const QDate& date) { return FormDates::text(date); }
 
 QDate Field::parseDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    QDate d = LocaleFormats().parseShortDate(t);
-    if (!d.isValid())
-        d = QDate::fromString(t, Qt::ISODate);
+    const QDate d = FormDates::parse(text);
     // Two-digit years are not dates: they cannot be read across centuries.
     if (d.isValid() && d.year() < 100)
         return {};

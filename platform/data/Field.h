@@ -24,7 +24,8 @@ public:
 //   integer   "" is null; a 32-bit decimal number, anything else is refused
 //   float     "" is null; shown without exponent ("5125551234")
 //   logical   "" is null; "True"/"False" (any case), anything else is refused
-//   date      "" is null; the user's short date with a four-digit year
+//   date      "" is null; month, day and four-digit year, "03/05/1950",
+//             in every region (an ISO date is read too)
 //   memo      stored as given
 // Writing a field needs its data set in edit or insert state; every write
 // (also of the same value) tells the bound controls, which then show the
@@ -69,7 +70,7 @@ public:
     // The typed value as written into the database: logical 0/1, dates ISO text.
     QVariant toStorage(const QVariant& typed) const;
 
-    // The text format of dates: the user's short date with a four-digit year.
+    // The text format of dates: the forms' "MM/dd/yyyy", whatever the region.
     static QString dateFormat();
     static QString formatDate(const QDate& date);
     static QDate parseDate(const QString& text);  // invalid when the text is no date

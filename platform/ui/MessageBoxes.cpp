@@ -2,9 +2,13 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageText.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace MessageBoxes {
 namespace {
@@ -42,17 +46,68 @@ Button fromStandard(int button)
     }
 }
 
+// A box never taller than the free area of its screen: where its text would
+// make it so (a scaled laptop's screen, the details shown), it shows fewer
+// of the text's lines, and the rest is under Show Details.
+class ScreenBoundBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void setMessage(const QString& text)
+    {
+        m_text = text;
+        m_lines = MessageText::kShownLines;
+        showLines();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        fitScreen();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        // Showing the details grows the box; it shrinks once the resize is done.
+        if (isVisible())
+            QTimer::singleShot(0, this, [this] { fitScreen(); });
+    }
+
+private:
+    static constexpr qsizetype kLeastLines = 3;
+
+    void showLines()
+    {
+        const MessageText::BoxText boxText = MessageText::split(m_text, m_lines);
+        setText(boxText.shown);
+        if (!boxText.details.isEmpty() || !detailedText().isEmpty())
+            setDetailedText(boxText.details);
+    }
+
+    void fitScreen()
+    {
+        const int room = sizeOnScreen(this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).height();
+        while (height() > room && m_lines > kLeastLines) {
+            const qsizetype fewer = m_lines * room / height();
+            m_lines = std::max(kLeastLines, std::min(fewer, m_lines - 1));
+            showLines();
+        }
+        keepOnScreen(this);
+    }
+
+    QString m_text;
+    qsizetype m_lines = MessageText::kShownLines;
+};
+
 class MessageBoxProvider final : public Dialogs::Provider {
 public:
     Button show(const Request& request) override
     {
-        QMessageBox box(request.parent ? request.parent : QApplication::activeWindow());
+        ScreenBoundBox box(request.parent ? request.parent : QApplication::activeWindow());
         box.setWindowTitle(title(request.kind));
         box.setTextFormat(Qt::PlainText);  // server and database texts may hold markup
-        const MessageText::BoxText boxText = MessageText::split(request.text);
-        box.setText(boxText.shown);
-        if (!boxText.details.isEmpty())
-            box.setDetailedText(boxText.details);
+        box.setMessage(request.text);
         box.setIcon(icon(request.kind));
         QMessageBox::StandardButtons buttons;
         for (Button b : request.buttons)

@@ -67,24 +67,26 @@ QString breakLongWords(const QString& text)
 
 }  // namespace
 
-BoxText split(const QString& text)
+BoxText split(const QString& text, qsizetype shownLines)
 {
+    shownLines = qBound(qsizetype(1), shownLines, kShownLines);
+    const qsizetype shownCharacters = kShownCharacters * shownLines / kShownLines;
     // The end of the last line shown, when there are more.
     qsizetype lineLimit = text.size();
     qsizetype from = 0;
-    for (qsizetype line = 1; line <= kShownLines; ++line) {
+    for (qsizetype line = 1; line <= shownLines; ++line) {
         const qsizetype newline = text.indexOf(QLatin1Char('\n'), from);
         if (newline < 0)
             break;
-        if (line == kShownLines && !QStringView(text).mid(newline).trimmed().isEmpty())
+        if (line == shownLines && !QStringView(text).mid(newline).trimmed().isEmpty())
             lineLimit = newline;
         from = newline + 1;
     }
-    if (lineLimit >= text.size() && text.size() <= kShownCharacters)
+    if (lineLimit >= text.size() && text.size() <= shownCharacters)
         return {breakLongWords(text), {}};
 
-    const QStringView start = QStringView(text).left(qMin(lineLimit, kShownCharacters));
-    const qsizetype cut = start.size() < kShownCharacters ? start.size() : cutAt(start, kShownCharacters);
+    const QStringView start = QStringView(text).left(qMin(lineLimit, shownCharacters));
+    const qsizetype cut = start.size() < shownCharacters ? start.size() : cutAt(start, shownCharacters);
     BoxText boxText;
     boxText.shown = breakLongWords(start.left(cut).trimmed().toString()) + QStringLiteral(" …\n\n(More is under Show Details.)");
     if (text.size() <= kDetailCharacters) {

@@ -18,7 +18,9 @@ struct BoxText {
     QString details;  // empty when the text is shown whole
 };
 
-BoxText split(const QString& text);
+// At most `shownLines` lines shown (kShownLines, or fewer where the screen
+// holds fewer), and as many characters as that many lines hold.
+BoxText split(const QString& text, qsizetype shownLines = kShownLines);
 
 // How a message names a character it cannot show: "U+0000".
 QString codePoint(char32_t c);

@@ -1,9 +1,15 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,17 +25,33 @@ QRect framed(const QWidget* window)
     return frame.contains(window->geometry()) ? frame : window->geometry();
 }
 
-// The frame the window manager puts around a window, as it does around the
-// opener; none to measure before anything is on screen.
-QMargins frameMargins(const QWidget* window)
+// The frame around a shown window.
+QMargins frameOf(const QWidget* shown)
 {
-    const QWidget* measured = window->isVisible() ? window : openerOf(window);
-    if (!measured)
-        return {};
-    const QRect frame = framed(measured);
-    const QRect inner = measured->geometry();
+    const QRect frame = framed(shown);
+    const QRect inner = shown->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
+}
+
+// The frame the window manager puts around a window: its own once it has
+// one, before that as the one around the opener (or another window on
+// screen); none for a window without a frame, and none to measure before
+// anything is on screen.
+QMargins frameMargins(const QWidget* window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (window->isVisible() && window->frameGeometry() != window->geometry())
+        return frameOf(window);
+    if (const QWidget* opener = openerOf(window))
+        return frameOf(opener);
+    // Without an opener, any framed window on screen shows the frame the window manager draws.
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown != window && shown->isVisible() && shown->frameGeometry() != shown->geometry())
+            return frameOf(shown);
+    }
+    return {};
 }
 
 // A start on one axis that keeps a stretch of `size` within [low, high); as it
@@ -45,6 +67,82 @@ QRect inside(QRect frame, const QRect& free)
     frame.moveLeft(within(frame.left(), frame.width(), free.left(), free.right() + 1));
     frame.moveTop(within(frame.top(), frame.height(), free.top(), free.bottom() + 1));
     return frame;
+}
+
+// Sizes a window whose content scrolls each time it shows, before it is placed.
+class ScreenFit final : public QObject {
+public:
+    ScreenFit(QWidget* window, QScrollArea* scroll, const QSize& designed, bool fixed)
+        : QObject(window)
+        , m_window(window)
+        , m_scroll(scroll)
+        , m_designed(designed)
+        , m_fixed(fixed)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous())
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QScreen* screen = openingScreen(m_window);
+        if (!screen)
+            return;
+        const QRect free = screen->availableGeometry();
+        const QSize room = sizeOnScreen(m_window, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QSize size = m_designed.boundedTo(room);
+        // A scroll bar takes room from the other side, which grows by it where it can.
+        const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        if (size.height() < m_designed.height())
+            size.setWidth(qMin(m_designed.width() + bar, room.width()));
+        if (size.width() < m_designed.width())
+            size.setHeight(qMin(m_designed.height() + bar, room.height()));
+        if (m_fixed)
+            m_window->setFixedSize(size);
+        else
+            m_window->resize(size);
+        if (size == m_designed)
+            return;
+        // Over its opener as far as it can be, whole inside the free area.
+        QRect placed(QPoint(), size.grownBy(frameMargins(m_window)));
+        const QWidget* opener = openerOf(m_window);
+        placed.moveCenter(opener ? framed(opener).center() : free.center());
+        m_window->move(inside(placed, free).topLeft());
+    }
+
+    QWidget* m_window;
+    QScrollArea* m_scroll;
+    QSize m_designed;
+    bool m_fixed;
+};
+
+// A widget through which the window's own background shows.
+QWidget* transparentArea(const QString& name)
+{
+    auto* area = new QWidget;
+    area->setObjectName(name);
+    return area;
+}
+
+// A frameless scroll area over a widget, the window's own background showing
+// through; what takes the focus inside it is scrolled into sight.
+QScrollArea* scrollingArea(const QString& name, QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Never a stop of its own: a click beside the controls leaves the focus where it is.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setStyleSheet(QStringLiteral("#%1, #%1 > #qt_scrollarea_viewport, #%2 { background: transparent; }").arg(name, content->objectName()));
+    scroll->setWidget(content);
+    return scroll;
 }
 
 }  // namespace
@@ -108,6 +206,75 @@ void fitToScreen(QWidget* window, const QSize& designed)
     QRect placed(QPoint(), designed.grownBy(frame));
     placed.moveCenter(framed(opener).center());
     window->move(inside(placed, free).topLeft());
+}
+
+void keepOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect frame(window->frameGeometry().topLeft(), window->size().grownBy(frameMargins(window)));
+    const QRect placed = inside(frame, screen->availableGeometry());
+    if (placed.topLeft() != frame.topLeft())
+        window->move(placed.topLeft());
+}
+
+void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInView)
+{
+    const QSize designed = window->size();
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    // The band at the bottom that holds what stays in view, from a little above its highest widget.
+    constexpr int kBandGap = 6;
+    int bandTop = designed.height();
+    for (const QWidget* kept : keptInView)
+        bandTop = std::min(bandTop, std::max(0, kept->geometry().top() - kBandGap));
+    QWidget* content = transparentArea(QStringLiteral("content"));
+    QWidget* band = transparentArea(QStringLiteral("keptInView"));
+    int contentHeight = bandTop;
+    // The window's own layout, and the widgets it places itself, move over as they are.
+    const bool laidOut = window->layout() != nullptr;
+    if (laidOut)
+        content->setLayout(window->layout());
+    for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        QRect geometry = child->geometry();
+        const bool hidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (keptInView.contains(child)) {
+            child->setParent(band);
+            geometry.translate(0, -bandTop);
+        } else {
+            child->setParent(content);
+            contentHeight = std::max(contentHeight, geometry.bottom() + 1);
+        }
+        child->setGeometry(geometry);
+        if (hidden)
+            child->hide();
+        else if (window->isVisible())
+            child->show();
+    }
+    content->setFixedSize(designed.width(), laidOut ? designed.height() : contentHeight);
+    band->setFixedSize(designed.width(), designed.height() - bandTop);
+
+    auto* frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    QScrollArea* scroll = scrollingArea(QStringLiteral("contentScroll"), content);
+    frame->addWidget(scroll, 1);
+    if (!keptInView.isEmpty()) {
+        // The band scrolls sideways with the content and never up or down.
+        QScrollArea* kept = scrollingArea(QStringLiteral("keptInViewScroll"), band);
+        kept->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        kept->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        kept->setFixedHeight(band->height());
+        QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, kept->horizontalScrollBar(), &QScrollBar::setValue);
+        frame->addWidget(kept);
+    } else {
+        delete band;
+    }
+    if (fixed)
+        window->setFixedSize(designed);
+    new ScreenFit(window, scroll, designed, fixed);
 }
 
 QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free)

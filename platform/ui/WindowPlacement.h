@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QPoint;
 class QRect;
 class QScreen;
@@ -24,6 +26,21 @@ QSize sizeOnScreen(const QWidget* window, const QSize& designed);
 // has room; on a smaller screen it opens maximised on that screen's free
 // area, and its content scrolls.
 void fitToScreen(QWidget* window, const QSize& designed);
+
+// Moves a window as little as it takes for its frame to lie whole in the
+// free area of its screen, where the area holds it.
+void keepOnScreen(QWidget* window);
+
+// Lets a window built at its designed size open on a screen too small for
+// it (a laptop's at a display scale of 2 is 960 x 540): its content moves
+// into a scroll area that fills it, and each time it shows it takes its
+// designed size where the free area of its screen holds that with its frame,
+// else as much as that area holds, whole inside it, and the content scrolls,
+// so every button can still be reached. The widgets kept in view (a row of
+// buttons at the bottom, placed by the window itself) stay below the content
+// in a band of their own, and only scroll sideways with it. Call it once the
+// content is built, at the designed size; a fixed size stays fixed.
+void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInView = {});
 
 // Where a window's frame goes so that it lies clear of an area that shows
 // over it: where it is when it already lies clear; else just below the area,

@@ -621,10 +621,21 @@ private Q_SLOTS:
 
     void frameArithmetic()
     {
-        QCOMPARE(FrameRules::centre(1001, 808).pageControlLeft, 96);
-        QCOMPARE(FrameRules::centre(1001, 808).toolbarLeft, 96);
-        QCOMPARE(FrameRules::centre(700, 808).pageControlLeft, 0);
-        QCOMPARE(FrameRules::centre(700, 808).toolbarLeft, -54);
+        const FrameRules::Placement wide = FrameRules::centre(1001, 808, 808);
+        QCOMPARE(wide.pageControlLeft, 96);
+        QCOMPARE(wide.pageControlWidth, 808);
+        QCOMPARE(wide.toolbarLeft, 96);
+        QVERIFY(!wide.toolbarInTwoRows);
+        const FrameRules::Placement exact = FrameRules::centre(808, 808, 808);
+        QCOMPARE(exact.pageControlLeft, 0);
+        QCOMPARE(exact.toolbarLeft, 0);
+        QVERIFY(!exact.toolbarInTwoRows);
+        // Narrower than the toolbar: nothing is cut off on either side.
+        const FrameRules::Placement narrow = FrameRules::centre(683, 808, 808);
+        QCOMPARE(narrow.pageControlLeft, 0);
+        QCOMPARE(narrow.pageControlWidth, 683);
+        QCOMPARE(narrow.toolbarLeft, 0);
+        QVERIFY(narrow.toolbarInTwoRows);
     }
 
     void resizingCentresThePages()
@@ -637,6 +648,20 @@ private Q_SLOTS:
         QCOMPARE(f.Pageform->x(), 96);
         QCOMPARE(f.MyToolbar->x(), 96);
         QCOMPARE(f.Pageform->geometry().bottom(), f.height() - 1);
+
+        // Narrower than the toolbar (a 1366 x 768 screen at a scale of 2): every
+        // button is in the window, the page control under the toolbar and no wider.
+        f.resize(683, 384);
+        QTRY_COMPARE(f.width(), 683);
+        const QRect window(QPoint(), f.size());
+        for (QWidget* item : f.MyToolbar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!item->isHidden())
+                QVERIFY2(window.contains(QRect(item->mapTo(&f, QPoint()), item->size())), qPrintable(item->objectName()));
+        }
+        QCOMPARE(f.Pageform->geometry(), QRect(0, f.MyToolbar->geometry().bottom() + 1, 683, f.height() - f.MyToolbar->height()));
+        f.resize(1001, 700);
+        QTRY_COMPARE(f.MyToolbar->height(), 30);
+        QCOMPARE(f.Pageform->geometry(), QRect(96, 30, 808, 670));
     }
 
     void addNewOpensTheWindowAndTheClosedRowIsPending()

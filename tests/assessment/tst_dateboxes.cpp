@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 
+#include "Region.h"
 #include "RuleScenario.h"
 #include "UserInput.h"
 #include "assessment/frmLOC30PhyscianSig.h"
@@ -140,6 +141,94 @@ private Q_SLOTS:
         }
     }
 
+    // A box reads what its label names, month first, whatever the computer's
+    // region: 4 March typed on a day-first computer is not stored as 3 April.
+    // Once left, the box shows the date as it read it.
+    void aDateTypedMonthFirstIsStoredAsMeant_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QVariantMap>("columns");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+
+        struct Box {
+            const char* name;
+            int page;
+            QVariantMap columns;
+        };
+        const QVariantMap therapy {{QStringLiteral("O0400A1"), 30}, {QStringLiteral("O0400A2"), 0}, {QStringLiteral("O0400A3"), 0}};
+        const QList<Box> boxes {{"JvDBDatePickerEdit1", 1, {}}, {"edtA2300", 2, {}},   {"edtO0400A5", 25, therapy},
+                                {"edtO0400B6", 25, {}},          {"dateZ0500B", 29, {}}};
+        for (const QString& region : Region::dayFirst()) {
+            for (const Box& b : boxes) {
+                QTest::addRow("%s %s", qPrintable(region), b.name) << region << b.page << QString::fromLatin1(b.name) << b.columns
+                                                                   << "04/03/1950" << "1950-04-03";
+            }
+            QTest::addRow("%s A2300 without leading zeros", qPrintable(region))
+                << region << 2 << "edtA2300" << QVariantMap() << "4/3/2026" << "2026-04-03";
+            QTest::addRow("%s A2300 day above twelve", qPrintable(region))
+                << region << 2 << "edtA2300" << QVariantMap() << "12/31/2025" << "2025-12-31";
+        }
+        for (const QString& region : Region::neighbours())
+            QTest::addRow("%s A0900", qPrintable(region)) << region << 1 << "JvDBDatePickerEdit1" << QVariantMap() << "04/03/1950" << "1950-04-03";
+    }
+    void aDateTypedMonthFirstIsStoredAsMeant()
+    {
+        QFETCH(QString, region);
+        QFETCH(int, page);
+        QFETCH(QString, box);
+        QFETCH(QVariantMap, columns);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const Region on(region);
+        RuleScenario s(columns, OpenMode::Pending, kToday);
+        if (page > 1)
+            s.showPage(page);
+        auto* edit = s.c<DBDateEdit>(box);
+        const QString item = edit->dataField();
+        const QString shown = QDate::fromString(stored, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
+        // Empty, the box names the order it reads.
+        QCOMPARE(edit->placeholderText().toUpper(), QStringLiteral("MM/DD/YYYY"));
+        QVERIFY(edit->toolTip().contains(QLatin1String("MM/DD/YYYY")));
+        s.typeInto(box, typed);
+        // 3 April 1950 would make her 76 on 14 March 2026; 4 March 1950 does not.
+        QList<Box> question;
+        if (item == QLatin1String("A0900"))
+            question << Box {Dialogs::Kind::Confirmation,
+                             QStringLiteral("The date you entered, %1, states the member is 75 years old. Is this the correct age?").arg(shown),
+                             Dialogs::Button::Yes};
+        const QString left = exactly(s, question, [&] { s.leave(box, RuleScenario::Leave::Tab); });
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->date(), QDate::fromString(stored, Qt::ISODate));
+        s.window().tblMNLOC30->post();
+        QCOMPARE(s.stored(item).toString(), stored);
+        VERIFY_DIALOGS(s.dialogs);
+    }
+
+    // Day first is no date in any region: the box says how to type it.
+    void aDateTypedDayFirstIsRefused_data()
+    {
+        QTest::addColumn<QString>("region");
+        for (const QString& region : Region::all())
+            QTest::newRow(qPrintable(region)) << region;
+    }
+    void aDateTypedDayFirstIsRefused()
+    {
+        QFETCH(QString, region);
+        const Region on(region);
+        RuleScenario s({}, OpenMode::Pending, kToday);
+        s.showPage(2);
+        s.typeInto(QStringLiteral("edtA2300"), QStringLiteral("31/12/2025"));
+        const QString refusal = QStringLiteral("\"31/12/2025\" is not a date. Please type the date as MM/DD/YYYY, for example 01/31/1950.");
+        const QString left = exactly(s, {{Dialogs::Kind::Error, refusal}}, [&] { s.leave(QStringLiteral("edtA2300"), RuleScenario::Leave::Tab); });
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        QCOMPARE(s.focused(), QStringLiteral("edtA2300"));
+        QVERIFY(s.stored(QStringLiteral("A2300")).isNull());
+    }
+
     // Text that comes in one piece, however it comes, meets the rule typed
     // keys meet: letters never enter a date box, the words name the box and
     // what it takes (beside the box for an input method's text, which is
@@ -156,8 +245,8 @@ private Q_SLOTS:
         s.showPage(2);
         s.focusOn(QStringLiteral("edtA2300"));
         auto* edit = s.c<DBDateEdit>(QStringLiteral("edtA2300"));
-        const QString refusal = QStringLiteral("A2300: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, "
-                                               "such as 1/31/1950. The box holds at most 10 characters; with the text it would hold 11.");
+        const QString refusal = QStringLiteral("A2300: \"B\" and \"x\" cannot go into this box, which takes a date typed as MM/DD/YYYY, "
+                                               "such as 01/31/1950. The box holds at most 10 characters; with the text it would hold 11.");
         if (!UserInput::toldBeside(into))
             s.dialogs.expect(Dialogs::Kind::Error, refusal);
         UserInput::putText(edit, QStringLiteral("12B/0x/2021"), into);

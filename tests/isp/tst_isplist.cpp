@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "IspFixture.h"
+#include "Region.h"
 #include "app/frmtendrel.h"
 #include "isp/ISPForms.h"
 #include "isp/frm278.h"
@@ -107,6 +108,45 @@ private Q_SLOTS:
         QVERIFY(grid->fontMetrics().horizontalAdvance(QStringLiteral("888888888")) < grid->columnWidth(3));
         for (int c : {0, 3, 4, 5})
             QVERIFY(grid->horizontalHeader()->sectionSizeHint(c) <= grid->columnWidth(c));
+    }
+
+    // A plan from 2 January 2027 reads so in the list, the form and the
+    // picker's assessment dates alike, month first, whatever the region.
+    void datesReadMonthFirstInTheListTheFormAndThePicker_data()
+    {
+        QTest::addColumn<QString>("region");
+        for (const QString& region : Region::all())
+            QTest::newRow(qPrintable(region)) << region;
+    }
+    void datesReadMonthFirstInTheListTheFormAndThePicker()
+    {
+        QFETCH(QString, region);
+        const Region on(region);
+        List l;
+        const qint64 id = l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}, {"ISP_FROM", QDate(2027, 1, 2)},
+                                     {"ISP_TO", QDate(2028, 1, 1)}});
+        l.db.insertAssessment({{"A0500C", "Baker"}, {"A2300", "2026-03-05"}, {"A0900", "1950-04-03"}, {"status", "Pending"}});
+        l.open();
+        QCOMPARE(l.shown(4), QStringList({"01/02/2027"}));
+        QCOMPARE(l.shown(5), QStringList({"01/01/2028"}));
+
+        {
+            Tfrm2781 form;
+            form.autoid = QString::number(id);
+            form.show();
+            QCOMPARE(form.dt6a->text(), QStringLiteral("01/02/2027"));
+            QCOMPARE(form.dt6b->text(), QStringLiteral("01/01/2028"));
+        }
+
+        whenModal<TImportMnloc>([](TImportMnloc* picker) {
+            const QAbstractItemModel* model = picker->DBGrid1->model();
+            QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("03/05/2026"));
+            QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("04/03/1950"));
+            QTest::mouseClick(picker->Button2, Qt::LeftButton);
+        });
+        l.dialogs.expect(Dialogs::Kind::Plain, QStringLiteral("No MNLoc selected"));
+        QTest::mouseClick(l.list->Button4, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
     }
 
     void filterShowsOneStatusAndStaysAcrossRefreshes()

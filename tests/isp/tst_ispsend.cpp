@@ -92,7 +92,7 @@ struct Sending : IspFormFixture {
     // How the send's question names a plan of the fixture: as the ISP list shows it.
     QString listedAs(const QString& firstName = QStringLiteral("Ann")) const
     {
-        return QStringLiteral(" (%1, %2; ISP From Date 3/1/2026, ISP To Date 2/28/2027)").arg(marker, firstName);
+        return QStringLiteral(" (%1, %2; ISP From Date 03/01/2026, ISP To Date 02/28/2027)").arg(marker, firstName);
     }
     IspSend::Outcome send(qint64 autoid) { return IspSend(*session, connection).run(autoid); }
     QString status(qint64 autoid) { return plan(autoid).text(QStringLiteral("STATUS")); }

@@ -277,7 +277,7 @@ struct Locked {
 // Forms list shows it.
 QString listedAs(const QString& lastName, const QString& firstName)
 {
-    return QStringLiteral(" (%1, %2; Assessment Date 3/5/2026)").arg(lastName, firstName);
+    return QStringLiteral(" (%1, %2; Assessment Date 03/05/2026)").arg(lastName, firstName);
 }
 
 // The same assessment; its send key is made at the first send.
@@ -395,7 +395,8 @@ private Q_SLOTS:
         QCOMPARE(calendar.value(0).toDouble(), client);
         QCOMPARE(calendar.value(1).toDate(), QDate(2026, 3, 14));
         QCOMPARE(calendar.value(2).toString(), QStringLiteral("MNLOC LOCKED"));
-        QCOMPARE(calendar.value(3).toString(), QStringLiteral("3:04:05 PM"));
+        // The time is the program's own record, in the nurse's format.
+        QCOMPARE(calendar.value(3).toString(), LocaleFormats().longTime(QTime(15, 4, 5)));
         QCOMPARE(calendar.value(4).toString(), QStringLiteral("Saturday"));
         QCOMPARE(calendar.value(5).toString(), QStringLiteral("       Locked"));
         QCOMPARE(calendar.value(6).toString(), QStringLiteral("nurse O'Brien"));
@@ -1116,8 +1117,8 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Assessment Date"));
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->currentFormId(), formId);
-        const QString z0500b = t.db.scalar(QStringLiteral("SELECT Z0500B FROM mnloc30 WHERE FORMID = ?"), {formId}).toString();
-        QCOMPARE(model->index(0, 2).data().toString(), LocaleFormats().shortDate(QDate::fromString(z0500b, Qt::ISODate)));
+        // 5 March 2026, month first as the form names it, in every region.
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("03/05/2026"));
 
         bool enabledWhileReporting = true;
         t.dialogs.expect(Dialogs::Kind::Plain, AssessmentSend::kSent, Dialogs::Button::Ok,

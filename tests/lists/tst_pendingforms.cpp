@@ -2,6 +2,7 @@
 
 #include "FakeClock.h"
 #include "FakeSystem.h"
+#include "Region.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "assessment/AssessmentOpening.h"
@@ -71,6 +72,32 @@ private Q_SLOTS:
         p.open();
         QCOMPARE(p.list->windowTitle(), QStringLiteral("Pending Forms"));
         QCOMPARE(p.shownNames(), QStringList({"Adams", "Evans"}));
+    }
+
+    // The assessment date reads as the form names it, month first, whatever
+    // the region, and shows whole in its column.
+    void assessmentDateReadsMonthFirst_data()
+    {
+        QTest::addColumn<QString>("region");
+        for (const QString& region : Region::all())
+            QTest::newRow(qPrintable(region)) << region;
+    }
+    void assessmentDateReadsMonthFirst()
+    {
+        QFETCH(QString, region);
+        const Region on(region);
+        Pending p;
+        for (const char* date : {"2026-03-05", "2026-12-31"})
+            p.db.insertAssessment({{QStringLiteral("A0500C"), QString::fromLatin1(date)}, {QStringLiteral("A2300"), QString::fromLatin1(date)},
+                                   {QStringLiteral("status"), QStringLiteral("Pending")}});
+        p.open();
+        const QTableView* grid = p.list->DBGrid1;
+        QStringList dates;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            dates.append(grid->model()->index(r, 2).data().toString());
+            QVERIFY(grid->fontMetrics().horizontalAdvance(dates.last()) < grid->columnWidth(2));
+        }
+        QCOMPARE(dates, QStringList({"03/05/2026", "12/31/2026"}));
     }
 
     void rowIndicatorShowsNoClippedNumbers()

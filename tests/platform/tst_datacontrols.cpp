@@ -318,7 +318,7 @@ private Q_SLOTS:
         DemoFixture f;
         const qint64 id = f.add({{QStringLiteral("BORN"), QDate(1950, 7, 4)}});
         DataDemoWindow& w = f.open(id);
-        QCOMPARE(w.dateBorn->text(), QStringLiteral("7/4/1950"));
+        QCOMPARE(w.dateBorn->text(), QStringLiteral("07/04/1950"));
         QCOMPARE(w.dateBorn->date(), QDate(1950, 7, 4));
         w.pages->setActivePage(1);
         w.dateBorn->setFocus();
@@ -411,11 +411,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");  // empty: none
-        const QString notDate = QStringLiteral("BORN: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, "
-                                               "such as 1/31/1950. The box holds at most 10 characters; with the text it would hold 11.");
+        const QString notDate = QStringLiteral("BORN: \"B\" and \"x\" cannot go into this box, which takes a date typed as MM/DD/YYYY, "
+                                               "such as 01/31/1950. The box holds at most 10 characters; with the text it would hold 11.");
         for (const UserInput::TextWay way : UserInput::kTextWays) {
             QTest::addRow("%s, letters into a date", UserInput::nameOf(way)) << int(way) << "dateBorn" << "12B/0x/1950" << "" << notDate;
-            QTest::addRow("%s, a date", UserInput::nameOf(way)) << int(way) << "dateBorn" << "3/4/1950" << "3/4/1950" << "";
+            QTest::addRow("%s, a date", UserInput::nameOf(way)) << int(way) << "dateBorn" << "03/04/1950" << "03/04/1950" << "";
         }
         const int keys = int(UserInput::TextWay::CtrlV);
         QTest::newRow("a letter into a number") << keys << "edtScore" << "1a" << ""
@@ -548,7 +548,7 @@ private Q_SLOTS:
         grid.show();
         QCOMPARE(grid.model()->rowCount(), 3);
         QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-        QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("1/2/1950"));
+        QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("01/02/1950"));
         QCOMPARE(grid.currentIndex().row(), 0);
 
         list.last();

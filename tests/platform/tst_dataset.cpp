@@ -96,8 +96,14 @@ private Q_SLOTS:
         QTest::newRow("false in any case") << "DONE" << "false" << false << "False" << "0";
         QTest::newRow("empty logical") << "DONE" << "" << false << "" << "NULL";
         QTest::newRow("logical that is no logical") << "DONE" << "x" << true << "" << "";
-        QTest::newRow("date") << "SEEN" << "1/2/2005" << false << "1/2/2005" << "'2005-01-02'";
-        QTest::newRow("date with leading zeros") << "SEEN" << "01/02/2005" << false << "1/2/2005" << "'2005-01-02'";
+        // Month first in every region, as the forms name it.
+        QTest::newRow("date") << "SEEN" << "01/02/2005" << false << "01/02/2005" << "'2005-01-02'";
+        QTest::newRow("date without leading zeros") << "SEEN" << "1/2/2005" << false << "01/02/2005" << "'2005-01-02'";
+        QTest::newRow("date, day above twelve") << "SEEN" << "12/31/2005" << false << "12/31/2005" << "'2005-12-31'";
+        QTest::newRow("ISO date") << "SEEN" << "2005-01-02" << false << "01/02/2005" << "'2005-01-02'";
+        QTest::newRow("date day first") << "SEEN" << "31/12/2005" << true << "" << "";
+        QTest::newRow("date with dots") << "SEEN" << "01.02.2005" << true << "" << "";
+        QTest::newRow("date with a month name") << "SEEN" << "2 Jan 2005" << true << "" << "";
         QTest::newRow("empty date") << "SEEN" << "" << false << "" << "NULL";
         QTest::newRow("two-digit year") << "SEEN" << "1/2/05" << true << "" << "";
         QTest::newRow("no date") << "SEEN" << "13/45/2005" << true << "" << "";
@@ -336,7 +342,7 @@ private Q_SLOTS:
         QueryDataSet query(db.connection(), QStringLiteral("SELECT A0900, A1000A, CLNTNUMBER, count(*) AS n FROM mnloc30"));
         query.setTypeTables({QStringLiteral("mnloc30")});
         query.open();
-        QCOMPARE(query.field(QStringLiteral("A0900"))->asText(), QStringLiteral("7/4/1950"));
+        QCOMPARE(query.field(QStringLiteral("A0900"))->asText(), QStringLiteral("07/04/1950"));
         QCOMPARE(query.field(QStringLiteral("A1000A"))->asText(), QStringLiteral("True"));
         QCOMPARE(query.field(QStringLiteral("CLNTNUMBER"))->asText(), QStringLiteral("5125551234"));
         QCOMPARE(query.field(QStringLiteral("n"))->asInt(), 1);

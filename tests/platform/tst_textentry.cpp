@@ -202,7 +202,7 @@ private Q_SLOTS:
         const QString date = QStringLiteral("%1: \"B\" and \"x\" cannot go into this box, which takes a date typed as %2. "
                                             "The box holds at most 10 characters; with the text it would hold 11.");
         QTest::newRow("date, all of it") << "date" << "3/10/2026" << 0 << 9 << "12B/0x/2021"
-                                         << date.arg(QStringLiteral("BORN"), QStringLiteral("M/D/YYYY, such as 1/31/1950"));
+                                         << date.arg(QStringLiteral("BORN"), QStringLiteral("MM/DD/YYYY, such as 01/31/1950"));
         QTest::newRow("plan date, all of it") << "plan date" << "03/10/2026" << 0 << 10 << "12B/0x/2021"
                                               << date.arg(QStringLiteral("Effective Date"), QStringLiteral("MM/DD/YYYY"));
         QTest::newRow("name, all of it") << "x12 text" << "Rodriguez" << 0 << 9 << "O*Neil"
@@ -356,8 +356,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dropped");
         QTest::addColumn<QString>("message");  // empty: taken
         QTest::newRow("date, letters") << "date" << "" << "12B/0x/2021"
-                                       << "BORN: \"B\" and \"x\" cannot go into this box, which takes a date typed as M/D/YYYY, such as "
-                                          "1/31/1950. The box holds at most 10 characters; with the text it would hold 11.";
+                                       << "BORN: \"B\" and \"x\" cannot go into this box, which takes a date typed as MM/DD/YYYY, such as "
+                                          "01/31/1950. The box holds at most 10 characters; with the text it would hold 11.";
         QTest::newRow("date, a date") << "date" << "" << "1/31/2021" << "";
         QTest::newRow("number, digits past a sign") << "number" << "-5" << "12" << "";
         QTest::newRow("digits, past nine") << "digits" << "5" << "123456789"
@@ -451,7 +451,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("told");
         const QString joiner = QStringLiteral("\u200C");
         QTest::newRow("a full date") << "date" << "12/31/2021" << joiner
-                                     << "BORN: U+200C cannot go into this box, which takes a date typed as M/D/YYYY, such as 1/31/1950. "
+                                     << "BORN: U+200C cannot go into this box, which takes a date typed as MM/DD/YYYY, such as 01/31/1950. "
                                         "The box holds at most 10 characters; with the text it would hold 11.";
         QTest::newRow("plan digits") << "digits" << "5123" << joiner
                                      << "Medicaid #: U+200C cannot go into this box, which takes digits only.";
