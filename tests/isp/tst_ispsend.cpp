@@ -242,13 +242,7 @@ private Q_SLOTS:
         };
         const QVariantList before = stored();
         disk.setRoom(0);
-        try {
-            s.send(id);
-            QFAIL("the send met no full disk");
-        } catch (const DbError& e) {
-            QVERIFY(e.isDiskFull());
-            QVERIFY2(QString::fromUtf8(e.what()).startsWith(IspSend::kLocalEndDiskFull + QStringLiteral("\n\nDetails: ")), e.what());
-        }
+        QCOMPARE(notAFullDiskFailure([&] { s.send(id); }, IspSend::kLocalEndDiskFull + QStringLiteral("\n\nDetails: ")), QString());
         QCOMPARE(s.serverRows(), 1);
         QCOMPARE(s.status(id), QStringLiteral("Locked"));
         QCOMPARE(stored(), before);
@@ -270,14 +264,8 @@ private Q_SLOTS:
         Sending s;
         const qint64 id = s.addFullPlan();
         disk.setRoom(0);
-        try {
-            s.send(id);
-            QFAIL("the send met no full disk");
-        } catch (const DbError& e) {
-            QVERIFY(e.isDiskFull());
-            QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("The service plan was not sent: the send could not be recorded in ")),
-                     e.what());
-        }
+        QCOMPARE(notAFullDiskFailure([&] { s.send(id); }, QStringLiteral("The service plan was not sent: the send could not be recorded in ")),
+                 QString());
         QCOMPARE(s.serverRows(), 0);
         QCOMPARE(s.status(id), QStringLiteral("Locked"));
         disk.unlimited();

@@ -807,13 +807,7 @@ private Q_SLOTS:
         const int auditBefore = t.db.scalar(kAuditRows).toInt();
         // From the splash's end nothing is written here until the agency has stored the assessment.
         t.splash.stopped = [&] { disk.setRoom(room); };
-        try {
-            t.send(formId);
-            QFAIL("the send met no full disk");
-        } catch (const DbError& e) {
-            QVERIFY(e.isDiskFull());
-            QVERIFY2(QString::fromUtf8(e.what()).startsWith(AssessmentSend::kLocalEndDiskFull + QStringLiteral("\n\nDetails: ")), e.what());
-        }
+        QCOMPARE(notAFullDiskFailure([&] { t.send(formId); }, AssessmentSend::kLocalEndDiskFull + QStringLiteral("\n\nDetails: ")), QString());
         t.splash.stopped = nullptr;
         QCOMPARE(t.serverRows(), 1);
         QVERIFY(sameRecord(t.localRow(formId), before));

@@ -424,18 +424,10 @@ private Q_SLOTS:
         SqliteDiskSpace disk;
         QVERIFY(disk.installed());
         Demo d;
-        const auto fullDiskOf = [](const std::function<void()>& write) {
-            try {
-                write();
-            } catch (const DbError& e) {
-                return e.isDiskFull() ? QString() : QStringLiteral("not a full disk: ") + QString::fromUtf8(e.what());
-            }
-            return QStringLiteral("no failure");
-        };
         const QString big(20000, QLatin1Char('b'));
 
         disk.setRoom(0);
-        QCOMPARE(fullDiskOf([&] { Query::run(d.db.connection(), QStringLiteral("INSERT INTO demo (NOTE) VALUES (?)"), {big}); }),
+        QCOMPARE(notAFullDiskFailure([&] { Query::run(d.db.connection(), QStringLiteral("INSERT INTO demo (NOTE) VALUES (?)"), {big}); }),
                  QString());
 
         // The rows wait in memory until the commit writes them.
@@ -444,7 +436,7 @@ private Q_SLOTS:
             Transaction transaction(d.db.connection());
             Query::run(d.db.connection(), QStringLiteral("INSERT INTO demo (NOTE) VALUES (?)"), {big});
             disk.setRoom(0);
-            QCOMPARE(fullDiskOf([&] { transaction.commit(); }), QString());
+            QCOMPARE(notAFullDiskFailure([&] { transaction.commit(); }), QString());
         }
         disk.unlimited();
         QCOMPARE(d.db.scalar(QStringLiteral("SELECT count(*) FROM demo")).toInt(), 0);
@@ -459,7 +451,7 @@ private Q_SLOTS:
         disk.setRoom(0);
         {
             Connection opened(alone);
-            QCOMPARE(fullDiskOf([&] { Query::scalar(opened, QStringLiteral("SELECT count(*) FROM t")); }), QString());
+            QCOMPARE(notAFullDiskFailure([&] { Query::scalar(opened, QStringLiteral("SELECT count(*) FROM t")); }), QString());
         }
 
         disk.unlimited();

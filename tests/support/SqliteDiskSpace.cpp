@@ -1,5 +1,6 @@
 #include "SqliteDiskSpace.h"
 
+#include "platform/data/DbError.h"
 #include "platform/data/SqliteHandle.h"
 
 #include <QTest>
@@ -134,4 +135,19 @@ void SqliteDiskSpace::unlimited()
 {
     const std::lock_guard guard(s_lock);
     s_limited = false;
+}
+
+QString notAFullDiskFailure(const std::function<void()>& write, const QString& start)
+{
+    try {
+        write();
+    } catch (const DbError& e) {
+        const QString told = QString::fromUtf8(e.what());
+        if (!e.isDiskFull())
+            return QStringLiteral("not a full disk: ") + told;
+        if (!told.startsWith(start))
+            return QStringLiteral("other words: ") + told;
+        return {};
+    }
+    return QStringLiteral("no failure");
 }

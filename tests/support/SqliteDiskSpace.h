@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 // A disk of limited room under SQLite, in this process: the system calls
 // through which SQLite's own file layer writes are replaced, so that a write
@@ -29,3 +32,7 @@ public:
 private:
     bool m_installed = false;
 };
+
+// What keeps `write` from failing as a full disk does, with words that start
+// with `start`: empty when it fails so; "no failure" when it succeeds.
+QString notAFullDiskFailure(const std::function<void()>& write, const QString& start = {});
