@@ -37,8 +37,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -89,19 +87,8 @@ struct Window {
     {
         return db.scalar(QStringLiteral("SELECT %1 FROM mnloc30 WHERE FORMID = ?").arg(column), {formId});
     }
-    // Every column of the row, as SQLite quotes it.
-    QString wholeRow(qint64 formId)
-    {
-        QSqlQuery query(db.connection().database());
-        query.prepare(QStringLiteral("SELECT * FROM mnloc30 WHERE FORMID = ?"));
-        query.addBindValue(formId);
-        if (!query.exec() || !query.next())
-            return {};
-        QStringList parts;
-        for (int i = 0; i < query.record().count(); ++i)
-            parts.append(query.record().fieldName(i) + QLatin1Char('=') + (query.isNull(i) ? QStringLiteral("null") : query.value(i).toString()));
-        return parts.join(QLatin1Char('|'));
-    }
+    // Every column of the row.
+    QString wholeRow(qint64 formId) { return db.wholeRow(QStringLiteral("mnloc30"), QStringLiteral("FORMID"), formId); }
     int rows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(); }
     int auditRows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaction_log")).toInt(); }
     template <typename T>

@@ -19,8 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolButton>
 
 namespace {
@@ -29,19 +27,8 @@ using Form = IspFormFixture;
 
 Money dollars(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
-// Every column of the stored plan, as SQLite quotes it.
-QString wholePlan(Form& f, qint64 id)
-{
-    QSqlQuery query(f.db.connection().database());
-    query.prepare(QStringLiteral("SELECT * FROM frmH1700 WHERE AUTOID = ?"));
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return {};
-    QStringList parts;
-    for (int i = 0; i < query.record().count(); ++i)
-        parts.append(query.record().fieldName(i) + QLatin1Char('=') + (query.isNull(i) ? QStringLiteral("null") : query.value(i).toString()));
-    return parts.join(QLatin1Char('|'));
-}
+// Every column of the stored plan.
+QString wholePlan(Form& f, qint64 id) { return f.db.wholeRow(QStringLiteral("frmH1700"), QStringLiteral("AUTOID"), id); }
 
 }  // namespace
 

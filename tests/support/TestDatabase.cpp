@@ -5,6 +5,8 @@
 #include "platform/data/Query.h"
 
 #include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 TestDatabase::TestDatabase(const QSet<QString>& leaveOutOfMnloc30)
 {
@@ -44,3 +46,16 @@ qint64 TestDatabase::insertAssessment(const QVariantMap& values)
 QVariant TestDatabase::scalar(const QString& sql, const QVariantList& values) { return Query::scalar(*m_connection, sql, values); }
 
 int TestDatabase::run(const QString& sql, const QVariantList& values) { return Query::run(*m_connection, sql, values); }
+
+QString TestDatabase::wholeRow(const QString& table, const QString& key, qint64 id)
+{
+    QSqlQuery query(m_connection->database());
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return {};
+    QStringList parts;
+    for (int i = 0; i < query.record().count(); ++i)
+        parts.append(query.record().fieldName(i) + QLatin1Char('=') + (query.isNull(i) ? QStringLiteral("null") : query.value(i).toString()));
+    return parts.join(QLatin1Char('|'));
+}

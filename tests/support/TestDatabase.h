@@ -27,6 +27,9 @@ public:
     qint64 insertAssessment(const QVariantMap& values);
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     int run(const QString& sql, const QVariantList& values = {});
+    // Every column of the row of `table` whose `key` is `id`, as
+    // "NAME=value|..." (null as "null"): what shows whether a row changed.
+    QString wholeRow(const QString& table, const QString& key, qint64 id);
 
 private:
     QTemporaryDir m_dir;
