@@ -251,28 +251,34 @@ struct Start {
     }
 };
 
+// A session of the program in a child process, on the test's database file.
+struct ChildSession {
+    QTemporaryDir config;
+    Settings settings {config.path()};
+    FakeSystem system;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    Session session {settings, system, clock};
+
+    explicit ChildSession(const QString& databasePath) { settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), databasePath); }
+};
+
 // The program in a process of its own, as a nurse uses it: Add New MNLOC,
 // the assessment window, "Jr" typed as the suffix, the next page. It prints
 // "ready" once the row holds the suffix, and waits in the window to be killed.
 int newAssessmentChild(const QString& databasePath)
 {
-    QTemporaryDir config;
-    Settings settings(config.path());
-    settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), databasePath);
-    FakeSystem system;
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    Session session(settings, system, clock);
-    installAssessmentOpener(session);
+    ChildSession child(databasePath);
+    installAssessmentOpener(child.session);
     const auto stop = [](const char* why) {
         std::printf("failed: %s\n", why);
         std::fflush(stdout);
         std::_Exit(1);
     };
-    auto* main = new TTendrel(session);
+    auto* main = new TTendrel(child.session);
     Tendrel = main;
     main->show();
-    if (!QTest::qWaitFor([main] { return main->startupDone(); }, 60000) || !dialogs.verify())
+    if (!QTest::qWaitFor([main] { return main->startupDone(); }, 60000) || !child.dialogs.verify())
         stop("the program did not start");
 
     bool added = false;
@@ -333,21 +339,15 @@ int firstStartChild(const QString& databasePath)
         std::string line;
         return std::getline(std::cin, line) && line == what;
     };
-    QTemporaryDir config;
-    Settings settings(config.path());
-    settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), databasePath);
-    FakeSystem system;
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    Session session(settings, system, clock);
-    dialogs.expectContaining(Dialogs::Kind::Confirmation, QStringLiteral("Set it aside and begin with an empty database?"),
-                             Dialogs::Button::Yes, [&] {
-                                 say("asked");
-                                 if (!told("yes"))
-                                     std::_Exit(1);
-                             });
-    const Connection* local = openLocalDatabaseAtStart(session, nullptr);
-    if (!local || !dialogs.verify()) {
+    ChildSession child(databasePath);
+    child.dialogs.expectContaining(Dialogs::Kind::Confirmation, QStringLiteral("Set it aside and begin with an empty database?"),
+                                   Dialogs::Button::Yes, [&] {
+                                       say("asked");
+                                       if (!told("yes"))
+                                           std::_Exit(1);
+                                   });
+    const Connection* local = openLocalDatabaseAtStart(child.session, nullptr);
+    if (!local || !child.dialogs.verify()) {
         say("failed");
         return 1;
     }
