@@ -84,6 +84,16 @@ struct Window {
     ~Window() { form.reset(); }
 
     void print(bool preview) { form->handlers().call(preview ? QStringLiteral("BtnPrintPreviewClick") : QStringLiteral("BtnPrintClick")); }
+    // Prints into the file `pdf`, the print dialog confirming all pages;
+    // how many print dialogs were shown.
+    int printToPdf(const QString& pdf)
+    {
+        QtPrinterBackend backend(pdf);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        print(false);
+        return ui.dialogCount;
+    }
 
     // After any job the window is as before, on page 1.
     void verifyRestored()
@@ -256,13 +266,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("assessment.pdf"));
         Window w;
         w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
-        {
-            QtPrinterBackend backend(pdf);
-            FakePrintUi ui;  // the print dialog confirms all pages
-            PrintEnvironmentScope env(&backend, &ui);
-            w.print(false);
-            QCOMPARE(ui.dialogCount, 1);
-        }
+        QCOMPARE(w.printToPdf(pdf), 1);
         VERIFY_DIALOGS(w.dialogs);
         w.verifyRestored();
         QCOMPARE(PdfReader::pageCount(pdf), 33);
@@ -305,12 +309,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("complete.pdf"));
         Window w(row);
         w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
-        {
-            QtPrinterBackend backend(pdf);
-            FakePrintUi ui;
-            PrintEnvironmentScope env(&backend, &ui);
-            w.print(false);
-        }
+        w.printToPdf(pdf);
         VERIFY_DIALOGS(w.dialogs);
         QCOMPARE(PdfReader::pageCount(pdf), 33);
 
@@ -448,12 +447,7 @@ private Q_SLOTS:
         databaseDisk.setRoom(0);
         w.dialogs.expectErrorContaining(DbError::diskFullMessage());
         w.dialogs.expect(Dialogs::Kind::Plain, PdfFiles::savedMessage(pdf));
-        {
-            QtPrinterBackend backend(pdf);
-            FakePrintUi ui;
-            PrintEnvironmentScope env(&backend, &ui);
-            w.print(false);
-        }
+        w.printToPdf(pdf);
         VERIFY_DIALOGS(w.dialogs);
         w.verifyRestored();
         QVERIFY2(PdfReader::pageText(pdf, 1).contains(QLatin1String("Jr")), qPrintable(PdfReader::pageText(pdf, 1)));
