@@ -51,6 +51,16 @@ QScreen* screenNamed(const QString& name)
     return nullptr;
 }
 
+// Shows the window the nurse opens the others from, of that size in the
+// middle of the screen, and makes it the active one.
+bool showOpener(QWidget& opener, QScreen* on, QSize size)
+{
+    opener.setGeometry(QRect(on->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2), size));
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    return QTest::qWaitForWindowActive(&opener);
+}
+
 // Tab from the focused control until the target has the focus.
 bool tabTo(QWidget* target)
 {
@@ -124,12 +134,8 @@ private Q_SLOTS:
         IspFixture f;
         QScreen* on = screenNamed(screen);
         const QRect free = on->availableGeometry();
-        // The window the nurse opens it from, in the middle of that screen.
         QWidget opener;
-        opener.setGeometry(QRect(free.center() - QPoint(300, 200), QSize(600, 400)));
-        opener.show();
-        QApplication::setActiveWindow(&opener);
-        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        QVERIFY(showOpener(opener, on, QSize(600, 400)));
 
         QPointer<QWidget> w;
         QWidget* first = nullptr;
@@ -200,10 +206,7 @@ private Q_SLOTS:
 
         QScreen* on = screenNamed(QStringLiteral("scaled"));
         QWidget opener;
-        opener.setGeometry(QRect(on->availableGeometry().center() - QPoint(200, 150), QSize(400, 300)));
-        opener.show();
-        QApplication::setActiveWindow(&opener);
-        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        QVERIFY(showOpener(opener, on, QSize(400, 300)));
 
         // Shown as its opener shows it; the validation dialog is modal and is looked at while it runs.
         std::unique_ptr<TFormLOC30> assessment;
@@ -296,10 +299,7 @@ private Q_SLOTS:
         QFETCH(bool, details);
         QScreen* on = screenNamed(QStringLiteral("scaled"));
         QWidget opener;
-        opener.setGeometry(QRect(on->availableGeometry().center() - QPoint(200, 150), QSize(400, 300)));
-        opener.show();
-        QApplication::setActiveWindow(&opener);
-        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        QVERIFY(showOpener(opener, on, QSize(400, 300)));
         QString problems = QStringLiteral("no box showed");
         QString shown;
         QTimer::singleShot(0, &opener, [&] {
