@@ -110,6 +110,18 @@ char* toString(const Shown& s)
     return QTest::toString(QStringLiteral("\"%1\", \"%2\" selected, cursor at %3").arg(s.text, s.selected).arg(s.cursor));
 }
 
+// Selects `length` characters from `from`; a negative length leaves the
+// cursor at the selection's start, none only places the cursor there.
+void selectText(QLineEdit* box, int from, int length)
+{
+    if (length < 0)
+        box->setSelection(from - length, length);
+    else if (length > 0)
+        box->setSelection(from, length);
+    else
+        box->setCursorPosition(from);
+}
+
 // An input method composes over what is selected, then commits.
 void compose(QLineEdit* box, const QString& commit)
 {
@@ -227,10 +239,7 @@ private Q_SLOTS:
         Boxes b;
         QLineEdit* box = b.typedInto(kind, before);
         QCOMPARE(box->text(), before);
-        if (selectLength < 0)
-            box->setSelection(selectFrom - selectLength, selectLength);
-        else
-            box->setSelection(selectFrom, selectLength);
+        selectText(box, selectFrom, selectLength);
         const Shown shown = shownBy(box);
         compose(box, commit);
         QCOMPARE(shownBy(box), shown);
@@ -419,12 +428,7 @@ private Q_SLOTS:
         Boxes b;
         QLineEdit* box = b.typedInto(kind, before);
         QCOMPARE(box->text(), before);
-        if (selectLength < 0)
-            box->setSelection(selectFrom - selectLength, selectLength);
-        else if (selectLength > 0)
-            box->setSelection(selectFrom, selectLength);
-        else
-            box->setCursorPosition(selectFrom);
+        selectText(box, selectFrom, selectLength);
         const Shown shown = shownBy(box);
         QStringList movedOver;
         const bool answered = UserInput::dragAcross(box, dragged, Qt::MoveAction, [&] {
