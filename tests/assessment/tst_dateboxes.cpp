@@ -31,6 +31,15 @@ QString ageQuestion(const QDate& birth, int age)
         .arg(age);
 }
 
+// A date box of the assessment, its page, and the columns that let it take a date.
+struct DateBox {
+    const char* name;
+    int page;
+    QVariantMap columns;
+};
+// A therapy's minutes, which open its dates to typing.
+const QVariantMap kTherapy {{QStringLiteral("O0400A1"), 30}, {QStringLiteral("O0400A2"), 0}, {QStringLiteral("O0400A3"), 0}};
+
 struct Box {
     Dialogs::Kind kind;
     QString text;
@@ -68,17 +77,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
 
-        struct Box {
-            const char* name;
-            int page;
-            QVariantMap columns;
-        };
-        const QVariantMap therapy {{QStringLiteral("O0400A1"), 30}, {QStringLiteral("O0400A2"), 0}, {QStringLiteral("O0400A3"), 0}};
-        const QList<Box> boxes {{"JvDBDatePickerEdit1", 1, {}},
-                                {"edtA2300", 2, {}},
-                                {"edtO0400A5", 25, therapy},
-                                {"dateZ0500B", 29, {}}};
-        for (const Box& b : boxes) {
+        const QList<DateBox> boxes {{"JvDBDatePickerEdit1", 1, {}},
+                                    {"edtA2300", 2, {}},
+                                    {"edtO0400A5", 25, kTherapy},
+                                    {"dateZ0500B", 29, {}}};
+        for (const DateBox& b : boxes) {
             // Letters are not taken: what stays is no date either.
             QTest::addRow("%s letters", b.name) << b.page << QString::fromLatin1(b.name) << b.columns << "12B" << "12";
             QTest::addRow("%s 30 February", b.name) << b.page << QString::fromLatin1(b.name) << b.columns << "02/30/1941"
@@ -153,16 +156,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
 
-        struct Box {
-            const char* name;
-            int page;
-            QVariantMap columns;
-        };
-        const QVariantMap therapy {{QStringLiteral("O0400A1"), 30}, {QStringLiteral("O0400A2"), 0}, {QStringLiteral("O0400A3"), 0}};
-        const QList<Box> boxes {{"JvDBDatePickerEdit1", 1, {}}, {"edtA2300", 2, {}},   {"edtO0400A5", 25, therapy},
-                                {"edtO0400B6", 25, {}},          {"dateZ0500B", 29, {}}};
+        const QList<DateBox> boxes {{"JvDBDatePickerEdit1", 1, {}}, {"edtA2300", 2, {}},   {"edtO0400A5", 25, kTherapy},
+                                    {"edtO0400B6", 25, {}},          {"dateZ0500B", 29, {}}};
         for (const QString& region : Region::dayFirst()) {
-            for (const Box& b : boxes) {
+            for (const DateBox& b : boxes) {
                 QTest::addRow("%s %s", qPrintable(region), b.name) << region << b.page << QString::fromLatin1(b.name) << b.columns
                                                                    << "04/03/1950" << "1950-04-03";
             }
