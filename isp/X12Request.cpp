@@ -3,6 +3,7 @@
 #include "isp/IspEntries.h"
 #include "isp/IspText.h"
 #include "isp/X12Settings.h"
+#include "platform/data/CodePoints.h"
 #include "platform/ui/MessageText.h"
 
 #include <QStringList>
@@ -136,7 +137,7 @@ void checkElement(const QString& reference, const QString& value, const Element&
     if (const QString refused = X12Text::refused(value); !refused.isEmpty())
         refuse(QStringLiteral("%1 holds %2, which the request cannot carry: it is written in Windows-1252 and separates "
                               "its values with * : | ~ ^.")
-                   .arg(name, X12Text::named(refused)));
+                   .arg(name, CodePoints::named(refused)));
     const std::optional<X12ElementLength> length = x12ElementLength(reference);
     if (!length)
         refuse(QStringLiteral("the writer has no length for the element %1.").arg(reference));

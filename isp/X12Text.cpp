@@ -3,7 +3,6 @@
 #include "isp/IspEntries.h"
 #include "isp/X12Request.h"
 #include "platform/data/CodePoints.h"
-#include "platform/ui/MessageText.h"
 
 #include <QStringList>
 
@@ -57,31 +56,6 @@ QList<char32_t> distinct(const QString& text)
             out << c;
     }
     return out;
-}
-
-// Shows on its own between quotes: printable, and neither a mark that sits
-// on the character before it, nor a space other than the blank, nor a line
-// or paragraph separator.
-bool showsAlone(char32_t c)
-{
-    if (!QChar::isPrint(c))
-        return false;
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph: return false;
-    case QChar::Separator_Space: return c == U' ';
-    default: return true;
-    }
-}
-
-QString listed(const QStringList& items)
-{
-    if (items.size() < 2)
-        return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
 bool isOne(const QString& characters) { return distinct(characters).size() == 1; }
@@ -184,14 +158,6 @@ QString X12Text::composed(const QString& text)
     return text.normalized(QString::NormalizationForm_C);
 }
 
-QString X12Text::named(const QString& characters)
-{
-    QStringList names;
-    for (const char32_t c : distinct(characters))
-        names << (showsAlone(c) ? QLatin1Char('"') + asText(c) + QLatin1Char('"') : MessageText::codePoint(c));
-    return listed(names);
-}
-
 QString X12Text::writtenTooLong(const QString& value, const QString& verb) const
 {
     const std::optional<X12ElementLength> element = x12ElementLength(m_element);
@@ -211,10 +177,10 @@ QString X12Text::entryRefusal(const QString& text, const QString& after) const
     const QString noCapital = withoutCapital(text);
     QStringList words;
     if (!notCarried.isEmpty())
-        words << QStringLiteral("%1: %2 cannot go into this box, which takes %3.").arg(m_box, named(notCarried), kTakes);
+        words << QStringLiteral("%1: %2 cannot go into this box, which takes %3.").arg(m_box, CodePoints::named(notCarried), kTakes);
     if (!noCapital.isEmpty()) {
-        const QString who = notCarried.isEmpty() ? QStringLiteral("%1: %2 cannot go into this box").arg(m_box, named(noCapital))
-                                                 : QStringLiteral("%1 cannot either").arg(named(noCapital));
+        const QString who = notCarried.isEmpty() ? QStringLiteral("%1: %2 cannot go into this box").arg(m_box, CodePoints::named(noCapital))
+                                                 : QStringLiteral("%1 cannot either").arg(CodePoints::named(noCapital));
         words << QStringLiteral("%1: the name is written in capital letters, and %2 no capital among the letters the box takes.")
                      .arg(who, isOne(noCapital) ? QStringLiteral("it has") : QStringLiteral("they have"));
     }
@@ -230,11 +196,11 @@ QString X12Text::valueRefusal(const QString& value) const
     QStringList words;
     if (!notCarried.isEmpty()) {
         words << QStringLiteral("%1: %2 %3 not among what the box takes: %4.")
-                     .arg(m_box, named(notCarried), isOne(notCarried) ? QStringLiteral("is") : QStringLiteral("are"), kTakes);
+                     .arg(m_box, CodePoints::named(notCarried), isOne(notCarried) ? QStringLiteral("is") : QStringLiteral("are"), kTakes);
     }
     if (!noCapital.isEmpty()) {
         words << QStringLiteral("%1the name is written in capital letters, and %2 %3 no capital among the letters the box takes.")
-                     .arg(words.isEmpty() ? m_box + QStringLiteral(": ") : QStringLiteral("And "), named(noCapital),
+                     .arg(words.isEmpty() ? m_box + QStringLiteral(": ") : QStringLiteral("And "), CodePoints::named(noCapital),
                           isOne(noCapital) ? QStringLiteral("has") : QStringLiteral("have"));
     }
     if (!words.isEmpty())
@@ -249,7 +215,7 @@ QString X12Text::listCodeRefusal(const QString& box, const QString& code, int mo
 {
     const QString chooseIt = QStringLiteral(" Choose the %1 from the list.").arg(noun.section(QLatin1Char(' '), -1));
     if (const QString odd = refused(code); !odd.isEmpty())
-        return QStringLiteral("%1: %2 cannot be part of a %3.").arg(box, named(odd), noun) + chooseIt;
+        return QStringLiteral("%1: %2 cannot be part of a %3.").arg(box, CodePoints::named(odd), noun) + chooseIt;
     if (CodePoints::length(code) > most)
         return QStringLiteral("%1: \"%2\" is not a %3.").arg(box, code, noun) + chooseIt;
     return {};

@@ -55,9 +55,6 @@ public:
     // Text as it is entered: a letter and its accent typed or pasted as two
     // characters ("e" and U+0301) become the one character they show ("é").
     static QString composed(const QString& text);
-    // The characters, each once, as a message names them: one that shows on
-    // its own in quotes, any other by its number ("ễ", U+00AD and U+2028).
-    static QString named(const QString& characters);
     // A code chosen from a list (`noun`: "plan code", "RUG group") holding a
     // character the request does not carry, or longer than `most`: words
     // saying to choose it from the list; empty when neither.

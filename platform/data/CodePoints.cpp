@@ -21,6 +21,22 @@ bool printable(char32_t c)
     }
 }
 
+// Shows on its own between quotes: printable, and neither a mark that sits
+// on the character before it nor a space other than the blank, which would
+// read as nothing or as a blank.
+bool showsAlone(char32_t c)
+{
+    if (!printable(c))
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing: return false;
+    case QChar::Separator_Space: return c == U' ';
+    default: return true;
+    }
+}
+
 // Units of the character starting at `i`: two for a whole surrogate pair.
 qsizetype unitsAt(QStringView text, qsizetype i)
 {
@@ -104,7 +120,7 @@ QString named(const QString& text)
         const QString c = text.mid(i, units);
         i += units;
         const char32_t u = units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : char32_t(c.at(0).unicode());
-        const QString name = isPrintable(c) ? QLatin1Char('"') + c + QLatin1Char('"') : MessageText::codePoint(u);
+        const QString name = showsAlone(u) ? QLatin1Char('"') + c + QLatin1Char('"') : MessageText::codePoint(u);
         if (!names.contains(name))
             names << name;
     }

@@ -22,8 +22,10 @@ bool isPrintable(QStringView text);
 // private-use characters, and the like), whole, in order: what a one-line
 // box would hold without showing it.
 QString unprintable(const QString& text);
-// The distinct characters of the text, in order, as a message names them: a
-// printable one in quotes, any other by its number: "B", "x" and U+0001.
+// The distinct characters of the text, in order, as a message names them:
+// one that shows on its own in quotes, any other (a control or format
+// character, an accent apart from its letter, a space other than the blank)
+// by its number: "B", "x" and U+0001.
 QString named(const QString& text);
 // The text without NUL and the other control characters; tab, CR and LF stay.
 // What is stored is always text a server, a file or a printer can take.

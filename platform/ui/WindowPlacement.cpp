@@ -69,6 +69,16 @@ QRect inside(QRect frame, const QRect& free)
     return frame;
 }
 
+// Where a window of this size goes: over the window it is opened from (the
+// middle of the free area without one), as far as it can, whole inside the free area.
+QPoint overOpener(const QWidget* window, const QSize& size, const QRect& free)
+{
+    QRect placed(QPoint(), size.grownBy(frameMargins(window)));
+    const QWidget* opener = openerOf(window);
+    placed.moveCenter(opener ? framed(opener).center() : free.center());
+    return inside(placed, free).topLeft();
+}
+
 // Sizes a window whose content scrolls each time it shows, before it is placed.
 class ScreenFit final : public QObject {
 public:
@@ -108,13 +118,8 @@ private:
             m_window->setFixedSize(size);
         else
             m_window->resize(size);
-        if (size == m_designed)
-            return;
-        // Over its opener as far as it can be, whole inside the free area.
-        QRect placed(QPoint(), size.grownBy(frameMargins(m_window)));
-        const QWidget* opener = openerOf(m_window);
-        placed.moveCenter(opener ? framed(opener).center() : free.center());
-        m_window->move(inside(placed, free).topLeft());
+        if (size != m_designed)
+            m_window->move(overOpener(m_window, size, free));
     }
 
     QWidget* m_window;
@@ -198,14 +203,8 @@ void fitToScreen(QWidget* window, const QSize& designed)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
         return;
     }
-    // Over the window it is opened from, whole on that window's screen.
-    const QWidget* opener = openerOf(window);
-    if (!opener)
-        return;
-    const QMargins frame = frameMargins(window);
-    QRect placed(QPoint(), designed.grownBy(frame));
-    placed.moveCenter(framed(opener).center());
-    window->move(inside(placed, free).topLeft());
+    if (openerOf(window))
+        window->move(overOpener(window, designed, free));
 }
 
 void keepOnScreen(QWidget* window)

@@ -223,6 +223,10 @@ private Q_SLOTS:
                                                           << QStringLiteral("Last Name: \"*\" cannot go into this box, which takes Western European letters (such as é, ñ or Ø), digits, spaces and punctuation except * : | ~ ^.");
         QTest::newRow("digits, all of them") << "digits" << "512345678" << 0 << 9 << "12*4"
                                              << "Medicaid #: \"*\" cannot go into this box, which takes digits only.";
+        // What would read as nothing or as a blank between quotes is named by its number.
+        QTest::newRow("digits, an accent apart and a no-break space")
+            << "digits" << "512345678" << 0 << 9 << QStringLiteral("1\u0301\u00A02")
+            << "Medicaid #: U+0301 and U+00A0 cannot go into this box, which takes digits only.";
         QTest::newRow("number, a part") << "number" << "1250" << 1 << 2 << "1a"
                                         << "SCORE: \"a\" cannot go into this box, which takes a whole number in digits.";
         QTest::newRow("text, all of it") << "text" << "Lee" << 0 << 3 << QStringLiteral("Ann\u200F")
