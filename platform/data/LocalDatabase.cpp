@@ -223,19 +223,35 @@ DbError damagedAndShared(const DamagedDatabase& damaged)
                                   "a name with the date, and to begin with an empty database. Or restore the file from a backup."));
 }
 
-// A copy of the file with those of its journals that exist, checked in a
-// folder of its own: reading plays a journal back into the file and makes
-// files beside it, and the original is neither written nor given files.
-void checkCopy(const QString& path, const QStringList& journals)
+// Writes what `from` holds, from its start, into a new owner-only file.
+bool copyInto(QIODevice& from, const QString& to)
+{
+    QFile copy(to);
+    if (!from.seek(0) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::kFile))
+        return false;
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+            return false;
+    }
+    copy.close();
+    return copy.error() == QFileDevice::NoError;
+}
+
+// A copy of the file, read from `file` opened on it, with those of its
+// journals that exist, checked in a folder of its own: reading plays a
+// journal back into the file and makes files beside it, and the original is
+// neither written nor given files.
+void checkCopy(const QString& path, QFile& file, const QStringList& journals)
 {
     QTemporaryDir scratch;
     const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
-    // The copies take their originals' modes; in their owner-only folder or
-    // not, they hold what the file holds.
-    bool copied = scratch.isValid() && QFile::copy(path, copy) && PrivateFiles::restrict(copy);
+    // In their owner-only folder or not, the copies hold what the file holds.
+    bool copied = scratch.isValid() && file.isOpen() && copyInto(file, copy);
     for (const QString& suffix : journals) {
-        if (copied && QFileInfo::exists(path + suffix))
-            copied = QFile::copy(path + suffix, copy + suffix) && PrivateFiles::restrict(copy + suffix);
+        QFile journal(path + suffix);
+        if (copied && journal.exists())
+            copied = journal.open(QIODevice::ReadOnly) && copyInto(journal, copy + suffix);
     }
     if (!copied)
         throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
@@ -249,18 +265,20 @@ void checkCopy(const QString& path, const QStringList& journals)
 // file. A copy of both is checked first, so a damaged file is not written.
 void checkCopyWithJournal(const QString& path)
 {
-    const QString journal = path + QStringLiteral("-journal");
-    if (QFileInfo(journal).size() == 0)
+    if (QFileInfo(path + QStringLiteral("-journal")).size() == 0)
         return;
-    checkCopy(path, {QStringLiteral("-journal")});
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    checkCopy(path, file, {QStringLiteral("-journal")});
 }
 
-// Judged as a start reads it, with its journals, on a copy: neither the file
-// nor its journals are touched, and reading makes no file beside them.
-bool stillDamaged(const QString& path)
+// Judged as a start reads it, with its journals, on a copy read from `file`:
+// neither the file nor its journals are touched, and reading makes no file
+// beside them.
+bool stillDamaged(const QString& path, QFile& file)
 {
     try {
-        checkCopy(path, {QStringLiteral("-wal"), QStringLiteral("-journal")});
+        checkCopy(path, file, {QStringLiteral("-wal"), QStringLiteral("-journal")});
     } catch (const DamagedDatabase&) {
         return true;
     }
@@ -420,6 +438,9 @@ SetAside setAside(const DamagedDatabase& damaged, const QDate& day, const std::f
     // a new database in its place, in use now.
     if (FileIdentity::of(path) != damaged.file())
         return {};
+    // Closing any descriptor of the file drops every lock this process has
+    // on it: the one the file is read through is closed after the lock goes.
+    QFile file(path);
     const ExclusiveDatabaseLock alone(path);
     // Still there once the lock was asked for: the lock is on that file.
     if (FileIdentity::of(path) != damaged.file())
@@ -427,7 +448,8 @@ SetAside setAside(const DamagedDatabase& damaged, const QDate& day, const std::f
     if (!alone.held())
         throw damagedAndShared(damaged);
     // A copy from a backup may have been written over it, in place, since the nurse was asked.
-    if (!stillDamaged(path))
+    file.open(QIODevice::ReadOnly);
+    if (!stillDamaged(path, file))
         return {SetAside::Outcome::Readable, {}};
     const QString target = setAsideName(path, day);
     const QString folder = QFileInfo(path).absolutePath();

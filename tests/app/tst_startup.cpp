@@ -394,20 +394,27 @@ int firstStartChild(const QString& databasePath)
 }
 
 // A start that finds the damaged file and sets it aside, in a process of
-// its own: it kills itself, as kill -9 or a power cut would end it, before
-// step `stopAt` of the set-aside, and ends with 0 when it has none.
-int setAsideChild(const QString& databasePath, int stopAt)
+// its own. Before step `stopAt` of the set-aside it kills itself, as kill -9
+// or a power cut would end it; or, told to "wait" there, it says "waiting"
+// and goes on once its input ends. It ends with 0 once the file is set aside.
+int setAsideChild(const QString& databasePath, int stopAt, bool wait)
 {
     ChildSession child(databasePath);
     try {
         const Connection local(child.settings, QString::fromLatin1(Settings::kLocalAlias));
     } catch (const LocalDatabase::DamagedDatabase& damaged) {
         int step = 0;
-        LocalDatabase::setAside(damaged, child.clock.now().date(), [&] {
-            if (++step == stopAt)
+        const LocalDatabase::SetAside aside = LocalDatabase::setAside(damaged, child.clock.now().date(), [&] {
+            if (++step != stopAt)
+                return;
+            if (!wait)
                 ::raise(SIGKILL);
+            std::printf("waiting\n");
+            std::fflush(stdout);
+            for (std::string rest; std::getline(std::cin, rest);) {
+            }
         });
-        return 0;
+        return aside.outcome == LocalDatabase::SetAside::Outcome::SetAside ? 0 : 1;
     }
     return 1;
 }
@@ -708,6 +715,37 @@ private Q_SLOTS:
         QCOMPARE(lateRowsIn(path), 0);
     }
 
+    // Another start that sets the file aside right now, held where its files
+    // have both names, is left alone by this start's tidying: nothing of the
+    // set-aside is taken away under it, and it finishes whole.
+    void aSetAsideInProgressIsLeftAlone()
+    {
+        Start start;
+        const QString path = start.path();
+        makeDamagedWithLateWork(path);
+        const FileBytes before = bytesOf(path);
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--set-aside-child"), path, QStringLiteral("4"), QStringLiteral("wait")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&other] { return other.canReadLine() || other.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("waiting"));
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+
+        LocalDatabase::rejoinSetAside(path);
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+        QCOMPARE(bytesOf(path), before);
+
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+        QCOMPARE(bytesOf(path), FileBytes());
+        QCOMPARE(lateRowsIn(start.setAsidePath()), 30);
+    }
+
     // A start that meets a full disk, making the database or opening it, says
     // so in words and makes or changes nothing; with room again the same
     // start opens it.
@@ -891,7 +929,8 @@ private Q_SLOTS:
 
 // The test; with "--new-assessment-child <database>" the program the kill
 // test ends, with "--first-start-child <database>" the first of two starts,
-// with "--set-aside-child <database> <step>" a set-aside stopped at a step.
+// with "--set-aside-child <database> <step> [wait]" a set-aside stopped or
+// held at a step.
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -903,8 +942,8 @@ int main(int argc, char** argv)
         return newAssessmentChild(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "--first-start-child") == 0)
         return firstStartChild(QString::fromLocal8Bit(argv[2]));
-    if (argc == 4 && qstrcmp(argv[1], "--set-aside-child") == 0)
-        return setAsideChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--set-aside-child") == 0)
+        return setAsideChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), argc == 5 && qstrcmp(argv[4], "wait") == 0);
     TestStartup test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
