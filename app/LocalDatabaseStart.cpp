@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/session/Session.h"
+#include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -17,6 +18,8 @@ Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
     session.setWorkAlone([&session](const Connection& alone) {
         AssessmentRecords(alone, session.user(), session.clock()).recoverUnfinished();
     });
+    // What a set-aside that was stopped midway left at the name, before anything opens it.
+    LocalDatabase::rejoinSetAside(session.settings().databasePath(QString::fromLatin1(Settings::kLocalAlias)));
     // Until a file opens or the nurse keeps a damaged one: the file at the
     // name may be another damaged one by the time she answers.
     for (;;) {
@@ -34,13 +37,24 @@ Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
                     .arg(shownPath, damaged.finding(), asideName);
             if (Dialogs::confirm(question, {Dialogs::Button::Yes, Dialogs::Button::No}, parent) != Dialogs::Button::Yes)
                 return nullptr;
-            if (LocalDatabase::setAside(damaged, today).isEmpty())
+            switch (LocalDatabase::setAside(damaged, today).outcome) {
+            case LocalDatabase::SetAside::Outcome::SetAside: break;
+            case LocalDatabase::SetAside::Outcome::Gone:
                 Dialogs::information(
                     QStringLiteral("The damaged local database %1 has been dealt with already: another start of Tendrel has set it "
                                    "aside, or it was moved, since you were asked. Nothing was renamed.\n\n"
                                    "Tendrel opens the database that is there now, or begins with an empty one if there is none.")
                         .arg(shownPath),
                     parent);
+                break;
+            case LocalDatabase::SetAside::Outcome::Readable:
+                Dialogs::information(QStringLiteral("The local database %1 is no longer damaged: it was checked again just before "
+                                                    "it would have been set aside, and it can be read now. Nothing was renamed.\n\n"
+                                                    "Tendrel opens it as it is now.")
+                                         .arg(shownPath),
+                                     parent);
+                break;
+            }
         }
     }
 }

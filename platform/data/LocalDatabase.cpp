@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace LocalDatabase {
 namespace {
@@ -219,24 +223,95 @@ DbError damagedAndShared(const DamagedDatabase& damaged)
                                   "a name with the date, and to begin with an empty database. Or restore the file from a backup."));
 }
 
+// Writes what `from` holds, from its start, into a new owner-only file.
+bool copyInto(QIODevice& from, const QString& to)
+{
+    QFile copy(to);
+    if (!from.seek(0) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::kFile))
+        return false;
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+            return false;
+    }
+    copy.close();
+    return copy.error() == QFileDevice::NoError;
+}
+
+// A copy of the file, read from `file` opened on it, with those of its
+// journals that exist, checked in a folder of its own: reading plays a
+// journal back into the file and makes files beside it, and the original is
+// neither written nor given files.
+void checkCopy(const QString& path, QFile& file, const QStringList& journals)
+{
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
+    // In their owner-only folder or not, the copies hold what the file holds.
+    bool copied = scratch.isValid() && file.isOpen() && copyInto(file, copy);
+    for (const QString& suffix : journals) {
+        QFile journal(path + suffix);
+        if (copied && journal.exists())
+            copied = journal.open(QIODevice::ReadOnly) && copyInto(journal, copy + suffix);
+    }
+    if (!copied)
+        throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
+                                .arg(shown(QDir::tempPath())),
+                      QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
+    const Connection checked(copy, Connection::Mode::Exclusive);
+    checkIntact(checked, path);
+}
+
 // The first read plays a rollback journal that a crash left back into the
 // file. A copy of both is checked first, so a damaged file is not written.
 void checkCopyWithJournal(const QString& path)
 {
-    const QString journal = path + QStringLiteral("-journal");
-    if (QFileInfo(journal).size() == 0)
+    if (QFileInfo(path + QStringLiteral("-journal")).size() == 0)
         return;
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
-    // The copies take their originals' modes; in their owner-only folder or
-    // not, they hold what the file holds.
-    if (!scratch.isValid() || !QFile::copy(path, copy) || !PrivateFiles::restrict(copy)
-        || !QFile::copy(journal, copy + QStringLiteral("-journal")) || !PrivateFiles::restrict(copy + QStringLiteral("-journal")))
-        throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
-                                .arg(shown(QDir::tempPath())),
-                      QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
-    const Connection copied(copy, Connection::Mode::Exclusive);
-    checkIntact(copied, path);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    checkCopy(path, file, {QStringLiteral("-journal")});
+}
+
+// Judged as a start reads it, with its journals, on a copy read from `file`:
+// neither the file nor its journals are touched, and reading makes no file
+// beside them.
+bool stillDamaged(const QString& path, QFile& file)
+{
+    try {
+        checkCopy(path, file, {QStringLiteral("-wal"), QStringLiteral("-journal")});
+    } catch (const DamagedDatabase&) {
+        return true;
+    }
+    return false;
+}
+
+// A second name for a file, in the same folder: the file has both until one
+// is taken away. Never over another file.
+bool secondName(const QString& path, const QString& name)
+{
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+// Names given and taken away in a folder are on the disk, in their order,
+// before what follows: a power cut keeps no later one without the earlier.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Which of a database's files a name beside `ext` is: its journal's suffix,
+// empty for the file itself, null for a name that is none of them.
+QString kindOf(const QString& name, const QString& ext)
+{
+    for (const QString& suffix : kJournalSuffixes) {
+        if (name.endsWith(ext + suffix))
+            return suffix;
+    }
+    return name.endsWith(ext) ? QStringLiteral("") : QString();
 }
 
 bool taken(const QString& path)
@@ -356,46 +431,117 @@ QString setAsideName(const QString& path, const QDate& day)
     }
 }
 
-QString setAside(const DamagedDatabase& damaged, const QDate& day)
+SetAside setAside(const DamagedDatabase& damaged, const QDate& day, const std::function<void()>& beforeEachStep)
 {
     const QString path = damaged.path();
     // Another start that was asked too may have set the file aside and begun
     // a new database in its place, in use now.
     if (FileIdentity::of(path) != damaged.file())
         return {};
+    // Closing any descriptor of the file drops every lock this process has
+    // on it: the one the file is read through is closed after the lock goes.
+    QFile file(path);
     const ExclusiveDatabaseLock alone(path);
     // Still there once the lock was asked for: the lock is on that file.
     if (FileIdentity::of(path) != damaged.file())
         return {};
     if (!alone.held())
         throw damagedAndShared(damaged);
+    // A copy from a backup may have been written over it, in place, since the nurse was asked.
+    file.open(QIODevice::ReadOnly);
+    if (!stillDamaged(path, file))
+        return {SetAside::Outcome::Readable, {}};
     const QString target = setAsideName(path, day);
+    const QString folder = QFileInfo(path).absolutePath();
     const auto refused = [&] {
         return DbError(QStringLiteral("The damaged local database %1 could not be renamed to %2. It keeps its name; nothing was "
                                       "deleted.\n\nMove it away yourself (or ask whoever looks after this computer), then start "
                                       "Tendrel again.")
                            .arg(shown(path), shown(target)));
     };
-    if (!QFile::rename(path, target))
-        throw refused();
-    // The journal files belong to the file: a new database must not find them.
-    QStringList moved;
-    for (const QString& suffix : kJournalSuffixes) {
+    const auto step = [&] {
+        if (beforeEachStep)
+            beforeEachStep();
+    };
+    // The journals get their new names before the file, and the file loses
+    // its old one before them: until it does, everything is at the old name;
+    // from then on, everything is at the new one.
+    QStringList named;  // suffixes, the file's own (empty) last
+    const auto putBack = [&] {
+        for (const QString& suffix : std::as_const(named)) {
+            if (!QFileInfo::exists(path + suffix))
+                secondName(target + suffix, path + suffix);
+            if (FileIdentity::of(target + suffix) == FileIdentity::of(path + suffix))
+                QFile::remove(target + suffix);
+        }
+    };
+    for (const QString& suffix : kJournalSuffixes + QStringList {QStringLiteral("")}) {
         if (!QFileInfo::exists(path + suffix))
             continue;
-        if (!QFile::rename(path + suffix, target + suffix)) {
-            for (const QString& back : moved)
-                QFile::rename(target + back, path + back);
-            QFile::rename(target, path);
+        step();
+        if (!secondName(path + suffix, target + suffix)) {
+            putBack();
             throw refused();
         }
-        moved.append(suffix);
-    }
-    // Kept for examination, the set-aside file is for its owner alone like the database.
-    PrivateFiles::restrict(target);
-    for (const QString& suffix : std::as_const(moved))
+        named.append(suffix);
+        // Kept for examination, the set-aside file is for its owner alone like the database.
         PrivateFiles::restrict(target + suffix);
-    return target;
+    }
+    syncFolder(folder);
+    for (auto suffix = named.crbegin(); suffix != named.crend(); ++suffix) {
+        step();
+        // A start that found the file gone may have taken a journal's old name away already.
+        if (!QFile::remove(path + *suffix) && QFileInfo::exists(path + *suffix)) {
+            putBack();
+            throw refused();
+        }
+    }
+    syncFolder(folder);
+    return {SetAside::Outcome::SetAside, target};
+}
+
+void rejoinSetAside(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QString ext = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
+    // A set-aside name and the database's own name of the same kind that are one file.
+    QList<std::pair<QString, QString>> twice;
+    const QStringList names = folder.entryList({file.completeBaseName() + QStringLiteral("-damaged-*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString kind = kindOf(name, ext);
+        if (kind.isNull())
+            continue;
+        const QString aside = folder.filePath(name);
+        if (FileIdentity::of(aside) == FileIdentity::of(path + kind))
+            twice.append({aside, path + kind});
+    }
+    if (twice.isEmpty())
+        return;
+    const auto stillOneFile = [](const std::pair<QString, QString>& names) {
+        return FileIdentity::of(names.first) == FileIdentity::of(names.second);
+    };
+    if (QFileInfo::exists(path)) {
+        // Stopped while the file had its name: it is whole there, and is asked
+        // about again. A start that sets it aside now holds the lock.
+        const ExclusiveDatabaseLock alone(path);
+        if (!alone.held())
+            return;
+        for (const auto& names : std::as_const(twice)) {
+            if (stillOneFile(names))
+                QFile::remove(names.first);
+        }
+    } else {
+        // Stopped once it had lost it: its journals are whole at the new name.
+        for (const auto& names : std::as_const(twice)) {
+            if (stillOneFile(names))
+                QFile::remove(names.second);
+        }
+    }
+    syncFolder(folder.absolutePath());
 }
 
 }  // namespace LocalDatabase

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 
 // The checks of the local database as it opens: one clear message naming the
 // file and what to do, instead of an error at every later step. A file that
@@ -68,13 +70,35 @@ DbError diskFullAtStart(const QString& path, StartStep step, const QString& deta
 // The name a damaged file gets beside itself: the day in its name, a number
 // after it when that name is taken already.
 QString setAsideName(const QString& path, const QDate& day);
-// Renames the damaged file (with its journal files) to setAsideName and
-// returns the new path; only that very file, still at its path: checked and
-// renamed under SQLite's exclusive lock, so no program opens it meanwhile.
-// Empty when another file, or none, is at the path by now (another start has
-// set it aside already): nothing is renamed then. Nothing is ever deleted;
-// when a rename fails, or another program has the file open, the file keeps
-// its name and this throws.
-QString setAside(const DamagedDatabase& damaged, const QDate& day);
+
+// What became of a damaged file the nurse agreed to set aside.
+struct SetAside {
+    enum class Outcome {
+        SetAside,  // renamed, with its journal files, to `path`
+        Gone,      // another file, or none, is at its name by now: nothing renamed
+        Readable,  // checked again, the file is not damaged now: nothing renamed
+    };
+    Outcome outcome = Outcome::Gone;
+    QString path;
+};
+// Gives the damaged file (with its journal files) the name setAsideName gives;
+// only that very file, still at its path and still damaged: it is checked
+// again, and renamed, under SQLite's exclusive lock, so no program opens it
+// meanwhile. The files are given their new names first, as second names of
+// the same files, and lose the old ones after, the file itself first: a stop
+// at any moment leaves the file and its journals together under one name or
+// the other, and rejoinSetAside tidies the rest. Nothing is ever deleted; when
+// a rename fails, or another program has the file open, the file keeps its
+// name and this throws. beforeEachStep runs before each name is given or
+// taken away: a test stops the program there.
+SetAside setAside(const DamagedDatabase& damaged, const QDate& day, const std::function<void()>& beforeEachStep = {});
+
+// Finishes what a set-aside that was stopped midway (the program killed, the
+// power lost) left at the database's name, before anything opens it: where
+// the file still has its name, second names of its files are taken away
+// again, and it is asked about as before; where it has lost it, its journals
+// lose the old name too, so that a new database never finds them. Only names
+// that another name of the very same file keeps are removed.
+void rejoinSetAside(const QString& path);
 
 }  // namespace LocalDatabase

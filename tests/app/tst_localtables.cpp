@@ -428,7 +428,8 @@ private Q_SLOTS:
         write(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")), "set aside before");
         write(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-2.sqlite-wal")), "a journal left behind");
 
-        const QString aside = LocalDatabase::setAside(LocalDatabase::DamagedDatabase(path, QStringLiteral("is damaged"), FileIdentity::of(path)), day);
+        const QString aside =
+            LocalDatabase::setAside(LocalDatabase::DamagedDatabase(path, QStringLiteral("is damaged"), FileIdentity::of(path)), day).path;
         QCOMPARE(aside, dir.filePath(QStringLiteral("mloc-damaged-2026-03-14-3.sqlite")));
         QCOMPARE(read(aside), damaged);
         QCOMPARE(read(aside + QStringLiteral("-wal")), QByteArray("its journal"));
@@ -438,24 +439,30 @@ private Q_SLOTS:
         QCOMPARE(read(dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite"))), QByteArray("set aside before"));
     }
 
-    // Only the very file found damaged is set aside, and only while no other
-    // program has it open: where another file, or none, is at its name by
-    // now, nothing is renamed; where the file cannot be set aside, it keeps
-    // its name and the message says why.
+    // Only the very file found damaged is set aside, only while it is still
+    // damaged, and only while no other program has it open: where another
+    // file, or none, is at its name by now, or a healthy copy was written over
+    // it in place, nothing is renamed; where the file cannot be set aside, it
+    // keeps its name and the message says why.
     void onlyTheFileFoundDamagedIsSetAside_data()
     {
         QTest::addColumn<QString>("since");
-        QTest::addColumn<QString>("refusal");  // a fragment; empty when it is set aside or nothing is renamed
-        QTest::newRow("still there") << "" << "";
-        QTest::newRow("replaced by another damaged file") << "replaced" << "";
-        QTest::newRow("removed") << "removed" << "";
-        QTest::newRow("read by another program") << "read by another program"
-                                                 << "Another program has the file open (another Tendrel, perhaps), so it cannot be set aside now.";
-        QTest::newRow("in a folder that cannot be written") << "read-only folder" << "could not be renamed to";
+        QTest::addColumn<QString>("outcome");  // "set aside", "gone", "readable", or "refused"
+        QTest::addColumn<QString>("refusal");  // a fragment of the refusal
+        QTest::newRow("still there") << "" << "set aside" << "";
+        QTest::newRow("replaced by another damaged file") << "replaced" << "gone" << "";
+        QTest::newRow("removed") << "removed" << "gone" << "";
+        QTest::newRow("a healthy copy written over it in place") << "restored in place" << "readable" << "";
+        QTest::newRow("another damaged file written over it in place") << "damaged in place" << "set aside" << "";
+        QTest::newRow("read by another program")
+            << "read by another program" << "refused"
+            << "Another program has the file open (another Tendrel, perhaps), so it cannot be set aside now.";
+        QTest::newRow("in a folder that cannot be written") << "read-only folder" << "refused" << "could not be renamed to";
     }
     void onlyTheFileFoundDamagedIsSetAside()
     {
         QFETCH(QString, since);
+        QFETCH(QString, outcome);
         QFETCH(QString, refusal);
         if (since == QLatin1String("read-only folder") && PlainUser::isSuperuser()) {
             PlainUser::runAsPlainUser();
@@ -468,17 +475,31 @@ private Q_SLOTS:
         makeFile(path, QStringLiteral("damaged"));
         const LocalDatabase::DamagedDatabase damaged(path, QStringLiteral("is damaged"), FileIdentity::of(path));
         std::unique_ptr<PeerProgram> peer;
+        const auto writeInPlace = [&](const QString& kind) {
+            const QString other = dir.filePath(QStringLiteral("other.sqlite"));
+            makeFile(other, kind);
+            QFile from(other);
+            QFile to(path);
+            QVERIFY(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(to.write(from.readAll()) > 0);
+        };
         if (since == QLatin1String("replaced")) {
             QVERIFY(QFile::rename(path, QDir(folder).filePath(QStringLiteral("elsewhere.sqlite"))));
             makeFile(path, QStringLiteral("not a database"));
         } else if (since == QLatin1String("removed")) {
             QVERIFY(QFile::remove(path));
+        } else if (since == QLatin1String("restored in place")) {
+            writeInPlace(QStringLiteral("held by another process"));
+        } else if (since == QLatin1String("damaged in place")) {
+            writeInPlace(QStringLiteral("not a database"));
         } else if (since == QLatin1String("read by another program")) {
             peer = std::make_unique<PeerProgram>(path);
             QCOMPARE(peer->run(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master")), QStringLiteral("ok"));
         } else if (since == QLatin1String("read-only folder")) {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
+        const bool sameFile = since != QLatin1String("replaced") && since != QLatin1String("removed");
+        QCOMPARE(FileIdentity::of(path) == damaged.file(), sameFile);
         const auto listing = [&folder] {
             QStringList files;
             for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
@@ -487,19 +508,29 @@ private Q_SLOTS:
         };
         const QStringList before = listing();
 
-        QString aside;
+        LocalDatabase::SetAside aside;
+        QString refused;
         try {
             aside = LocalDatabase::setAside(damaged, QDate(2026, 3, 14));
-            QVERIFY2(refusal.isEmpty(), qPrintable(aside));
         } catch (const DbError& e) {
-            QVERIFY2(!refusal.isEmpty() && QString::fromUtf8(e.what()).contains(refusal), e.what());
-            QVERIFY(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(path)));
+            refused = QString::fromUtf8(e.what());
+            QVERIFY2(refused.contains(QDir::toNativeSeparators(path)), e.what());
         }
-        if (since.isEmpty()) {
-            QCOMPARE(aside, QDir(folder).filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")));
+        if (outcome == QLatin1String("refused")) {
+            QVERIFY2(refused.contains(refusal), qPrintable(refused));
+        } else {
+            QVERIFY2(refused.isEmpty(), qPrintable(refused));
+            const QHash<QString, LocalDatabase::SetAside::Outcome> outcomes {
+                {QStringLiteral("set aside"), LocalDatabase::SetAside::Outcome::SetAside},
+                {QStringLiteral("gone"), LocalDatabase::SetAside::Outcome::Gone},
+                {QStringLiteral("readable"), LocalDatabase::SetAside::Outcome::Readable}};
+            QCOMPARE(int(aside.outcome), int(outcomes.value(outcome)));
+        }
+        if (outcome == QLatin1String("set aside")) {
+            QCOMPARE(aside.path, QDir(folder).filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")));
             QCOMPARE(listing(), QStringList {QStringLiteral("mloc-damaged-2026-03-14.sqlite ") + before.constFirst().section(u' ', 1)});
         } else {
-            QVERIFY(aside.isEmpty());
+            QVERIFY(aside.path.isEmpty());
             QCOMPARE(listing(), before);
         }
         if (peer)

@@ -22,6 +22,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/FileIdentity.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -131,6 +133,36 @@ void damageTheMiddle(const QString& path)
         c = char(noiseOf.bounded(256));
     QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
     QCOMPARE(file.write(noise), qint64(noise.size()));
+}
+
+// A damaged file whose nurse's last 30 changes are committed to its -wal
+// alone, as a crash leaves them. The damage is in a table of its own, so
+// that every committed row can still be read.
+void makeDamagedWithLateWork(const QString& path)
+{
+    int ballastRoot = 0;
+    int pageSize = 0;
+    leaveAsACrashWould(path, [&](const Connection& db) {
+        Query::run(db, QStringLiteral("CREATE TABLE ballast (x BLOB)"));
+        for (int i = 0; i < 40; ++i)
+            Query::run(db, QStringLiteral("INSERT INTO ballast VALUES (zeroblob(3000))"));
+        ballastRoot = Query::scalar(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ballast'")).toInt();
+        pageSize = Query::scalar(db, QStringLiteral("PRAGMA page_size")).toInt();
+        Query::scalar(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        for (int i = 0; i < 30; ++i)
+            addPending(db, QStringLiteral("Late%1").arg(i));
+    });
+    QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    QFile file(path);
+    QVERIFY(ballastRoot > 1 && file.open(QIODevice::ReadWrite) && file.seek(qint64(ballastRoot - 1) * pageSize));
+    QCOMPARE(file.write(QByteArray(pageSize, '\xA5')), qint64(pageSize));
+}
+
+// The late rows a database or a set-aside file holds, read with SQLite.
+int lateRowsIn(const QString& path)
+{
+    const Connection file(path, Connection::Mode::ReadOnly);
+    return Query::scalar(file, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500C LIKE 'Late%'")).toInt();
 }
 
 // Makes the files a case names, at the path of the local database.
@@ -361,6 +393,32 @@ int firstStartChild(const QString& databasePath)
     return 0;
 }
 
+// A start that finds the damaged file and sets it aside, in a process of
+// its own. Before step `stopAt` of the set-aside it kills itself, as kill -9
+// or a power cut would end it; or, told to "wait" there, it says "waiting"
+// and goes on once its input ends. It ends with 0 once the file is set aside.
+int setAsideChild(const QString& databasePath, int stopAt, bool wait)
+{
+    ChildSession child(databasePath);
+    try {
+        const Connection local(child.settings, QString::fromLatin1(Settings::kLocalAlias));
+    } catch (const LocalDatabase::DamagedDatabase& damaged) {
+        int step = 0;
+        const LocalDatabase::SetAside aside = LocalDatabase::setAside(damaged, child.clock.now().date(), [&] {
+            if (++step != stopAt)
+                return;
+            if (!wait)
+                ::raise(SIGKILL);
+            std::printf("waiting\n");
+            std::fflush(stdout);
+            for (std::string rest; std::getline(std::cin, rest);) {
+            }
+        });
+        return aside.outcome == LocalDatabase::SetAside::Outcome::SetAside ? 0 : 1;
+    }
+    return 1;
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -518,46 +576,174 @@ private Q_SLOTS:
     }
 
     // The damaged file the nurse was asked about is gone from its name before
-    // she answers Yes: nothing is renamed, she is told, and the start goes on
-    // with what is there now, asking again about a file that is damaged too.
-    void aDamagedFileGoneBeforeTheAnswerIsNotSetAside_data()
+    // she answers Yes, or is damaged no longer: nothing is renamed, she is
+    // told, and the start goes on with what is there now, asking again about
+    // a file that is damaged too. Another damaged file written over it in
+    // place is still damaged, and is set aside.
+    void aDamagedFileGoneOrRestoredBeforeTheAnswerIsNotSetAside_data()
     {
         QTest::addColumn<QString>("since");
-        QTest::newRow("removed") << "removed";
-        QTest::newRow("replaced by another damaged file") << "replaced";
+        QTest::addColumn<QString>("told");     // "dealt with", "readable" or ""
+        QTest::addColumn<QString>("opened");   // "empty" or "the copy"
+        QTest::addColumn<bool>("setAside");    // the file now at the name is set aside
+        QTest::newRow("removed") << "removed" << "dealt with" << "empty" << false;
+        QTest::newRow("replaced by another damaged file") << "replaced by a damaged file" << "dealt with" << "empty" << true;
+        QTest::newRow("replaced by a healthy copy") << "replaced by a healthy copy" << "dealt with" << "the copy" << false;
+        QTest::newRow("a healthy copy written over it in place") << "a healthy copy in place" << "readable" << "the copy" << false;
+        QTest::newRow("another damaged file written over it in place") << "a damaged file in place" << "" << "empty" << true;
     }
-    void aDamagedFileGoneBeforeTheAnswerIsNotSetAside()
+    void aDamagedFileGoneOrRestoredBeforeTheAnswerIsNotSetAside()
     {
         QFETCH(QString, since);
+        QFETCH(QString, told);
+        QFETCH(QString, opened);
+        QFETCH(bool, setAside);
         Start start;
         const QString path = start.path();
         const QString elsewhere = start.dir.filePath(QStringLiteral("elsewhere.sqlite"));
+        const QString backup = start.dir.filePath(QStringLiteral("backup.sqlite"));
         makeFiles(path, QStringLiteral("damaged"));
+        makeFiles(backup, QStringLiteral("closed cleanly"));
         const FileBytes first = bytesOf(path);
+        const FileIdentity damagedFile = FileIdentity::of(path);
         const QByteArray notADatabase = QByteArray("Dear nurse,\n").repeated(400);
+        const bool inPlace = since.endsWith(QLatin1String("in place"));
         const QString question = QStringLiteral("Set it aside and begin with an empty database? The file is kept in its folder, renamed "
                                                 "to mloc-damaged-2026-03-14.sqlite");
         start.dialogs.expectContaining(Dialogs::Kind::Confirmation, question, Dialogs::Button::Yes, [&] {
-            QVERIFY(QFile::rename(path, elsewhere));
-            if (since == QLatin1String("replaced")) {
+            QFile backupFile(backup);
+            QVERIFY(backupFile.open(QIODevice::ReadOnly));
+            const QByteArray bytes = since.contains(QLatin1String("healthy")) ? backupFile.readAll() : notADatabase;
+            if (!inPlace)
+                QVERIFY(QFile::rename(path, elsewhere));
+            if (since != QLatin1String("removed")) {
+                // As cp writes over a file: the same file, with other bytes.
                 QFile file(path);
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                file.write(notADatabase);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QCOMPARE(file.write(bytes), qint64(bytes.size()));
             }
+            QCOMPARE(FileIdentity::of(path) == damagedFile, inPlace);
         });
-        start.dialogs.expect(Dialogs::Kind::Information, kDealtWithAlready.arg(QDir::toNativeSeparators(path)));
-        if (since == QLatin1String("replaced"))
+        const QString shownPath = QDir::toNativeSeparators(path);
+        if (told == QLatin1String("dealt with"))
+            start.dialogs.expect(Dialogs::Kind::Information, kDealtWithAlready.arg(shownPath));
+        else if (told == QLatin1String("readable"))
+            start.dialogs.expect(Dialogs::Kind::Information,
+                                 QStringLiteral("The local database %1 is no longer damaged: it was checked again just before it would "
+                                                "have been set aside, and it can be read now. Nothing was renamed.\n\nTendrel opens it "
+                                                "as it is now.")
+                                     .arg(shownPath));
+        if (setAside && !inPlace)
             start.dialogs.expectContaining(Dialogs::Kind::Confirmation, QStringLiteral(" is not a database.\n\n") + question,
+                                           Dialogs::Button::Yes);
+        if (opened == QLatin1String("empty"))
+            start.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        start.run();
+        VERIFY_DIALOGS(start.dialogs);
+        if (opened == QLatin1String("the copy")) {
+            QCOMPARE(start.window->Label5->text(), QString::number(kBaseRows));
+            QCOMPARE(start.pendingBeyondTheBase(), QStringList());
+        } else {
+            QCOMPARE(start.window->Label5->text(), QStringLiteral("0"));
+        }
+        if (!inPlace)
+            QCOMPARE(bytesOf(elsewhere), first);
+        if (setAside)
+            QCOMPARE(bytesOf(start.setAsidePath()), FileBytes({{QString(), notADatabase}}));
+        else
+            QVERIFY(!QFileInfo::exists(start.setAsidePath()));
+    }
+
+    // A set-aside stopped at each of its steps (the damaged file, its -wal
+    // and its -shm each get their new name, then lose the old one) by a kill
+    // of the real program, then a start: the damaged file and its journals
+    // are together under one name or the other at every step, the start
+    // finishes the set-aside (or asks again while the file still has its
+    // name), and the set-aside file holds every committed change while the
+    // new database begins empty.
+    void aSetAsideStoppedAtAnyStepLosesNothing_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("stillAtItsName");  // the file keeps its name at the stop
+        QTest::newRow("before the -wal's new name") << 1 << true;
+        QTest::newRow("before the -shm's new name") << 2 << true;
+        QTest::newRow("before the file's new name") << 3 << true;
+        QTest::newRow("before the file loses its old name") << 4 << true;
+        QTest::newRow("before the -wal loses its old name") << 5 << false;
+        QTest::newRow("before the -shm loses its old name") << 6 << false;
+        QTest::newRow("not stopped") << 7 << false;
+    }
+    void aSetAsideStoppedAtAnyStepLosesNothing()
+    {
+        QFETCH(int, stopAt);
+        QFETCH(bool, stillAtItsName);
+        Start start;
+        const QString path = start.path();
+        makeDamagedWithLateWork(path);
+        const FileBytes before = bytesOf(path);
+        QCOMPARE(before.keys(), QStringList({"", "-shm", "-wal"}));
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--set-aside-child"), path, QString::number(stopAt)});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForFinished(120000));
+        if (stopAt < 7) {
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+        }
+        // Whole under one name or the other at the stop.
+        QCOMPARE(bytesOf(stillAtItsName ? path : start.setAsidePath()), before);
+
+        if (stillAtItsName)
+            start.dialogs.expectContaining(Dialogs::Kind::Confirmation,
+                                           QStringLiteral("Set it aside and begin with an empty database? The file is kept in its "
+                                                          "folder, renamed to mloc-damaged-2026-03-14.sqlite"),
                                            Dialogs::Button::Yes);
         start.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
         start.run();
         VERIFY_DIALOGS(start.dialogs);
         QCOMPARE(start.window->Label5->text(), QStringLiteral("0"));
-        QCOMPARE(bytesOf(elsewhere), first);
-        if (since == QLatin1String("replaced"))
-            QCOMPARE(bytesOf(start.setAsidePath()), FileBytes({{QString(), notADatabase}}));
-        else
-            QVERIFY(!QFileInfo::exists(start.setAsidePath()));
+        QCOMPARE(Query::scalar(start.session->localConnection(), QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(), 0);
+        start.stop();
+        QCOMPARE(QDir(start.dir.path()).entryList({QStringLiteral("mloc-damaged*")}, QDir::Files),
+                 QStringList({"mloc-damaged-2026-03-14.sqlite", "mloc-damaged-2026-03-14.sqlite-shm", "mloc-damaged-2026-03-14.sqlite-wal"}));
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+        QCOMPARE(lateRowsIn(start.setAsidePath()), 30);
+        QCOMPARE(lateRowsIn(path), 0);
+    }
+
+    // Another start that sets the file aside right now, held where its files
+    // have both names, is left alone by this start's tidying: nothing of the
+    // set-aside is taken away under it, and it finishes whole.
+    void aSetAsideInProgressIsLeftAlone()
+    {
+        Start start;
+        const QString path = start.path();
+        makeDamagedWithLateWork(path);
+        const FileBytes before = bytesOf(path);
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--set-aside-child"), path, QStringLiteral("4"), QStringLiteral("wait")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&other] { return other.canReadLine() || other.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("waiting"));
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+
+        LocalDatabase::rejoinSetAside(path);
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+        QCOMPARE(bytesOf(path), before);
+
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(bytesOf(start.setAsidePath()), before);
+        QCOMPARE(bytesOf(path), FileBytes());
+        QCOMPARE(lateRowsIn(start.setAsidePath()), 30);
     }
 
     // A start that meets a full disk, making the database or opening it, says
@@ -742,7 +928,9 @@ private Q_SLOTS:
 };
 
 // The test; with "--new-assessment-child <database>" the program the kill
-// test ends, with "--first-start-child <database>" the first of two starts.
+// test ends, with "--first-start-child <database>" the first of two starts,
+// with "--set-aside-child <database> <step> [wait]" a set-aside stopped or
+// held at a step.
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -754,6 +942,8 @@ int main(int argc, char** argv)
         return newAssessmentChild(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "--first-start-child") == 0)
         return firstStartChild(QString::fromLocal8Bit(argv[2]));
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--set-aside-child") == 0)
+        return setAsideChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), argc == 5 && qstrcmp(argv[4], "wait") == 0);
     TestStartup test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
