@@ -30,4 +30,9 @@ struct X12Settings {
     // lengths, the name 1 to 50 characters (what the plan's MCO_NAME keeps)
     // without separators.
     static X12Settings load(const Settings& settings);
+
+    // Why the 278 request cannot carry the organisation's name (a character,
+    // its length, or its length in capitals), in the words of the plan's
+    // boxes, naming the setting it comes from; empty when it can.
+    static QString mcoNameRefusal(const QString& name);
 };
