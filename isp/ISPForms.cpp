@@ -6,7 +6,6 @@
 #include "isp/ServicePlanRecord.h"
 #include "isp/frm278.h"
 #include "isp/frmimport.h"
-#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/session/Session.h"
 #include "platform/system/FormDates.h"
