@@ -1,11 +1,11 @@
 #include "isp/ISPForms.h"
 
 #include "isp/IspSend.h"
+#include "isp/PlanImport.h"
 #include "isp/ServicePlan.h"
 #include "isp/ServicePlanRecord.h"
 #include "isp/frm278.h"
 #include "isp/frmimport.h"
-#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/session/Session.h"
 #include "platform/system/FormDates.h"
@@ -35,19 +35,6 @@ enum GridColumn { Status, LastName, FirstName, Medicaid, From, To, AutoId, Colum
 constexpr int kAutoIdRole = Qt::UserRole + 1;
 
 QString shownDate(const QVariant& typed) { return typed.isNull() ? QString() : FormDates::text(typed.toDate()); }
-
-// An assessment's number, typed there as text, for an integer column of the plan.
-QVariant numberOf(const QString& text, const QString& what)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok);
-    if (!ok || value < 0)
-        throw DbError(QStringLiteral("The assessment's %1 \"%2\" is not a number.").arg(what, trimmed));
-    return value;
-}
 
 }  // namespace
 
@@ -274,21 +261,16 @@ void Tispviewer::Button4Click()
         Dialogs::message(QStringLiteral("No MNLoc selected"), this);
         return;
     }
-    ServicePlan plan;
-    plan.setValue(QStringLiteral("status"), ServicePlanRecord::kPending);
-    if (const std::optional<QSqlRecord> chosen = picker.currentRecord()) {
-        const auto text = [&chosen](const char* column) { return chosen->value(QLatin1String(column)).toString(); };
-        plan.setValue(QStringLiteral("FIRST_NAME"), text("A0500A"));
-        plan.setValue(QStringLiteral("LAST_NAME"), text("A0500C"));
-        plan.setValue(QStringLiteral("MID_INIT"), text("A0500B"));
-        const QString medicaid = text("A0700").trimmed();
-        if (medicaid != QLatin1String("+") && medicaid != QLatin1String("N"))
-            plan.setValue(QStringLiteral("MEDICAID"), numberOf(medicaid, QStringLiteral("Medicaid number")));
-        const QDate dob = QDate::fromString(text("A0900").left(10), Qt::ISODate);
-        plan.setValue(QStringLiteral("DOB"), dob.isValid() ? QVariant(dob) : QVariant());
-        plan.setValue(QStringLiteral("SS"), numberOf(text("A0600A"), QStringLiteral("social security number")));
+    const std::optional<QSqlRecord> chosen = picker.currentRecord();
+    if (!chosen) {
+        Button1Click();  // an empty picker's OK makes an empty plan, as New ISP does
+        return;
     }
-    addAndOpen(plan);
+    const PlanImport::Imported imported = PlanImport::fromAssessment(*chosen);
+    // Told before the plan is saved, while the assessment's values are still before her.
+    if (!imported.notAsTheyAre.isEmpty())
+        Dialogs::warning(PlanImport::notice(imported.notAsTheyAre), this);
+    addAndOpen(imported.plan);
 }
 
 void Tispviewer::Button2Click()

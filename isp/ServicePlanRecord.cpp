@@ -1,7 +1,5 @@
 #include "isp/ServicePlanRecord.h"
 
-#include "isp/IspEntries.h"
-#include "platform/data/CodePoints.h"
 #include "isp/Money.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -129,7 +127,7 @@ QVariant ColumnDef::toStorage(const QVariant& typed) const
         return value;
     }
     case Kind::CaseInsensitiveText:
-    case Kind::Text: return IspEntries::firstCharacters(CodePoints::withoutControls(typed.toString()), width);  // whole characters
+    case Kind::Text: return typed.toString();  // whole: what a box or the 278 does not take is named where it is judged
     case Kind::Date: {
         const QDate d = typed.toDate();
         if (!d.isValid())

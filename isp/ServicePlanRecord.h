@@ -25,15 +25,17 @@ struct ColumnDef {
 
     // The local database's form of the type.
     QString sqlType() const;
-    // The value as the table keeps it: texts cut to the width, money in
-    // ten-thousandths, logicals 0/1, dates ISO text. Throws DbError for an
-    // integer beyond the 32-bit range or a value of the wrong kind.
+    // The value as the table keeps it: texts whole, even past the width
+    // (nothing is cut or dropped unnamed: the boxes, Validate and the 278
+    // name what they do not take), money in ten-thousandths, logicals 0/1,
+    // dates ISO text. Throws DbError for an integer beyond the 32-bit range
+    // or a value of the wrong kind.
     QVariant toStorage(const QVariant& typed) const;
     // A stored value, typed; what cannot be read as the kind is Null.
     QVariant fromStorage(const QVariant& stored) const;
     // The stored value reads as the kind and a save of what it reads as
-    // writes it back byte for byte (Null does); a text cut or cleaned on the
-    // way, a number kept as text, a date with a time do not.
+    // writes it back byte for byte (Null does); a number kept as text, a
+    // date with a time do not.
     bool readsBack(const QVariant& stored) const;
 };
 

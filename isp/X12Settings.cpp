@@ -12,7 +12,7 @@ struct Rule {
     QString X12Settings::*field;
     const char* pattern;
     const char* must;
-    const X12Text* text = nullptr;  // a text the request carries: its characters as the plan's are judged
+    QString (*refusal)(const QString&) = nullptr;  // a text the request carries: judged as the plan's are, in their words
 };
 
 // Separators of the interchange and control characters have no place in an identifier.
@@ -33,7 +33,7 @@ const Rule kRules[] = {
     {"isp/mcoName", &X12Settings::mcoName, R"(^(?=.*\S).{1,50}\z)",
      "1 to 50 characters, not all blank: Western European letters (such as é, ñ or Ø), digits, spaces and punctuation "
      "except * : | ~ ^",
-     &X12Text::mcoName()},
+     &X12Settings::mcoNameRefusal},
 };
 
 }  // namespace
@@ -56,8 +56,9 @@ X12Settings X12Settings::load(const Settings& settings)
     for (const Rule& rule : kRules) {
         const QString key = QString::fromLatin1(rule.key);
         const QString value = settings.value(key).toString();
-        const bool carried = !rule.text || rule.text->valueRefusal(value).isEmpty();
-        if (!carried || !QRegularExpression(QString::fromLatin1(rule.pattern)).match(value).hasMatch())
+        if (const QString refused = rule.refusal ? rule.refusal(value) : QString(); !refused.isEmpty())
+            throw SettingsError(refused.toStdString());
+        if (!QRegularExpression(QString::fromLatin1(rule.pattern)).match(value).hasMatch())
             throw SettingsError(QStringLiteral("The setting %1 is \"%2\"; it must be %3.")
                                     .arg(key, value, QString::fromUtf8(rule.must))
                                     .toStdString());
@@ -65,4 +66,14 @@ X12Settings X12Settings::load(const Settings& settings)
     }
     loaded.outputFolder = settings.value(QStringLiteral("x12/outputFolder")).toString();
     return loaded;
+}
+
+QString X12Settings::mcoNameRefusal(const QString& name)
+{
+    const QString refusal = X12Text::mcoName().valueRefusal(name);
+    if (refusal.isEmpty())
+        return {};
+    // The nurse cannot change it: the name is the installation's.
+    return refusal
+        + QStringLiteral(" The MCO Name is the setting isp/mcoName: have it corrected (ask whoever looks after this computer).");
 }

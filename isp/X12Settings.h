@@ -27,7 +27,12 @@ struct X12Settings {
     // SettingsError naming the first one that is missing or out of form: the
     // sender and receiver must be 2 to 15 characters without the interchange's
     // separators, the control numbers and provider identifiers digits of their
-    // lengths, the name 1 to 50 characters (what the plan's MCO_NAME keeps)
-    // without separators.
+    // lengths, the name not blank and one the request carries
+    // (mcoNameRefusal's words).
     static X12Settings load(const Settings& settings);
+
+    // Why the 278 request cannot carry the organisation's name (a character,
+    // its length, or its length in capitals), in the words of the plan's
+    // boxes, naming the setting it comes from; empty when it can.
+    static QString mcoNameRefusal(const QString& name);
 };

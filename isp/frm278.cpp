@@ -13,6 +13,7 @@
 #include "isp/PlanPeriod.h"
 #include "isp/ServicePlanRecord.h"
 #include "isp/ServiceRows.h"
+#include "isp/X12Settings.h"
 #include "isp/X12Text.h"
 #include "platform/controls/ControlState.h"
 #include "platform/controls/FocusTracker.h"
@@ -827,6 +828,8 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
     }
     if (box == edt9)
         return IspEntries::digitsRefusal(name, text, 3);
+    if (box == edtmconm)
+        return X12Settings::mcoNameRefusal(text);
     if (const X12Text* rule = textRuleOf(box))
         return rule->valueRefusal(text);
     // The plan code chooses the provider, the RUG group the limit.
@@ -864,7 +867,7 @@ QString Tfrm2781::refusalOf(const QWidget* box) const
 
 std::pair<QWidget*, QString> Tfrm2781::firstRefusal(bool storedToo) const
 {
-    QList<QWidget*> boxes {edt2, edt3a, edt3b, edt3c, edt4, dt5, dt6a, dt6b, dt7, edt8, edt9, edt13, edtSC, edtACL, edttotal};
+    QList<QWidget*> boxes {edt2, edt3a, edt3b, edt3c, edt4, dt5, dt6a, dt6b, dt7, edt8, edt9, edt13, edtSC, edtmconm, edtACL, edttotal};
     for (int n = 1; n <= kRows; ++n) {
         boxes << edt16[n];
         if (edt17[n])
@@ -872,7 +875,8 @@ std::pair<QWidget*, QString> Tfrm2781::firstRefusal(bool storedToo) const
         boxes << edt19[n];
     }
     for (QWidget* box : boxes) {
-        if (!storedToo && keepsStored(box))
+        // The MCO name is the installation's, not the nurse's: a save keeps her work whatever it is.
+        if (!storedToo && (keepsStored(box) || box == edtmconm))
             continue;
         const QString refusal = refusalOf(box);
         if (!refusal.isEmpty())

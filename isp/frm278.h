@@ -66,8 +66,9 @@ public:
     // Why the box's text would not be kept as shown (naming the box); empty when it would.
     QString refusalOf(const QWidget* box) const;
     // The first box, in the form's order, whose text would not be kept, and
-    // why; a box still showing a stored value it cannot take only when
-    // `storedToo` (the request and the lock name it, a save keeps it).
+    // why; a box still showing a stored value it cannot take, and the MCO
+    // name the 278 cannot carry, only when `storedToo` (the request and the
+    // lock name them, a save keeps them).
     std::pair<QWidget*, QString> firstRefusal(bool storedToo) const;
     // The box shows, untouched, a stored value it cannot show or take as it
     // is: a save leaves the column as the table holds it.

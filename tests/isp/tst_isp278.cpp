@@ -588,6 +588,91 @@ private Q_SLOTS:
         QCOMPARE(X12Plans::elementProblems(x12), QStringList());
     }
 
+    // The MCO name is the installation's setting, shown in its box: Validate
+    // judges it by the 278's rule and, where the request cannot carry it,
+    // names the setting and the characters as the boxes do and does not
+    // lock; make278 refuses in the same words; a save keeps the nurse's work
+    // all the same. A name the request carries locks and is written in capitals.
+    void theMcoNameIsJudgedAsTheRequestCarriesIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");  // empty: the lock is offered
+        QTest::addColumn<QByteArray>("written");
+        const QString setting = QStringLiteral(" The MCO Name is the setting isp/mcoName: have it corrected (ask whoever looks after this "
+                                               "computer).");
+        const auto notTaken = [&setting](const char* named) {
+            return QStringLiteral("MCO Name: %1 is not among what the box takes: ").arg(QString::fromUtf8(named)) + kTakes + setting;
+        };
+        const auto refused = [](const char* row, const QString& name, const QString& refusal) {
+            QTest::newRow(row) << name << refusal << QByteArray();
+        };
+        refused("Nguyễn Care", QStringLiteral("Nguyễn Care"), notTaken("\"ễ\""));
+        refused("Lone*Star", QStringLiteral("Lone*Star"), notTaken("\"*\""));
+        refused("a soft hyphen", QStringLiteral("Acme\u00ADHealth"), notTaken("U+00AD"));
+        refused("a line separator", QStringLiteral("Acme\u2028Health"), notTaken("U+2028"));
+        refused("a control character", QStringLiteral("Acme\u0001Health"), notTaken("U+0001"));
+        refused("µ Health", QStringLiteral("µ Health"),
+                QStringLiteral("MCO Name: the name is written in capital letters, and \"µ\" has no capital among the letters the box "
+                               "takes.")
+                    + setting);
+        refused("51 characters", QString(51, QLatin1Char('N')),
+                QStringLiteral("MCO Name: 51 characters are more than the 50 the box takes.") + setting);
+        refused("ß, 62 characters in capitals", QString(31, QChar(0xDF)),
+                QStringLiteral("MCO Name: written in capital letters, the name is 62 characters long; it may have at most 60.") + setting);
+        QTest::newRow("50 characters") << QString(50, QLatin1Char('N')) << QString()
+                                       << QByteArray("NM1*1P*2*") + QByteArray(50, 'N') + "*****46*222222222~";
+        QTest::newRow("ß, 60 characters in capitals") << QString(30, QChar(0xDF)) << QString()
+                                                      << QByteArray("NM1*SJ*2*") + QByteArray(60, 'S') + "*****46*222222222~";
+        QTest::newRow("Salud Nueño") << QStringLiteral("Salud Nueño") << QString() << QByteArray("NM1*1P*2*SALUD NUE\xD1O*****46*");
+    }
+    void theMcoNameIsJudgedAsTheRequestCarriesIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QFETCH(QByteArray, written);
+        Form f;
+        f.dialogs.setStrict(true);
+        const qint64 id = f.form->autoid.toLongLong();
+        delete f.form.data();
+        // Complete: the reassessment's Effective Date and row 13's cost as well.
+        for (const auto& [column, value] : {std::pair<QString, QVariant> {QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)},
+                                            {QStringLiteral("RW13_ACOST"), qlonglong(800000)}})
+            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {value, id}), 1);
+        f.db.settings().setValue(QStringLiteral("isp/mcoName"), name);
+        f.db.settings().sync();
+        f.form = new Tfrm2781;
+        f.form->autoid = QString::number(id);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        QCOMPARE(f.form->edtmconm->text(), name);
+        if (!refusal.isEmpty()) {
+            f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+            QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
+            VERIFY_DIALOGS(f.dialogs);
+            QVERIFY(!f.form->isLocked());
+            QCOMPARE(f.plan(id).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+            try {
+                f.form->make278();
+                QFAIL("written");
+            } catch (const X12ValueError& e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + refusal);
+            }
+            QVERIFY(QDir(f.out.path()).entryList(QDir::Files).isEmpty());
+            f.form->edtSC->setText(QStringLiteral("Kim Ray"));
+            QTest::mouseClick(f.form->btnSave, Qt::LeftButton);
+            VERIFY_DIALOGS(f.dialogs);
+            QCOMPARE(f.plan(id).text(QStringLiteral("SVC_COORD")), QStringLiteral("Kim Ray"));
+            return;
+        }
+        f.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QVERIFY(f.form->isLocked());
+        const QByteArray x12 = f.file(f.form->make278());
+        QVERIFY2(x12.contains(written), x12.constData());
+        QCOMPARE(X12Plans::elementProblems(x12), QStringList());
+    }
+
     void badSettingsWriteNothing()
     {
         Form f;

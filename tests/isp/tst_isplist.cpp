@@ -6,6 +6,7 @@
 #include "isp/ISPForms.h"
 #include "isp/frm278.h"
 #include "isp/frmimport.h"
+#include "platform/data/CodePoints.h"
 #include "platform/data/DbError.h"
 
 #include <QAbstractItemModel>
@@ -250,7 +251,7 @@ private Q_SLOTS:
         List l;
         l.db.insertAssessment({{"A0500C", "Other"}, {"status", "Completed"}});
         l.db.insertAssessment({{"A0500C", "First"}, {"status", "Locked"}});
-        l.db.insertAssessment({{"A0500C", "Abcdefghijklmnopqrstuvwxy"}, {"A0500A", "Mary"}, {"A0500B", "J"}, {"A0700", medicaid},
+        l.db.insertAssessment({{"A0500C", "Abcdefghijklmnopqrst"}, {"A0500A", "Mary"}, {"A0500B", "J"}, {"A0700", medicaid},
                                {"A0900", "1950-02-03"}, {"A0600A", "012345678"}, {"status", "Pending"}});
         l.open();
         whenModal<TImportMnloc>([](TImportMnloc* picker) {
@@ -270,13 +271,117 @@ private Q_SLOTS:
         VERIFY_DIALOGS(l.dialogs);
         QCOMPARE(l.planCount(), 1);
         const ServicePlan plan = l.plan(opened.toLongLong());
-        QCOMPARE(plan.text(QStringLiteral("LAST_NAME")), QStringLiteral("Abcdefghijklmnopqrst"));
+        QCOMPARE(plan.text(QStringLiteral("LAST_NAME")), QStringLiteral("Abcdefghijklmnopqrst"));  // as many as the box takes
         QCOMPARE(plan.text(QStringLiteral("FIRST_NAME")), QStringLiteral("Mary"));
         QCOMPARE(plan.text(QStringLiteral("MID_INIT")), QStringLiteral("J"));
         QCOMPARE(plan.value(QStringLiteral("MEDICAID")), stored);
         QCOMPARE(plan.value(QStringLiteral("DOB")).toDate(), QDate(1950, 2, 3));
         QCOMPARE(plan.value(QStringLiteral("SS")).toLongLong(), 12345678);
         QCOMPARE(plan.text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+    }
+
+    // A name the plan takes is copied as it is (an accent apart from its
+    // letter as the one letter it shows, as the box takes it typed). One it
+    // does not take as it is is copied whole all the same and named, box and
+    // value, before the plan is saved; the plan's Validate names it and
+    // does not lock until the nurse corrects it.
+    void importCopiesWholeAndNamesWhatThePlanDoesNotTake_data()
+    {
+        QTest::addColumn<QStringList>("assessment");  // last, first and middle name
+        QTest::addColumn<QStringList>("plan");        // as the plan holds them
+        QTest::addColumn<QStringList>("told");        // the notice's lines; empty: no notice
+        QTest::addColumn<QString>("validate");        // Validate's refusal; empty: the missing list
+        const auto notTaken = [](const char* box, const QString& value, const QString& named) {
+            return QStringLiteral("%1%2: %3 is not among what the box takes: ")
+                       .arg(QLatin1String(box), value.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(value), named)
+                + kTakes;
+        };
+        const auto tooLong = [](const char* box, const QString& value, int most) {
+            return QStringLiteral("%1 \"%2\": %3 characters are more than the %4 the box takes.")
+                .arg(QLatin1String(box), value)
+                .arg(CodePoints::length(value))
+                .arg(most);
+        };
+        const auto refusal = [](const QString& line, const QString& value) {
+            return QString(line).remove(QStringLiteral(" \"%1\"").arg(value));
+        };
+        const QString last25 = QStringLiteral("Abcdefghijklmnopqrstuvwxy");
+        const QString last21 = QStringLiteral("Hernandez-Castellanos");
+        const QString first21 = QStringLiteral("Christopher-Alexander");
+        QTest::newRow("last name of 25") << QStringList {last25, "Mary", "J"} << QStringList {last25, "Mary", "J"}
+                                         << QStringList {tooLong("Last Name", last25, 20)} << refusal(tooLong("Last Name", last25, 20), last25);
+        QTest::newRow("last name of 21") << QStringList {last21, "Mary", "J"} << QStringList {last21, "Mary", "J"}
+                                         << QStringList {tooLong("Last Name", last21, 20)} << refusal(tooLong("Last Name", last21, 20), last21);
+        QTest::newRow("last name of 20") << QStringList {"Hernandez-Castellano", "Mary", "J"}
+                                         << QStringList {"Hernandez-Castellano", "Mary", "J"} << QStringList() << QString();
+        QTest::newRow("first name of 21") << QStringList {"Smith", first21, ""} << QStringList {"Smith", first21, ""}
+                                          << QStringList {tooLong("First Name", first21, 20)}
+                                          << refusal(tooLong("First Name", first21, 20), first21);
+        QTest::newRow("middle initial of 2") << QStringList {"Smith", "Mary", "LM"} << QStringList {"Smith", "Mary", "LM"}
+                                             << QStringList {tooLong("Middle Init.", "LM", 1)} << refusal(tooLong("Middle Init.", "LM", 1), "LM");
+        QTest::newRow("an accent apart, composing é") << QStringList {"Pe\u0301rez", "Mary", ""} << QStringList {"P\u00E9rez", "Mary", ""}
+                                                      << QStringList() << QString();
+        QTest::newRow("a macron apart, composing ē") << QStringList {"Smith", "Ame\u0304lia", ""} << QStringList {"Smith", "Am\u0113lia", ""}
+                                                     << QStringList {notTaken("First Name", "Ame\u0304lia", "\"\u0113\"")}
+                                                     << notTaken("First Name", "", "\"\u0113\"");
+        QTest::newRow("two accents apart, composing ễ") << QStringList {"Nguye\u0302\u0303n", "Mary", ""}
+                                                        << QStringList {"Nguy\u1EC5n", "Mary", ""}
+                                                        << QStringList {notTaken("Last Name", "Nguye\u0302\u0303n", "\"\u1EC5\"")}
+                                                        << notTaken("Last Name", "", "\"\u1EC5\"");
+        QTest::newRow("a macron that composes with nothing") << QStringList {"Smith\u0304", "Mary", ""} << QStringList {"Smith\u0304", "Mary", ""}
+                                                             << QStringList {notTaken("Last Name", "Smith\u0304", "U+0304")}
+                                                             << notTaken("Last Name", "", "U+0304");
+        // A value a message cannot show is not quoted: the characters are named.
+        QTest::newRow("a control character") << QStringList {"Rod\u0001riguez", "Mary", ""} << QStringList {"Rod\u0001riguez", "Mary", ""}
+                                             << QStringList {notTaken("Last Name", "", "U+0001")} << notTaken("Last Name", "", "U+0001");
+        QTest::newRow("a tab, and two boxes more")
+            << QStringList {last25, "Mary\tAnn", "LM"} << QStringList {last25, "Mary\tAnn", "LM"}
+            << QStringList {tooLong("Last Name", last25, 20), notTaken("First Name", "", "U+0009"), tooLong("Middle Init.", "LM", 1)}
+            << refusal(tooLong("Last Name", last25, 20), last25);
+    }
+    void importCopiesWholeAndNamesWhatThePlanDoesNotTake()
+    {
+        QFETCH(QStringList, assessment);
+        QFETCH(QStringList, plan);
+        QFETCH(QStringList, told);
+        QFETCH(QString, validate);
+        List l;
+        l.dialogs.setStrict(true);
+        l.db.insertAssessment({{"A0500C", assessment.at(0)}, {"A0500A", assessment.at(1)}, {"A0500B", assessment.at(2)},
+                               {"A0700", "012345678"}, {"A0600A", "123456789"}, {"status", "Pending"}});
+        l.open();
+        whenModal<TImportMnloc>([](TImportMnloc* picker) { QTest::mouseClick(picker->Button1, Qt::LeftButton); });
+        if (!told.isEmpty()) {
+            l.dialogs.expect(Dialogs::Kind::Warning,
+                             QStringLiteral("The plan cannot take these values of the assessment as they are:\n\n%1\n\nEach box holds "
+                                            "the value as the assessment has it. Correct it in the plan: until then Validate names it "
+                                            "and does not lock the plan.")
+                                 .arg(told.join(QLatin1Char('\n'))),
+                             Dialogs::Button::Ok, [&l] { QCOMPARE(l.planCount(), 0); });
+        }
+        if (validate.isEmpty())
+            l.dialogs.expectContaining(Dialogs::Kind::Information, QStringLiteral("The Following information was missing."), Dialogs::Button::Ok);
+        else
+            l.dialogs.expect(Dialogs::Kind::Plain, validate);
+        QStringList shown;
+        bool locked = true;
+        whenModal<Tfrm2781>([&shown, &locked](Tfrm2781* form) {
+            shown = QStringList {form->edt3a->text(), form->edt3b->text(), form->edt3c->text()};
+            QTest::mouseClick(form->btnValidate, Qt::LeftButton);
+            locked = form->isLocked();
+            form->close();
+        });
+        QTest::mouseClick(l.list->Button4, Qt::LeftButton);
+        VERIFY_DIALOGS(l.dialogs);
+        QCOMPARE(shown, plan);
+        QVERIFY(!locked);
+        QCOMPARE(l.planCount(), 1);
+        const qint64 id = l.db.scalar(QStringLiteral("SELECT AUTOID FROM frmH1700")).toLongLong();
+        const ServicePlan saved = l.plan(id);
+        QCOMPARE((QStringList {saved.text(QStringLiteral("LAST_NAME")), saved.text(QStringLiteral("FIRST_NAME")),
+                               saved.text(QStringLiteral("MID_INIT"))}),
+                 plan);
+        QCOMPARE(saved.text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
     }
 
     void importOkOnAnEmptyPickerMakesAnEmptyPlan()

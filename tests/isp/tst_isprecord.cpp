@@ -64,7 +64,7 @@ private Q_SLOTS:
         plan.setValue(QStringLiteral("LAST_NAME"), QStringLiteral("Abcdefghijklmnopqrstuvwxy"));  // 25 characters
         plan.setValue(QStringLiteral("FIRST_NAME"), QString(""));
         plan.setValue(QStringLiteral("MID_INIT"), QVariant());
-        plan.setValue(QStringLiteral("SVC_COORD"), QString(60, QLatin1Char('s')));
+        plan.setValue(QStringLiteral("SVC_COORD"), QStringLiteral("Pat") + QChar(1) + QString(56, QLatin1Char('s')));  // 60
         plan.setValue(QStringLiteral("ISP_FROM"), QDate(2021, 3, 15));
         plan.setValue(QStringLiteral("DOB"), QVariant());
         plan.setValue(QStringLiteral("VNT_24"), true);
@@ -80,11 +80,12 @@ private Q_SLOTS:
         QCOMPARE(back.value(QStringLiteral("MEDICAID")).toLongLong(), 12345678);
         QCOMPARE(back.value(QStringLiteral("SS")).toLongLong(), 2147483647);
         QCOMPARE(back.value(QStringLiteral("COUNTY")), QVariant(qint64(0)));
-        QCOMPARE(back.text(QStringLiteral("LAST_NAME")), QStringLiteral("Abcdefghijklmnopqrst"));
+        // Texts whole, past the width and with a control character: the boxes and Validate name them.
+        QCOMPARE(back.text(QStringLiteral("LAST_NAME")), QStringLiteral("Abcdefghijklmnopqrstuvwxy"));
         QVERIFY(!back.value(QStringLiteral("FIRST_NAME")).isNull());
         QCOMPARE(back.text(QStringLiteral("FIRST_NAME")), QString());
         QVERIFY(back.value(QStringLiteral("MID_INIT")).isNull());
-        QCOMPARE(back.text(QStringLiteral("SVC_COORD")).size(), 50);
+        QCOMPARE(back.text(QStringLiteral("SVC_COORD")), QStringLiteral("Pat") + QChar(1) + QString(56, QLatin1Char('s')));
         QCOMPARE(back.value(QStringLiteral("ISP_FROM")).toDate(), QDate(2021, 3, 15));
         QVERIFY(back.value(QStringLiteral("DOB")).isNull());
         QCOMPARE(back.value(QStringLiteral("VNT_24")), QVariant(true));

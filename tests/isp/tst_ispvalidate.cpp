@@ -89,6 +89,30 @@ private Q_SLOTS:
                })
             << QStringList {QStringLiteral("!Annual Cost, row 10: \"10,50\" is not an amount. Type the dollars with at most two "
                                            "decimals after a point, such as 1234.50 or 1,234.50.")};
+        // Validate judges the names by the 278's rule before the list: what Windows-1252 or the request's
+        // separators cannot carry is refused, naming the box and the character; a Western European letter is taken.
+        QTest::newRow("a last name outside Windows-1252")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edt3a->setText(QStringLiteral("Nguyễn")); })
+            << QStringList {QStringLiteral("!Last Name: \"ễ\" is not among what the box takes: ") + kTakes};
+        QTest::newRow("a first name with a character the capitals lose")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edt3b->setText(QStringLiteral("µ")); })
+            << QStringList {QStringLiteral("!First Name: the name is written in capital letters, and \"µ\" has no capital among the "
+                                           "letters the box takes.")};
+        QTest::newRow("a coordinator with a soft hyphen")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edtSC->setText(QStringLiteral("Jane\u00ADDoe")); })
+            << QStringList {QStringLiteral("!Service Coordinator: U+00AD is not among what the box takes: ") + kTakes};
+        QTest::newRow("names in Windows-1252")
+            << std::function<void(Validating&)>([](Validating& v) {
+                   v.form->edt3a->setText(QStringLiteral("Peña"));
+                   v.form->edt3b->setText(QStringLiteral("Zoë"));
+                   v.form->edtSC->setText(QStringLiteral("Søren € Strauß"));
+               })
+            << QStringList();
+        QTest::newRow("an MCO name outside Windows-1252")
+            << std::function<void(Validating&)>([](Validating& v) { v.form->edtmconm->setText(QStringLiteral("Nguyễn Care")); })
+            << QStringList {QStringLiteral("!MCO Name: \"ễ\" is not among what the box takes: ") + kTakes
+                            + QStringLiteral(" The MCO Name is the setting isp/mcoName: have it corrected (ask whoever looks after "
+                                             "this computer).")};
         QTest::newRow("no MCO name configured")
             << std::function<void(Validating&)>([](Validating& v) { v.form->edtmconm->clear(); })
             << QStringList {QStringLiteral("MCO Name")};
@@ -253,6 +277,9 @@ private Q_SLOTS:
         QTest::newRow("Last Name with a control character")
             << "LAST_NAME" << QVariant(QStringLiteral("Rod\u0001riguez")) << "edt3a" << "Last Name: U+0001 is not among"
             << "Rodriguez" << QVariant(QStringLiteral("Rodriguez"));
+        QTest::newRow("First Name outside Windows-1252")
+            << "FIRST_NAME" << QVariant(QStringLiteral("Łukasz")) << "edt3b" << "First Name: \"Ł\" is not among"
+            << "Lukasz" << QVariant(QStringLiteral("Lukasz"));
         QTest::newRow("initial plan's Effective Date not on the 1st") << "EFF_DATE" << QVariant(QDate(2021, 3, 5)) << "dt5"
                                                                         << IspValidation::kEffectiveNotFirst << "03/01/2021"
                                                                         << QVariant(QDate(2021, 3, 1));

@@ -524,6 +524,7 @@ private Q_SLOTS:
         QTest::newRow("organisation name with ñ") << "isp/mcoName" << QStringLiteral("Salud Nueño") << true;
         QTest::newRow("organisation name with ễ") << "isp/mcoName" << QStringLiteral("Nguyễn Health") << false;
         QTest::newRow("organisation name with a soft hyphen") << "isp/mcoName" << QStringLiteral("Acme\u00ADHealth") << false;
+        QTest::newRow("organisation name with a line separator") << "isp/mcoName" << QStringLiteral("Acme\u2028Health") << false;
         QTest::newRow("organisation name with µ, whose capital is not in Windows-1252") << "isp/mcoName" << QStringLiteral("µHealth")
                                                                                         << false;
         QTest::newRow("organisation name blank") << "isp/mcoName" << "   " << false;
@@ -555,7 +556,12 @@ private Q_SLOTS:
             named.replace(QChar(0), QStringLiteral("<U+0000>")).replace(QLatin1Char('\t'), QStringLiteral("<U+0009>")).replace(QLatin1Char('\n'), QStringLiteral("<U+000A>"));
             const QString message = QString::fromUtf8(e.what());
             QVERIFY2(message.contains(key), e.what());
-            QVERIFY2(message.contains(QStringLiteral("\"%1\"; it must be ").arg(named)), e.what());
+            // A name the 278 cannot carry is told in the words of the plan's boxes, its characters named, not quoted raw.
+            if (message.startsWith(QLatin1String("MCO Name: ")))
+                QVERIFY2(key == QLatin1String("isp/mcoName") && !message.contains(value) && !message.contains(QLatin1String("<U+")),
+                         e.what());
+            else
+                QVERIFY2(message.contains(QStringLiteral("\"%1\"; it must be ").arg(named)), e.what());
             QVERIFY2(message.endsWith(QLatin1Char('.')), e.what());
         }
     }
