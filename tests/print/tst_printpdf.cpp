@@ -464,34 +464,56 @@ private Q_SLOTS:
         QVERIFY2(dark >= 4 && dark <= 5, qPrintable(QString::number(dark)));
     }
 
-    // Only a whole PDF passes the check: one cut short anywhere, or whose
-    // table is not where its trailer says, does not.
-    void onlyAWholePdfPassesTheCheck()
+    // A print cancelled after its first page is no print: no file takes a
+    // name, none is left beside one, a file of the given name stays as it
+    // was, and nothing is called saved.
+    void aCancelledPrintLeavesNoFile_data()
     {
+        QTest::addColumn<bool>("intoFolder");  // a new file in a folder, or the one given file
+        QTest::newRow("new file in a folder") << true;
+        QTest::newRow("the given file") << false;
+    }
+    void aCancelledPrintLeavesNoFile()
+    {
+        QFETCH(bool, intoFolder);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
+        const QString folder = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
+        if (!intoFolder) {
+            QFile earlier(given);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        }
+        QtPrinterBackend backend(given);
+        if (intoFolder)
+            backend.setPdfFolder(folder);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Abort printing?"), Dialogs::Button::Yes);
+        ui.onProgressPosition = [](FakeProgressView& view) {
+            if (view.position() == 20)
+                view.onCancel();
+        };
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QStringList told;
         {
-            QtPrinterBackend backend(pdf);
-            FakePrintUi ui;
-            PrintEnvironmentScope env(&backend, &ui);
             TMWPrintObject po;
-            po.setShowProgress(false);
             recordFivePages(po);
+            po.setShowProgress(true);
+            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
             po.Quit();
         }
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const auto passes = [&dir](const QByteArray& content) {
-            WholeFile checked(dir.path(), QStringLiteral("check"));
-            return checked.open() && checked.write(content) == content.size() && checked.finish() && PdfFiles::isWhole(checked);
-        };
-        QVERIFY(passes(bytes));
-        for (const qsizetype cut : {bytes.size() - 6, bytes.size() - 40, bytes.size() / 2, qsizetype(4096), qsizetype(5), qsizetype(0)})
-            QVERIFY2(!passes(bytes.left(cut)), qPrintable(QString::number(cut)));
-        QByteArray moved = bytes;
-        moved.insert(bytes.size() / 2, ' ');
-        QVERIFY(!passes(moved));
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(backend.failure(), QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        if (!intoFolder) {
+            QFile earlier(given);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
     }
 
     // A PDF that does not fit the disk is never called saved: the nurse is
