@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "FileModes.h"
+#include "FileSyncs.h"
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
@@ -514,6 +515,53 @@ private Q_SLOTS:
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         }
+    }
+
+    // A PDF is on the disk before it takes its name, so that a loss of power
+    // never leaves a file of that name with less in it. A disk that finds only
+    // then that it cannot keep the bytes (a share out of room, a failing disk)
+    // has the print told as not saved, and nothing is left in the folder.
+    void aPdfIsOnTheDiskBeforeItTakesItsName_data()
+    {
+        QTest::addColumn<int>("systemError");
+        QTest::newRow("out of room") << ENOSPC;
+        QTest::newRow("failing disk") << EIO;
+    }
+    void aPdfIsOnTheDiskBeforeItTakesItsName()
+    {
+        QFETCH(int, systemError);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(folder));
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("x.pdf")));
+        backend.setPdfFolder(folder);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        FileSyncs syncs;
+        ScriptedDialogs dialogs;
+        QStringList told;
+        const auto print = [&] {
+            TMWPrintObject po;
+            po.setShowProgress(false);
+            recordFivePages(po);
+            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
+            po.Quit();
+        };
+
+        syncs.failIn(folder, systemError);
+        dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, systemError));
+        print();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        syncs.failIn(folder, 0);
+        told.clear();
+        print();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(pdfPages(told.first()), 5);
+        QVERIFY(syncs.syncedWholeBeforeNamed(told.first()));
     }
 
     // A PDF that does not fit the disk is never called saved: the nurse is
