@@ -565,28 +565,36 @@ private Q_SLOTS:
     }
 
     // A PDF that does not fit the disk is never called saved: the nurse is
-    // told that the disk is full, and nothing is left under the file's name
-    // nor beside it; a file of that name that was there stays as it was.
-    // With room again the same print comes out whole.
+    // told that the disk is full, whether its bytes or its file entries ran
+    // out, and nothing is left under the file's name nor beside it; a file of
+    // that name that was there stays as it was. With room again the same
+    // print comes out whole.
     void aPdfThatDoesNotFitTheDiskIsNeverCalledSaved_data()
     {
         QTest::addColumn<bool>("intoFolder");  // a new file in a folder, or the one given file
-        QTest::addColumn<qint64>("room");
-        QTest::newRow("new file in a folder, no room") << true << qint64(0);
-        QTest::newRow("new file in a folder, a few kilobytes") << true << qint64(8192);
-        QTest::newRow("the given file, no room") << false << qint64(0);
-        QTest::newRow("the given file, a few kilobytes") << false << qint64(8192);
+        QTest::addColumn<bool>("folderThere");  // else the print makes it
+        QTest::addColumn<qint64>("room");       // bytes left; -1: room, but no file entries left
+        QTest::newRow("new file in a folder, no room") << true << true << qint64(0);
+        QTest::newRow("new file in a folder, a few kilobytes") << true << true << qint64(8192);
+        QTest::newRow("the given file, no room") << false << true << qint64(0);
+        QTest::newRow("the given file, a few kilobytes") << false << true << qint64(8192);
+        QTest::newRow("new file in a folder, no file entries") << true << true << qint64(-1);
+        QTest::newRow("the given file, no file entries") << false << true << qint64(-1);
+        QTest::newRow("new file in a folder to be made, no file entries") << true << false << qint64(-1);
+        QTest::newRow("the given file in a folder to be made, no file entries") << false << false << qint64(-1);
     }
     void aPdfThatDoesNotFitTheDiskIsNeverCalledSaved()
     {
         QFETCH(bool, intoFolder);
+        QFETCH(bool, folderThere);
         QFETCH(qint64, room);
-        SmallDisk disk;
+        SmallDisk disk(256 * 1024, 64);
         QVERIFY(disk.mounted());
         const QString folder = disk.filePath(QStringLiteral("Documents"));
-        QVERIFY(QDir().mkdir(folder));
         const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
-        if (!intoFolder) {
+        if (folderThere)
+            QVERIFY(QDir().mkdir(folder));
+        if (folderThere && !intoFolder) {
             QFile earlier(given);
             QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
         }
@@ -606,14 +614,18 @@ private Q_SLOTS:
         };
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
-        disk.fill(room);
+        if (room < 0)
+            disk.useUpFileEntries();
+        else
+            disk.fill(room);
         dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, ENOSPC));
         print();
         VERIFY_DIALOGS(dialogs);
-        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(told.join(QString()), QString());  // no file named by the print, if it began at all
         QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(QFileInfo::exists(folder), folderThere);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
-        if (!intoFolder) {
+        if (folderThere && !intoFolder) {
             QFile earlier(given);
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
