@@ -63,7 +63,7 @@ void SmallDisk::fill(qint64 room)
     QVERIFY2(available() <= giveBack, qPrintable(QString::number(available())));
 }
 
-void SmallDisk::useUpFileEntries()
+void SmallDisk::useUpFileEntries(int left)
 {
     QVERIFY(m_mounted);
     const QDir entries(filePath(kEntries));
@@ -77,7 +77,9 @@ void SmallDisk::useUpFileEntries()
         ::close(fd);
     }
     QCOMPARE(errno, ENOSPC);
-    QCOMPARE(availableFileEntries(), qint64(0));
+    for (int given = 0; given < left && made > 0; ++given)
+        QVERIFY(QFile::remove(entries.filePath(QString::number(--made))));
+    QCOMPARE(availableFileEntries(), qint64(left));
     QVERIFY2(available() > 0, "no room was left: the disk is full of bytes, not of file entries");
 }
 

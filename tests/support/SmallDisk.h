@@ -25,9 +25,9 @@ public:
     // Fills it with a file of its own until no more than `room` bytes (rounded
     // up to whole pages) are left.
     void fill(qint64 room = 0);
-    // Takes every file entry that is left with empty files of its own: room
-    // stays, but no file or folder can be made.
-    void useUpFileEntries();
+    // Takes every file entry but `left` with empty files of its own: room
+    // stays, but no more than `left` files or folders can be made.
+    void useUpFileEntries(int left = 0);
     // Takes the filling and those files away again.
     void free();
     // Bytes a user may still write.
