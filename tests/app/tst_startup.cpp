@@ -575,20 +575,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("step");            // the LocalDatabase::StartStep the message names
         QTest::addColumn<QStringList>("listed");  // the Pending list but the base's rows, once it opens
         QTest::addColumn<int>("fileEntries");     // left on a disk of the test's own, room aplenty; -1: no such disk
+        QTest::addColumn<QString>("folder");      // on that disk, the database's folder: empty for its root, else one to be made
         const int create = int(LocalDatabase::StartStep::Create);
         const int open = int(LocalDatabase::StartStep::Open);
         const int prepare = int(LocalDatabase::StartStep::Prepare);
-        QTest::newRow("new database, no room") << "" << qint64(0) << create << QStringList() << -1;
-        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << create << QStringList() << -1;
-        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << open << QStringList() << -1;
+        QTest::newRow("new database, no room") << "" << qint64(0) << create << QStringList() << -1 << QString();
+        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << create << QStringList() << -1 << QString();
+        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << open << QStringList() << -1 << QString();
         // The crash's -shm is room enough for this start's own: the tables' upkeep meets the full disk.
-        QTest::newRow("a crash's -wal and -shm, no room") << "work in the -wal" << qint64(0) << prepare << QStringList {"Walker"} << -1;
-        QTest::newRow("new assessments a crash left, no room") << "new rows left" << qint64(0) << open << QStringList {"Doe", ""} << -1;
+        QTest::newRow("a crash's -wal and -shm, no room")
+            << "work in the -wal" << qint64(0) << prepare << QStringList {"Walker"} << -1 << QString();
+        QTest::newRow("new assessments a crash left, no room")
+            << "new rows left" << qint64(0) << open << QStringList {"Doe", ""} << -1 << QString();
         QTest::newRow("new assessments a crash left, a few kilobytes")
-            << "new rows left" << qint64(3000) << open << QStringList {"Doe", ""} << -1;
-        QTest::newRow("new database, no file entries") << "" << qint64(0) << create << QStringList() << 0;
-        QTest::newRow("new database, one file entry") << "" << qint64(0) << create << QStringList() << 1;
-        QTest::newRow("closed cleanly, no file entries") << "closed cleanly" << qint64(0) << open << QStringList() << 0;
+            << "new rows left" << qint64(3000) << open << QStringList {"Doe", ""} << -1 << QString();
+        QTest::newRow("new database, no file entries") << "" << qint64(0) << create << QStringList() << 0 << QString();
+        QTest::newRow("new database, one file entry") << "" << qint64(0) << create << QStringList() << 1 << QString();
+        QTest::newRow("closed cleanly, no file entries")
+            << "closed cleanly" << qint64(0) << open << QStringList() << 0 << QString();
+        QTest::newRow("new database in a folder to be made, no file entries")
+            << "" << qint64(0) << create << QStringList() << 0 << "Tendrel";
     }
     void aFullDiskIsToldAtStart()
     {
@@ -597,12 +603,13 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QStringList, listed);
         QFETCH(int, fileEntries);
+        QFETCH(QString, folder);
         SqliteDiskSpace disk;
         QVERIFY(disk.installed());
         std::optional<SmallDisk> entries;
         if (fileEntries >= 0)
             entries.emplace(16 * 1024 * 1024, 64);
-        Start start(entries ? entries->path() : QString());
+        Start start(entries ? entries->filePath(folder) : QString());
         const QString path = start.path();
         makeFiles(path, files);
         const FileBytes bytes = bytesOf(path);
