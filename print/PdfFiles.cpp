@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,24 +52,6 @@ QString place(WholeFile& file, const QString& folder, const QString& title, cons
         }
     }
     return {};
-}
-
-bool isWhole(const WholeFile& file)
-{
-    const qint64 size = file.written();
-    if (!file.readBack(0, 5).startsWith("%PDF-"))
-        return false;
-    const qint64 tailSize = std::min<qint64>(size, 1024);
-    const QByteArray tail = file.readBack(size - tailSize, tailSize);
-    if (!tail.trimmed().endsWith("%%EOF"))
-        return false;
-    // "startxref", the table's offset, "%%EOF": the table must be where it says.
-    const qsizetype at = tail.lastIndexOf("startxref");
-    if (at < 0)
-        return false;
-    bool ok = false;
-    const qint64 table = tail.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && table > 0 && table < size && file.readBack(table, 4) == "xref";
 }
 
 QString savedMessage(const QString& path)

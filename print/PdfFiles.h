@@ -23,10 +23,6 @@ QString fileName(const QString& title, const QDateTime& when);
 // placed (the file says why).
 QString place(WholeFile& file, const QString& folder, const QString& title, const QDateTime& when);
 
-// Whether the finished file is a whole PDF: its header, and a trailer that
-// points at its cross-reference table.
-bool isWhole(const WholeFile& file);
-
 // What the user is told once the file is written.
 QString savedMessage(const QString& path);
 // What the user is told when no file could be written in the folder, and

@@ -289,8 +289,8 @@ void TMWPrintObject::Abort()
     if (PreviewMode) {
         if (m_preview)
             m_preview->forget();
-    } else {
-        printerBackend().endDoc();
+    } else if (printerBackend().printing()) {
+        printerBackend().abortDoc();  // an abandoned job prints nothing
     }
     closeProgress();
     BarShowing = false;

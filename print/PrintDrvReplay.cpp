@@ -369,8 +369,8 @@ void TMWPrintObject::PrintFromPreview()
     Surface* const remembered = m_surface;
     PrinterBackend& printer = printerBackend();
 
-    // Whatever leaves the loop, the job ends, the progress window goes and the
-    // surface and preview mode come back.
+    // Whatever leaves the loop, the progress window goes and the surface and
+    // preview mode come back; a job that an error left open is thrown away.
     struct Restore {
         TMWPrintObject& self;
         Surface* surface;
@@ -378,7 +378,7 @@ void TMWPrintObject::PrintFromPreview()
         ~Restore()
         {
             if (printer.printing())
-                printer.endDoc();
+                printer.abortDoc();
             self.SetPrnPrinter(surface);
             self.closeProgress();
             self.PreviewMode = true;
@@ -426,8 +426,12 @@ void TMWPrintObject::PrintFromPreview()
     if (UseProgress && m_progress)
         m_progress->setPosition(100);
     RotateAngle = 0;
-    // Only a job that came out whole is taken as printed (a PDF file cut short by a full disk is not).
-    if (!printer.endDoc() && !printer.failure().isEmpty())
+    // A cancelled job is thrown away, not ended: part of a form is no print of
+    // it. Only a job that came out whole is taken as printed (a PDF file cut
+    // short by a full disk is not).
+    if (!PrintingOK)
+        printer.abortDoc();
+    else if (!printer.endDoc() && !printer.failure().isEmpty())
         Dialogs::error(printer.failure());
     if (AfterPrint)
         AfterPrint(*this);

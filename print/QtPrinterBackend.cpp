@@ -382,17 +382,17 @@ bool QtPrinterBackend::endDoc()
 {
     if (!printing())
         return false;
-    const bool ended = d->painter->end();
+    // Qt's PDF and CUPS engines end every job well (their end() is always
+    // true) and keep to themselves what a print queue did with it; what can
+    // fail is the writing of the PDF file, which the file itself checks.
+    d->painter->end();
     static_cast<PrinterSurface&>(surface()).painterCanvas().setPainter(nullptr);
     d->painter.reset();
     d->page = 0;
-    if (!d->jobFile) {
-        if (!ended)
-            d->failure = QStringLiteral("The form could not be printed: the printer reported an error.");
-        return ended;
-    }
+    if (!d->jobFile)
+        return true;
     d->pdfWriter.reset();
-    const bool whole = ended && d->jobFile->finish() && PdfFiles::isWhole(*d->jobFile);
+    const bool whole = d->jobFile->finish();
     QString path;
     if (whole && d->pdfFolder.isEmpty()) {
         if (d->jobFile->putInPlace(d->pdfFile, WholeFile::Existing::Replaced) == WholeFile::Placed::Yes)

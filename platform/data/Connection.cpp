@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/SqliteHandle.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/DiskSpace.h"
 #include "platform/system/FileIdentity.h"
 #include "platform/system/PrivateFiles.h"
 
@@ -17,6 +18,9 @@
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 QString nextConnectionName(const QString& alias)
@@ -29,8 +33,12 @@ QString nextConnectionName(const QString& alias)
 // and SQLite gives its -wal and -shm the file's own mode.
 void createPrivateFile(const QString& path)
 {
-    if (!PrivateFiles::makeFolder(QFileInfo(path).absolutePath()) || !PrivateFiles::createFile(path))
-        throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
+    if (PrivateFiles::makeFolder(QFileInfo(path).absolutePath()) && PrivateFiles::createFile(path))
+        return;
+    const int error = errno;
+    if (DiskSpace::isFullError(error))
+        throw LocalDatabase::diskFullAtStart(path, LocalDatabase::StartStep::Create, QString::fromLocal8Bit(std::strerror(error)));
+    throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
 }
 
 // The error in flight, a full disk told as the start's.

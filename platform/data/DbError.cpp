@@ -3,6 +3,8 @@
 #include "platform/data/SqliteHandle.h"
 #include "platform/system/DiskSpace.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace {
@@ -31,7 +33,13 @@ bool causedByFullDisk(const QSqlError& error, sqlite3* handle)
     const int code = sqlite3_extended_errcode(handle) & 0xff;
     if (code == SQLITE_FULL)
         return true;
-    return (code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && DiskSpace::isFullError(sqlite3_system_errno(handle));
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && DiskSpace::isFullError(sqlite3_system_errno(handle)))
+        return true;
+    // A journal that could not be made: SQLite's retry to open it read-only
+    // leaves that retry's error number, so the disk beside the file is asked.
+    const char* file = sqlite3_db_filename(handle, "main");
+    return code == SQLITE_CANTOPEN && file && *file
+        && DiskSpace::isFullError(DiskSpace::newFileError(QFileInfo(QString::fromUtf8(file)).absolutePath()));
 }
 
 }  // namespace

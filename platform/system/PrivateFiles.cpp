@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace PrivateFiles {
 
 bool makeFolder(const QString& path)
@@ -17,23 +23,34 @@ bool makeFolder(const QString& path)
             return false;
         folder = above;
     }
+    int failure = 0;
     for (const QString& folder : std::as_const(missing)) {
         // Made with the owner's bits only, so it is never open to others, not
         // even for a moment; set again, since the umask may have taken more.
-        if (QDir().mkdir(folder, kFolder))
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) == 0)
             QFile::setPermissions(folder, kFolder);
+        else if (failure == 0)
+            failure = errno;
     }
-    return QFileInfo(path).isDir();
+    if (QFileInfo(path).isDir())
+        return true;
+    // Why the first folder could not be made, not what looking for it found.
+    errno = failure;
+    return false;
 }
 
 bool createFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
         return false;
-    if (file.setPermissions(kFile))
+    const bool restricted = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    const int failure = errno;
+    ::close(fd);
+    if (restricted)
         return true;
-    file.remove();
+    ::unlink(QFile::encodeName(path).constData());
+    errno = failure;
     return false;
 }
 

@@ -12,11 +12,11 @@ inline constexpr QFileDevice::Permissions kFile = QFileDevice::ReadOwner | QFile
 inline constexpr QFileDevice::Permissions kFolder = kFile | QFileDevice::ExeOwner;
 
 // Makes the folder and each missing one above it, owner-only. True when the
-// folder is there afterwards, made now or before.
+// folder is there afterwards, made now or before; else errno says why.
 bool makeFolder(const QString& path);
 
 // Creates a new, empty file, owner-only. False when a file of that name is
-// there already (it is never opened) or none can be created.
+// there already (it is never opened) or none can be created; errno says why.
 bool createFile(const QString& path);
 
 // Makes a file owner-only; false when it cannot be.

@@ -123,14 +123,6 @@ bool WholeFile::finish()
     return whole;
 }
 
-QByteArray WholeFile::readBack(qint64 from, qint64 size) const
-{
-    QFile file(m_partPath);
-    if (!m_finished || m_placed || !file.open(QIODevice::ReadOnly) || !file.seek(from))
-        return {};
-    return file.read(size);
-}
-
 WholeFile::Placed WholeFile::putInPlace(const QString& path, Existing existing)
 {
     if (!m_finished || m_placed)

@@ -20,8 +20,6 @@ public:
     // Writes what is left, puts it all on the disk and closes the file; true
     // when every byte written is there.
     bool finish();
-    // Reads the finished file back (e.g. to check its end); empty on failure.
-    QByteArray readBack(qint64 from, qint64 size) const;
 
     // What taking the final name does to a file of that name already there.
     enum class Existing {

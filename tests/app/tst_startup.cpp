@@ -6,6 +6,7 @@
 #include "FileModes.h"
 #include "PlainUser.h"
 #include "ScriptedDialogs.h"
+#include "SmallDisk.h"
 #include "SqliteDiskSpace.h"
 #include "app/AssessmentOpener.h"
 #include "app/LocalDatabaseStart.h"
@@ -44,6 +45,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -228,6 +230,7 @@ QStringList folderListing(const QString& path)
 // One start of the program on a database of the test's making.
 struct Start {
     QTemporaryDir dir;
+    QString folder;
     std::unique_ptr<Settings> settings;
     FakeSystem system;
     FakeClock clock;
@@ -235,7 +238,9 @@ struct Start {
     std::unique_ptr<Session> session;
     QPointer<TTendrel> window;
 
-    Start()
+    // The database in `folder`, by default one of the test's own.
+    explicit Start(const QString& folder = QString())
+        : folder(folder.isEmpty() ? dir.path() : folder)
     {
         settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("config")));
         settings->setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path());
@@ -243,7 +248,7 @@ struct Start {
     }
     ~Start() { stop(); }
 
-    QString path() const { return dir.filePath(QStringLiteral("mloc.sqlite")); }
+    QString path() const { return QDir(folder).filePath(QStringLiteral("mloc.sqlite")); }
     // Where a damaged file goes, by the fake clock's day.
     QString setAsidePath() const { return dir.filePath(QStringLiteral("mloc-damaged-2026-03-14.sqlite")); }
 
@@ -747,24 +752,35 @@ private Q_SLOTS:
     }
 
     // A start that meets a full disk, making the database or opening it, says
-    // so in words and makes or changes nothing; with room again the same
-    // start opens it.
+    // so in words and makes or changes nothing, whether the disk's bytes or
+    // its file entries ran out; with room again the same start opens it.
     void aFullDiskIsToldAtStart_data()
     {
         QTest::addColumn<QString>("files");  // empty: a new database
         QTest::addColumn<qint64>("room");
         QTest::addColumn<int>("step");            // the LocalDatabase::StartStep the message names
         QTest::addColumn<QStringList>("listed");  // the Pending list but the base's rows, once it opens
+        QTest::addColumn<int>("fileEntries");     // left on a disk of the test's own, room aplenty; -1: no such disk
+        QTest::addColumn<QString>("folder");      // on that disk, the database's folder: empty for its root, else one to be made
         const int create = int(LocalDatabase::StartStep::Create);
         const int open = int(LocalDatabase::StartStep::Open);
         const int prepare = int(LocalDatabase::StartStep::Prepare);
-        QTest::newRow("new database, no room") << "" << qint64(0) << create << QStringList();
-        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << create << QStringList();
-        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << open << QStringList();
+        QTest::newRow("new database, no room") << "" << qint64(0) << create << QStringList() << -1 << QString();
+        QTest::newRow("new database, a few kilobytes") << "" << qint64(6000) << create << QStringList() << -1 << QString();
+        QTest::newRow("closed cleanly, no room") << "closed cleanly" << qint64(0) << open << QStringList() << -1 << QString();
         // The crash's -shm is room enough for this start's own: the tables' upkeep meets the full disk.
-        QTest::newRow("a crash's -wal and -shm, no room") << "work in the -wal" << qint64(0) << prepare << QStringList {"Walker"};
-        QTest::newRow("new assessments a crash left, no room") << "new rows left" << qint64(0) << open << QStringList {"Doe", ""};
-        QTest::newRow("new assessments a crash left, a few kilobytes") << "new rows left" << qint64(3000) << open << QStringList {"Doe", ""};
+        QTest::newRow("a crash's -wal and -shm, no room")
+            << "work in the -wal" << qint64(0) << prepare << QStringList {"Walker"} << -1 << QString();
+        QTest::newRow("new assessments a crash left, no room")
+            << "new rows left" << qint64(0) << open << QStringList {"Doe", ""} << -1 << QString();
+        QTest::newRow("new assessments a crash left, a few kilobytes")
+            << "new rows left" << qint64(3000) << open << QStringList {"Doe", ""} << -1 << QString();
+        QTest::newRow("new database, no file entries") << "" << qint64(0) << create << QStringList() << 0 << QString();
+        QTest::newRow("new database, one file entry") << "" << qint64(0) << create << QStringList() << 1 << QString();
+        QTest::newRow("closed cleanly, no file entries")
+            << "closed cleanly" << qint64(0) << open << QStringList() << 0 << QString();
+        QTest::newRow("new database in a folder to be made, no file entries")
+            << "" << qint64(0) << create << QStringList() << 0 << "Tendrel";
     }
     void aFullDiskIsToldAtStart()
     {
@@ -772,13 +788,21 @@ private Q_SLOTS:
         QFETCH(qint64, room);
         QFETCH(int, step);
         QFETCH(QStringList, listed);
+        QFETCH(int, fileEntries);
+        QFETCH(QString, folder);
         SqliteDiskSpace disk;
         QVERIFY(disk.installed());
-        Start start;
+        std::optional<SmallDisk> entries;
+        if (fileEntries >= 0)
+            entries.emplace(16 * 1024 * 1024, 64);
+        Start start(entries ? entries->filePath(folder) : QString());
         const QString path = start.path();
         makeFiles(path, files);
         const FileBytes bytes = bytesOf(path);
-        disk.setRoom(room);
+        if (entries)
+            entries->useUpFileEntries(fileEntries);
+        else
+            disk.setRoom(room);
         const bool creating = files.isEmpty();
         const bool opened = step == int(LocalDatabase::StartStep::Prepare);
         const QString told = QString::fromUtf8(LocalDatabase::diskFullAtStart(path, LocalDatabase::StartStep(step), QString()).what());
@@ -800,6 +824,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(path), !creating);
 
         disk.unlimited();
+        if (entries)
+            entries->free();
         if (creating)
             start.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
         start.run();

@@ -222,6 +222,8 @@ bool FakePrinterBackend::endDoc()
 
 void FakePrinterBackend::abortDoc()
 {
+    if (!m_printing)
+        return;
     job << QStringLiteral("abort");
     m_printing = false;
     m_page = 0;

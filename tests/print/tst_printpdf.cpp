@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "FileModes.h"
+#include "FileSyncs.h"
 #include "PdfReader.h"
 #include "PrintFakes.h"
 #include "ScriptedDialogs.h"
@@ -464,59 +465,136 @@ private Q_SLOTS:
         QVERIFY2(dark >= 4 && dark <= 5, qPrintable(QString::number(dark)));
     }
 
-    // Only a whole PDF passes the check: one cut short anywhere, or whose
-    // table is not where its trailer says, does not.
-    void onlyAWholePdfPassesTheCheck()
+    // A print cancelled after its first page is no print: no file takes a
+    // name, none is left beside one, a file of the given name stays as it
+    // was, and nothing is called saved.
+    void aCancelledPrintLeavesNoFile_data()
     {
+        QTest::addColumn<bool>("intoFolder");  // a new file in a folder, or the one given file
+        QTest::newRow("new file in a folder") << true;
+        QTest::newRow("the given file") << false;
+    }
+    void aCancelledPrintLeavesNoFile()
+    {
+        QFETCH(bool, intoFolder);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
+        const QString folder = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
+        if (!intoFolder) {
+            QFile earlier(given);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        }
+        QtPrinterBackend backend(given);
+        if (intoFolder)
+            backend.setPdfFolder(folder);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        ScriptedDialogs dialogs;
+        dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Abort printing?"), Dialogs::Button::Yes);
+        ui.onProgressPosition = [](FakeProgressView& view) {
+            if (view.position() == 20)
+                view.onCancel();
+        };
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QStringList told;
         {
-            QtPrinterBackend backend(pdf);
-            FakePrintUi ui;
-            PrintEnvironmentScope env(&backend, &ui);
+            TMWPrintObject po;
+            recordFivePages(po);
+            po.setShowProgress(true);
+            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
+            po.Quit();
+        }
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(backend.failure(), QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        if (!intoFolder) {
+            QFile earlier(given);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
+    }
+
+    // A PDF is on the disk before it takes its name, so that a loss of power
+    // never leaves a file of that name with less in it. A disk that finds only
+    // then that it cannot keep the bytes (a share out of room, a failing disk)
+    // has the print told as not saved, and nothing is left in the folder.
+    void aPdfIsOnTheDiskBeforeItTakesItsName_data()
+    {
+        QTest::addColumn<int>("systemError");
+        QTest::newRow("out of room") << ENOSPC;
+        QTest::newRow("failing disk") << EIO;
+    }
+    void aPdfIsOnTheDiskBeforeItTakesItsName()
+    {
+        QFETCH(int, systemError);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(folder));
+        QtPrinterBackend backend(dir.filePath(QStringLiteral("x.pdf")));
+        backend.setPdfFolder(folder);
+        FakePrintUi ui;
+        PrintEnvironmentScope env(&backend, &ui);
+        FileSyncs syncs;
+        ScriptedDialogs dialogs;
+        QStringList told;
+        const auto print = [&] {
             TMWPrintObject po;
             po.setShowProgress(false);
             recordFivePages(po);
+            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
             po.Quit();
-        }
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const auto passes = [&dir](const QByteArray& content) {
-            WholeFile checked(dir.path(), QStringLiteral("check"));
-            return checked.open() && checked.write(content) == content.size() && checked.finish() && PdfFiles::isWhole(checked);
         };
-        QVERIFY(passes(bytes));
-        for (const qsizetype cut : {bytes.size() - 6, bytes.size() - 40, bytes.size() / 2, qsizetype(4096), qsizetype(5), qsizetype(0)})
-            QVERIFY2(!passes(bytes.left(cut)), qPrintable(QString::number(cut)));
-        QByteArray moved = bytes;
-        moved.insert(bytes.size() / 2, ' ');
-        QVERIFY(!passes(moved));
+
+        syncs.failIn(folder, systemError);
+        dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, systemError));
+        print();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        syncs.failIn(folder, 0);
+        told.clear();
+        print();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(pdfPages(told.first()), 5);
+        QVERIFY(syncs.syncedWholeBeforeNamed(told.first()));
     }
 
     // A PDF that does not fit the disk is never called saved: the nurse is
-    // told that the disk is full, and nothing is left under the file's name
-    // nor beside it; a file of that name that was there stays as it was.
-    // With room again the same print comes out whole.
+    // told that the disk is full, whether its bytes or its file entries ran
+    // out, and nothing is left under the file's name nor beside it; a file of
+    // that name that was there stays as it was. With room again the same
+    // print comes out whole.
     void aPdfThatDoesNotFitTheDiskIsNeverCalledSaved_data()
     {
         QTest::addColumn<bool>("intoFolder");  // a new file in a folder, or the one given file
-        QTest::addColumn<qint64>("room");
-        QTest::newRow("new file in a folder, no room") << true << qint64(0);
-        QTest::newRow("new file in a folder, a few kilobytes") << true << qint64(8192);
-        QTest::newRow("the given file, no room") << false << qint64(0);
-        QTest::newRow("the given file, a few kilobytes") << false << qint64(8192);
+        QTest::addColumn<bool>("folderThere");  // else the print makes it
+        QTest::addColumn<qint64>("room");       // bytes left; -1: room, but no file entries left
+        QTest::newRow("new file in a folder, no room") << true << true << qint64(0);
+        QTest::newRow("new file in a folder, a few kilobytes") << true << true << qint64(8192);
+        QTest::newRow("the given file, no room") << false << true << qint64(0);
+        QTest::newRow("the given file, a few kilobytes") << false << true << qint64(8192);
+        QTest::newRow("new file in a folder, no file entries") << true << true << qint64(-1);
+        QTest::newRow("the given file, no file entries") << false << true << qint64(-1);
+        QTest::newRow("new file in a folder to be made, no file entries") << true << false << qint64(-1);
+        QTest::newRow("the given file in a folder to be made, no file entries") << false << false << qint64(-1);
     }
     void aPdfThatDoesNotFitTheDiskIsNeverCalledSaved()
     {
         QFETCH(bool, intoFolder);
+        QFETCH(bool, folderThere);
         QFETCH(qint64, room);
-        SmallDisk disk;
+        SmallDisk disk(256 * 1024, 64);
         QVERIFY(disk.mounted());
         const QString folder = disk.filePath(QStringLiteral("Documents"));
-        QVERIFY(QDir().mkdir(folder));
         const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
-        if (!intoFolder) {
+        if (folderThere)
+            QVERIFY(QDir().mkdir(folder));
+        if (folderThere && !intoFolder) {
             QFile earlier(given);
             QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
         }
@@ -536,14 +614,18 @@ private Q_SLOTS:
         };
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
-        disk.fill(room);
+        if (room < 0)
+            disk.useUpFileEntries();
+        else
+            disk.fill(room);
         dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, ENOSPC));
         print();
         VERIFY_DIALOGS(dialogs);
-        QCOMPARE(told, QStringList {QString()});
+        QCOMPARE(told.join(QString()), QString());  // no file named by the print, if it began at all
         QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(QFileInfo::exists(folder), folderThere);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
-        if (!intoFolder) {
+        if (folderThere && !intoFolder) {
             QFile earlier(given);
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));

@@ -338,9 +338,54 @@ private Q_SLOTS:
         d.po.AfterPrint = [&](TMWPrintObject& obj) { okAfterPrinting = obj.PrintingStatus(); };
         d.po.Quit();
         VERIFY_DIALOGS(dialogs);
-        QCOMPARE(d.printer.job, (QStringList {"begin ", "end"}));  // one page, no blank one after it
+        // Part of a form is no print of it: the job is thrown away, not ended.
+        QCOMPARE(d.printer.job, (QStringList {"begin ", "abort"}));
         QCOMPARE(cancelled, 0);  // OnCancel does not fire while printing
         Q_UNUSED(okAfterPrinting);
+    }
+
+    // However printing stops before the last page, the job is thrown away:
+    // the Cancel of the progress window, an error while printing, the print
+    // object's Abort (as from the preview's Print button).
+    void aPrintStoppedMidwayIsThrownAway_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("error") << "error";
+        QTest::newRow("Abort") << "Abort";
+    }
+    void aPrintStoppedMidwayIsThrownAway()
+    {
+        QFETCH(QString, how);
+        Doc d;
+        QVERIFY(d.start());
+        d.po.NewPage();
+        d.po.NewPage();
+        d.po.pages()->setToPage(3);
+        d.po.setShowProgress(true);
+        ScriptedDialogs dialogs;
+        if (how == QLatin1String("cancel"))
+            dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Abort printing?"), Dialogs::Button::Yes);
+        d.ui.onProgressPosition = [&](FakeProgressView& view) {
+            if (view.position() != 33)
+                return;
+            if (how == QLatin1String("cancel"))
+                view.onCancel();
+            else if (how == QLatin1String("error"))
+                throw PrintError("the page could not be printed");
+            else
+                d.po.Abort();
+        };
+        bool thrown = false;
+        try {
+            d.po.PrintFromPreview();
+        } catch (const PrintError&) {
+            thrown = true;
+        }
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(thrown, how == QLatin1String("error"));
+        QCOMPARE(d.printer.job, (QStringList {"begin ", "abort"}));
+        QVERIFY(!d.printer.printing());
     }
 
     void printingFromThePreviewKeepsThePreviewsPaper()

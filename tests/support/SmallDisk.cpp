@@ -1,6 +1,8 @@
 #include "SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -15,16 +17,19 @@
 namespace {
 
 const QString kFilling = QStringLiteral(".filling");
+const QString kEntries = QStringLiteral(".entries");
 constexpr qint64 kPage = 4096;
 
 }  // namespace
 
-SmallDisk::SmallDisk(qint64 bytes)
+SmallDisk::SmallDisk(qint64 bytes, int fileEntries)
 {
     QVERIFY2(qEnvironmentVariableIsSet("TENDREL_OWN_MOUNTS"),
              "a small disk is mounted only in a mount namespace of the test's own: run it under tests/support/in-own-mounts");
     QVERIFY(m_mountPoint.isValid());
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    if (fileEntries > 0)
+        options += ",nr_inodes=" + QByteArray::number(fileEntries);
     QVERIFY2(::mount("tendrel-small-disk", QFile::encodeName(path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
                      options.constData())
                  == 0,
@@ -58,9 +63,36 @@ void SmallDisk::fill(qint64 room)
     QVERIFY2(available() <= giveBack, qPrintable(QString::number(available())));
 }
 
+void SmallDisk::useUpFileEntries(int left)
+{
+    QVERIFY(m_mounted);
+    const QDir entries(filePath(kEntries));
+    QVERIFY(QDir().mkdir(entries.path()));
+    int made = 0;
+    for (;; ++made) {
+        const QByteArray name = QFile::encodeName(entries.filePath(QString::number(made)));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            break;
+        ::close(fd);
+    }
+    QCOMPARE(errno, ENOSPC);
+    for (int given = 0; given < left && made > 0; ++given)
+        QVERIFY(QFile::remove(entries.filePath(QString::number(--made))));
+    QCOMPARE(availableFileEntries(), qint64(left));
+    QVERIFY2(available() > 0, "no room was left: the disk is full of bytes, not of file entries");
+}
+
 void SmallDisk::free()
 {
-    QVERIFY(QFile::remove(filePath(kFilling)));
+    QVERIFY(m_mounted);
+    const bool filled = QFile::exists(filePath(kFilling));
+    const bool entries = QFileInfo::exists(filePath(kEntries));
+    QVERIFY2(filled || entries, "the small disk was not filled");
+    if (filled)
+        QVERIFY(QFile::remove(filePath(kFilling)));
+    if (entries)
+        QVERIFY(QDir(filePath(kEntries)).removeRecursively());
 }
 
 qint64 SmallDisk::available() const
@@ -69,4 +101,12 @@ qint64 SmallDisk::available() const
     if (::statvfs(QFile::encodeName(path()).constData(), &disk) != 0)
         return -1;
     return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+}
+
+qint64 SmallDisk::availableFileEntries() const
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(path()).constData(), &disk) != 0)
+        return -1;
+    return qint64(disk.f_favail);
 }

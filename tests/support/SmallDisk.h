@@ -10,7 +10,9 @@
 // it ends. Anything else fails the running test: it never skips.
 class SmallDisk {
 public:
-    explicit SmallDisk(qint64 bytes = 256 * 1024);
+    // `fileEntries`: how many files and folders it holds at most, its root
+    // among them; 0 leaves the system's (many) number.
+    explicit SmallDisk(qint64 bytes = 256 * 1024, int fileEntries = 0);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -23,10 +25,15 @@ public:
     // Fills it with a file of its own until no more than `room` bytes (rounded
     // up to whole pages) are left.
     void fill(qint64 room = 0);
-    // Takes the filling away again.
+    // Takes every file entry but `left` with empty files of its own: room
+    // stays, but no more than `left` files or folders can be made.
+    void useUpFileEntries(int left = 0);
+    // Takes the filling and those files away again.
     void free();
     // Bytes a user may still write.
     qint64 available() const;
+    // File entries a user may still make.
+    qint64 availableFileEntries() const;
 
 private:
     QTemporaryDir m_mountPoint;
