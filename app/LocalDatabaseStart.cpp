@@ -4,11 +4,23 @@
 #include "platform/data/Connection.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/session/Session.h"
+#include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+bool claimLocalDatabaseAtStart(Session& session, QWidget* parent)
+{
+    if (session.claimLocalDatabase())
+        return true;
+    Dialogs::information(QStringLiteral("Tendrel is already open with the local database %1, so this start opens nothing: use "
+                                        "the Tendrel window that is open already.")
+                             .arg(QDir::toNativeSeparators(session.settings().databasePath(QString::fromLatin1(Settings::kLocalAlias)))),
+                         parent);
+    return false;
+}
 
 Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
 {

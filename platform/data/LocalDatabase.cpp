@@ -6,6 +6,7 @@
 #include "platform/data/ExclusiveDatabaseLock.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/system/DiskSpace.h"
+#include "platform/system/FileCopy.h"
 #include "platform/system/PrivateFiles.h"
 
 #include <QDir>
@@ -14,7 +15,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+
+#include <stdlib.h>
 
 #include <memory>
 
@@ -219,6 +225,23 @@ DbError damagedAndShared(const DamagedDatabase& damaged)
                                   "a name with the date, and to begin with an empty database. Or restore the file from a backup."));
 }
 
+// The words of a check whose copies could not be made: the cause only where it is known.
+DbError notCopied(const QString& path, const QString& folder, const FileCopy::Result& copied)
+{
+    if (copied.changed)
+        return problem(path,
+                       QStringLiteral("could not be checked: it or its journal changed while a copy of them was being made, so "
+                                      "another program was working on the file"),
+                       QStringLiteral("Start Tendrel again once that program is done with it. Nothing in the file was changed."));
+    const QString where = QStringLiteral("a copy of it and its journal could not be made in %1").arg(shown(folder));
+    if (DiskSpace::isFullError(copied.error))
+        return problem(path, QStringLiteral("could not be checked: %1, whose disk is full").arg(where),
+                       QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
+    return problem(path, QStringLiteral("could not be checked: %1 (%2)").arg(where, QString::fromLocal8Bit(std::strerror(copied.error))),
+                   QStringLiteral("Start Tendrel again; if this is told again, show this message to whoever looks after this "
+                                  "computer. Nothing in the file was changed."));
+}
+
 // The first read plays a rollback journal that a crash left back into the
 // file. A copy of both is checked first, so a damaged file is not written.
 void checkCopyWithJournal(const QString& path)
@@ -226,17 +249,26 @@ void checkCopyWithJournal(const QString& path)
     const QString journal = path + QStringLiteral("-journal");
     if (QFileInfo(journal).size() == 0)
         return;
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
-    // The copies take their originals' modes; in their owner-only folder or
-    // not, they hold what the file holds.
-    if (!scratch.isValid() || !QFile::copy(path, copy) || !PrivateFiles::restrict(copy)
-        || !QFile::copy(journal, copy + QStringLiteral("-journal")) || !PrivateFiles::restrict(copy + QStringLiteral("-journal")))
-        throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
-                                .arg(shown(QDir::tempPath())),
-                      QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
-    const Connection copied(copy, Connection::Mode::Exclusive);
-    checkIntact(copied, path);
+    // A temporary folder that is not there has no path: it is named as set.
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        throw notCopied(path, qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")), FileCopy::Result {ENOENT, false});
+    // Made for its owner alone: the copies hold what the file holds.
+    QByteArray scratchName = QFile::encodeName(QDir::toNativeSeparators(QDir(temporary).filePath(QStringLiteral("tendrel-check-XXXXXX"))));
+    if (!::mkdtemp(scratchName.data()))
+        throw notCopied(path, temporary, FileCopy::Result {errno, false});
+    const QString scratch = QFile::decodeName(scratchName);
+    const auto removeScratch = qScopeGuard([&scratch] { QDir(scratch).removeRecursively(); });
+    const QString copy = QDir(scratch).filePath(QStringLiteral("check.sqlite"));
+    for (const auto& [from, to] : {std::pair {path, copy}, std::pair {journal, copy + QStringLiteral("-journal")}}) {
+        const FileCopy::Result copied = FileCopy::make(from, to);
+        if (copied.error != 0 || copied.changed)
+            throw notCopied(path, temporary, copied);
+    }
+    {
+        const Connection copied(copy, Connection::Mode::Exclusive);
+        checkIntact(copied, path);
+    }
 }
 
 bool taken(const QString& path)

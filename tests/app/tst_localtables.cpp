@@ -10,6 +10,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/data/NewDatabaseFile.h"
 #include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/settings/Settings.h"
@@ -21,6 +22,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -403,6 +408,39 @@ private Q_SLOTS:
         QCOMPARE(modeOf(QDir(shared).filePath(QStringLiteral("data"))), QStringLiteral("0700"));
         QCOMPARE(modeOf(QDir(shared).filePath(QStringLiteral("data/nurse"))), QStringLiteral("0700"));
         QCOMPARE(modeOf(shared), QStringLiteral("0755"));
+    }
+
+    // A new database takes away the temporary files of makings that ended
+    // unfinished (killed), with their journals; never one whose making goes
+    // on (its maker holds its lock), nor anything else beside the database.
+    void aNewDatabaseTakesAwayOnlyWhatEndedMakingsLeft()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        const QString temporary = dir.filePath(NewDatabaseFile::temporaryPrefix(path));
+        const QStringList left {temporary + QStringLiteral("killed"), temporary + QStringLiteral("killed-journal")};
+        const QStringList kept {temporary + QStringLiteral("making"), temporary + QStringLiteral("killed.copy"),
+                                dir.filePath(QStringLiteral("notes.txt"))};
+        for (const QString& name : left + kept) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("made");
+        }
+        const int making = ::open(QFile::encodeName(kept.first()).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(making >= 0);
+        QCOMPARE(::flock(making, LOCK_EX | LOCK_NB), 0);
+        Settings settings(dir.filePath(QStringLiteral("config")));
+        settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        {
+            const Connection local(settings, QString::fromLatin1(Settings::kLocalAlias));
+            QCOMPARE(Query::scalar(local, QStringLiteral("SELECT COUNT(*) FROM RN_NAME")).toInt(), 1);
+        }
+        ::close(making);
+        for (const QString& name : left)
+            QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+        QCOMPARE(modeOf(path), QStringLiteral("0600"));
     }
 
     void aDamagedFileIsSetAsideWithItsJournalsAndNeverOverwritten()
