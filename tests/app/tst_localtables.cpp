@@ -66,6 +66,8 @@ void makeFile(const QString& path, const QString& kind)
     } else if (kind == QLatin1String("truncated")) {
         delivered({});
         QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == QLatin1String("a link to no file")) {
+        QVERIFY(QFile::link(QFileInfo(path).absoluteDir().filePath(QStringLiteral("nowhere.sqlite")), path));
     } else if (kind == QLatin1String("a folder")) {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == QLatin1String("foreign mnloc30")) {
@@ -188,6 +190,7 @@ private Q_SLOTS:
         QTest::newRow("held by another process, its rows not checkpointed")
             << "held by another process" << "is in use: another program holds it locked.\n\nClose the other program";
         QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
+        QTest::newRow("a link to no file") << "a link to no file" << "could not be created.";
         QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
         QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
         QTest::newRow("read-only file") << "read-only file" << "cannot be written: the file is read-only for your user.";
