@@ -745,6 +745,9 @@ private Q_SLOTS:
 
         ChildSession here(path);
         addPending(here.session.localConnection(), QStringLiteral("Parent"));
+        // Into the file itself, as a checkpoint puts it at any moment: a -wal
+        // read by whatever file has the name would hide a file put in its place.
+        Query::scalar(here.session.localConnection(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         child.tell("go");
         QCOMPARE(child.heard(), QStringLiteral("written"));
         QCOMPARE(child.end(), QStringLiteral("ended"));
