@@ -756,6 +756,26 @@ private Q_SLOTS:
         QCOMPARE(temporaryFilesBeside(path), QStringList());
     }
 
+    // A start killed while its database was whole and not yet named leaves
+    // no file at the path; the next start makes the database and takes away
+    // what the killed one left.
+    void aMakingKilledHalfWayLeavesNothingInTheWay()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        ChildProgram child({QStringLiteral("--making-child"), path, QStringLiteral("whole")});
+        QCOMPARE(child.heard(), QStringLiteral("held"));
+        child.kill();
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(temporaryFilesBeside(path).size(), 1);
+
+        ChildSession here(path);
+        addPending(here.session.localConnection(), QStringLiteral("Parent"));
+        here.session.closeLocalConnection();
+        QCOMPARE(wholeDatabaseRows(path), QStringList {QStringLiteral("Parent")});
+        QCOMPARE(temporaryFilesBeside(path), QStringList());
+    }
+
     // The lock goes with the program that holds it, also while a program it
     // started (the splash) runs on; the lock file is its owner's alone.
     void theLockIsNotKeptByAProgramItStarted()
