@@ -11,6 +11,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+bool claimLocalDatabaseAtStart(Session& session, QWidget* parent)
+{
+    if (session.claimLocalDatabase())
+        return true;
+    Dialogs::information(QStringLiteral("Tendrel is already open with the local database %1, so this start opens nothing: use "
+                                        "the Tendrel window that is open already.")
+                             .arg(QDir::toNativeSeparators(session.settings().databasePath(QString::fromLatin1(Settings::kLocalAlias)))),
+                         parent);
+    return false;
+}
+
 Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
 {
     // On the connection that has the file to itself: a row without status

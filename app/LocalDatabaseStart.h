@@ -4,7 +4,12 @@ class Connection;
 class QWidget;
 class Session;
 
-// Opens the local database as the program starts. A damaged file is offered
+// Only one program at a time works in the local database. Asked before
+// anything opens it: false, once the nurse was told in a sentence naming the
+// file, when another Tendrel works in it; this start then opens nothing.
+bool claimLocalDatabaseAtStart(Session& session, QWidget* parent);
+
+// Opens the local database as the program starts, once claimed. A damaged file is offered
 // to be set aside (kept, renamed with the date, with its -wal and -shm) so
 // that work can go on with an empty database; returns nullptr when the nurse
 // keeps it as it is. Only the file the question named is set aside, and only

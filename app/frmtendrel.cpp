@@ -191,8 +191,18 @@ void TTendrel::setVisible(bool visible)
 {
     // A file another program holds, or a damaged one, is told at once, with
     // nothing behind the message that could not work.
+    if (visible && m_startRefused)
+        return;
     if (visible && !m_localOpeningDone) {
         m_localOpeningDone = true;
+        // Only one program at a time works in the database: a second start
+        // said so and ends, once the program runs its events.
+        m_startRefused = !claimLocalDatabaseAtStart(m_session, nullptr);
+        if (m_startRefused) {
+            m_startupDone = true;
+            QTimer::singleShot(0, this, [this] { close(); });
+            return;
+        }
         openLocalDatabase();
     }
     QMainWindow::setVisible(visible);

@@ -28,6 +28,9 @@ public:
     void FormActivate();
     // True once the start-up sequence has run (it runs at the first show only).
     bool startupDone() const { return m_startupDone; }
+    // Another Tendrel works in the local database: this start said so, shows
+    // nothing and ends the program.
+    bool startRefused() const { return m_startRefused; }
 
     // The first show opens the local database before the window appears.
     void setVisible(bool visible) override;
@@ -82,6 +85,7 @@ private:
     // The start failed and said why once; counts stay quiet until they succeed.
     bool m_startupFailed = false;
     bool m_localOpeningDone = false;
+    bool m_startRefused = false;
     // The start found the file sound; false when it said why not, or a
     // damaged file was left as it is.
     bool m_localOpen = false;

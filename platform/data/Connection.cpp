@@ -3,42 +3,25 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/data/NewDatabaseFile.h"
 #include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqliteHandle.h"
 #include "platform/settings/Settings.h"
-#include "platform/system/DiskSpace.h"
 #include "platform/system/FileIdentity.h"
-#include "platform/system/PrivateFiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 QString nextConnectionName(const QString& alias)
 {
     static QAtomicInt counter;
     return QStringLiteral("tendrel-%1-%2").arg(alias.isEmpty() ? QStringLiteral("db") : alias).arg(counter.fetchAndAddRelaxed(1));
-}
-
-// The local database holds clients' identities: only its owner may read it,
-// and SQLite gives its -wal and -shm the file's own mode.
-void createPrivateFile(const QString& path)
-{
-    if (PrivateFiles::makeFolder(QFileInfo(path).absolutePath()) && PrivateFiles::createFile(path))
-        return;
-    const int error = errno;
-    if (DiskSpace::isFullError(error))
-        throw LocalDatabase::diskFullAtStart(path, LocalDatabase::StartStep::Create, QString::fromLocal8Bit(std::strerror(error)));
-    throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(path)));
 }
 
 // The error in flight, a full disk told as the start's.
@@ -69,24 +52,24 @@ Connection::Connection(const Settings& settings, const QString& alias, const Wor
         return;
     }
     LocalDatabase::checkPath(m_filePath);
+    if (!QFileInfo::exists(m_filePath)) {
+        // A new file has every table before it has the name; where another
+        // start named one first, that one is opened, as any existing file. (A
+        // file of an earlier version's interrupted creation, with none of the
+        // tables, gets them from the check.) Clients' identities: owner-only.
+        NewDatabaseFile::Outcome outcome {};
+        try {
+            outcome = NewDatabaseFile::make(m_filePath, [](const Connection& made) { LocalSchema::create(made); });
+        } catch (...) {
+            rethrowAtStart(m_filePath, LocalDatabase::StartStep::Create);
+        }
+        // A name taken by no file: a link to none, never followed to make one.
+        if (outcome == NewDatabaseFile::Outcome::FoundAnother && !QFileInfo::exists(m_filePath))
+            throw DbError(QStringLiteral("The database file %1 could not be created.").arg(QDir::toNativeSeparators(m_filePath)));
+    }
     // What a failed opening made beside the file goes again, so that the
     // next start finds the file as it was.
     const NewJournalFiles made(m_filePath);
-    if (!QFileInfo::exists(m_filePath)) {
-        // A new file gets its tables in one transaction; a file an interrupted
-        // creation left without them is made anew by the check.
-        createPrivateFile(m_filePath);
-        open(Mode::ReadWrite);
-        try {
-            LocalSchema::create(*this);
-        } catch (...) {
-            closeAndForget();
-            made.remove();
-            QFile::remove(m_filePath);
-            rethrowAtStart(m_filePath, LocalDatabase::StartStep::Create);
-        }
-        return;
-    }
     const FileIdentity looked = FileIdentity::of(m_filePath);
     const auto forgetTheOpening = [&] {
         if (!m_name.isEmpty())

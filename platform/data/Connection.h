@@ -26,9 +26,10 @@ public:
     // How long a statement waits for another connection's lock.
     static constexpr int kBusyTimeoutMs = 5000;
 
-    // Opens the file the alias names. The local database "mlocDB" is created
-    // from the delivered schema when its file does not exist; an existing one
-    // is checked first, and workAlone runs on it when no other program has it open.
+    // Opens the file the alias names. The local database "mlocDB" is made
+    // whole from the delivered schema when its file does not exist, and only
+    // then given its name (NewDatabaseFile); an existing one is checked first,
+    // and workAlone runs on it when no other program has it open.
     Connection(const Settings& settings, const QString& alias, const WorkAlone& workAlone = {});
     // Opens a given file (tests, tools).
     explicit Connection(const QString& filePath, Mode mode = Mode::ReadWrite, const QString& alias = {});

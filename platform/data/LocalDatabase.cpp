@@ -6,6 +6,7 @@
 #include "platform/data/ExclusiveDatabaseLock.h"
 #include "platform/data/LocalSchema.h"
 #include "platform/system/DiskSpace.h"
+#include "platform/system/FileCopy.h"
 #include "platform/system/PrivateFiles.h"
 
 #include <QDir>
@@ -14,7 +15,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+
+#include <stdlib.h>
 
 #include <memory>
 #include <utility>
@@ -223,40 +229,52 @@ DbError damagedAndShared(const DamagedDatabase& damaged)
                                   "a name with the date, and to begin with an empty database. Or restore the file from a backup."));
 }
 
-// Writes what `from` holds, from its start, into a new owner-only file.
-bool copyInto(QIODevice& from, const QString& to)
+// The words of a check whose copies could not be made: the cause only where it is known.
+DbError notCopied(const QString& path, const QString& folder, const FileCopy::Result& copied)
 {
-    QFile copy(to);
-    if (!from.seek(0) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::kFile))
-        return false;
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(1 << 20);
-        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
-            return false;
-    }
-    copy.close();
-    return copy.error() == QFileDevice::NoError;
+    if (copied.changed)
+        return problem(path,
+                       QStringLiteral("could not be checked: it or its journal changed while a copy of them was being made, so "
+                                      "another program was working on the file"),
+                       QStringLiteral("Start Tendrel again once that program is done with it. Nothing in the file was changed."));
+    const QString where = QStringLiteral("a copy of it and its journal could not be made in %1").arg(shown(folder));
+    if (DiskSpace::isFullError(copied.error))
+        return problem(path, QStringLiteral("could not be checked: %1, whose disk is full").arg(where),
+                       QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
+    return problem(path, QStringLiteral("could not be checked: %1 (%2)").arg(where, QString::fromLocal8Bit(std::strerror(copied.error))),
+                   QStringLiteral("Start Tendrel again; if this is told again, show this message to whoever looks after this "
+                                  "computer. Nothing in the file was changed."));
 }
 
-// A copy of the file, read from `file` opened on it, with those of its
-// journals that exist, checked in a folder of its own: reading plays a
-// journal back into the file and makes files beside it, and the original is
-// neither written nor given files.
-void checkCopy(const QString& path, QFile& file, const QStringList& journals)
+// A copy of the file, with those of its journals that exist, checked in a
+// folder of its own: reading plays a journal back into the file and makes
+// files beside it, and the original is neither written nor given files.
+// `held` is a descriptor of the file opened already, read through so that
+// none is closed while a lock on the file is held (closing any drops them
+// all); -1 reads it by name.
+void checkCopy(const QString& path, int held, const QStringList& journals)
 {
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("check.sqlite"));
-    // In their owner-only folder or not, the copies hold what the file holds.
-    bool copied = scratch.isValid() && file.isOpen() && copyInto(file, copy);
+    // A temporary folder that is not there has no path: it is named as set.
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        throw notCopied(path, qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")), FileCopy::Result {ENOENT, false});
+    // Made for its owner alone: the copies hold what the file holds.
+    QByteArray scratchName = QFile::encodeName(QDir::toNativeSeparators(QDir(temporary).filePath(QStringLiteral("tendrel-check-XXXXXX"))));
+    if (!::mkdtemp(scratchName.data()))
+        throw notCopied(path, temporary, FileCopy::Result {errno, false});
+    const QString scratch = QFile::decodeName(scratchName);
+    const auto removeScratch = qScopeGuard([&scratch] { QDir(scratch).removeRecursively(); });
+    const QString copy = QDir(scratch).filePath(QStringLiteral("check.sqlite"));
+    const FileCopy::Result file = held >= 0 ? FileCopy::fromOpen(held, path, copy) : FileCopy::make(path, copy);
+    if (file.error != 0 || file.changed)
+        throw notCopied(path, temporary, file);
     for (const QString& suffix : journals) {
-        QFile journal(path + suffix);
-        if (copied && journal.exists())
-            copied = journal.open(QIODevice::ReadOnly) && copyInto(journal, copy + suffix);
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        const FileCopy::Result journal = FileCopy::make(path + suffix, copy + suffix);
+        if (journal.error != 0 || journal.changed)
+            throw notCopied(path, temporary, journal);
     }
-    if (!copied)
-        throw problem(path, QStringLiteral("could not be checked: a copy of it and its journal could not be made in %1")
-                                .arg(shown(QDir::tempPath())),
-                      QStringLiteral("Make room on that disk, then start Tendrel again. Nothing in the file was changed."));
     const Connection checked(copy, Connection::Mode::Exclusive);
     checkIntact(checked, path);
 }
@@ -267,9 +285,7 @@ void checkCopyWithJournal(const QString& path)
 {
     if (QFileInfo(path + QStringLiteral("-journal")).size() == 0)
         return;
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    checkCopy(path, file, {QStringLiteral("-journal")});
+    checkCopy(path, -1, {QStringLiteral("-journal")});
 }
 
 // Judged as a start reads it, with its journals, on a copy read from `file`:
@@ -277,8 +293,12 @@ void checkCopyWithJournal(const QString& path)
 // beside them.
 bool stillDamaged(const QString& path, QFile& file)
 {
+    if (!file.isOpen())
+        throw problem(path, QStringLiteral("could not be checked again: it could not be read (%1)").arg(file.errorString()),
+                      QStringLiteral("Start Tendrel again; if this is told again, show this message to whoever looks after this "
+                                     "computer. Nothing in the file was changed."));
     try {
-        checkCopy(path, file, {QStringLiteral("-wal"), QStringLiteral("-journal")});
+        checkCopy(path, file.handle(), {QStringLiteral("-wal"), QStringLiteral("-journal")});
     } catch (const DamagedDatabase&) {
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/ProgramLock.h"
 
 #include <stdexcept>
 
@@ -21,6 +22,7 @@ Session::Session(Settings& settings, SystemFacts& system, Clock& clock)
 Session::~Session()
 {
     m_local.reset();
+    m_claim.reset();
     if (g_current == this)
         g_current = m_previous;
 }
@@ -30,6 +32,13 @@ Session& Session::current()
     if (!g_current)
         throw std::logic_error("no session");
     return *g_current;
+}
+
+bool Session::claimLocalDatabase()
+{
+    if (!m_claim)
+        m_claim = std::make_unique<ProgramLock>(m_settings.databasePath(QString::fromLatin1(Settings::kLocalAlias)));
+    return m_claim->state() != ProgramLock::State::HeldElsewhere;
 }
 
 bool Session::exists() { return g_current != nullptr; }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Clock;
+class ProgramLock;
 class Settings;
 class SystemFacts;
 
@@ -31,6 +32,13 @@ public:
     QString user() const { return m_user; }
     void setUser(const QString& user) { m_user = user; }
 
+    // Only one program at a time works in the local database: the lock beside
+    // its file is asked for once and held until the session ends. False when
+    // another program (another Tendrel) holds it; true when this one does, or
+    // when no lock can be had there at all (the opening then says what is
+    // wrong with the folder or the file).
+    bool claimLocalDatabase();
+
     // Work that runs each time the shared local connection opens while no
     // other program has the file open (LocalDatabase::examineAlone).
     void setWorkAlone(Connection::WorkAlone work) { m_workAlone = std::move(work); }
@@ -45,6 +53,8 @@ private:
     Clock& m_clock;
     QString m_user;
     Connection::WorkAlone m_workAlone;
+    // Let go only after the connection has closed.
+    std::unique_ptr<ProgramLock> m_claim;
     std::unique_ptr<Connection> m_local;
     Session* m_previous = nullptr;
 };

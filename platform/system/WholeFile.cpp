@@ -19,10 +19,13 @@ constexpr qsizetype kBufferSize = 64 * 1024;
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(QDir::toNativeSeparators(path)); }
 
-// Renames without ever replacing a file of the new name; a file system that
-// cannot say so in one step is asked with a hard link.
-int renameKeeping(const QByteArray& from, const QByteArray& to)
+}  // namespace
+
+// A file system that cannot say so in one step is asked with a hard link.
+int WholeFile::renameKeeping(const QString& fromPath, const QString& toPath)
 {
+    const QByteArray from = nativePath(fromPath);
+    const QByteArray to = nativePath(toPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
@@ -32,8 +35,6 @@ int renameKeeping(const QByteArray& from, const QByteArray& to)
     ::unlink(from.constData());
     return 0;
 }
-
-}  // namespace
 
 WholeFile::WholeFile(const QString& folder, const QString& stem)
     : m_folder(folder)
@@ -127,12 +128,12 @@ WholeFile::Placed WholeFile::putInPlace(const QString& path, Existing existing)
 {
     if (!m_finished || m_placed)
         return Placed::Failed;
-    const QByteArray from = nativePath(m_partPath);
-    const QByteArray to = nativePath(path);
     int error = 0;
     if (existing == Existing::Kept) {
-        error = renameKeeping(from, to);
+        error = renameKeeping(m_partPath, path);
     } else {
+        const QByteArray from = nativePath(m_partPath);
+        const QByteArray to = nativePath(path);
         // The file it replaces keeps its mode.
         struct stat status {};
         if (::stat(to.constData(), &status) == 0)

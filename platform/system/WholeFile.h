@@ -31,6 +31,10 @@ public:
     // object's to remove. A name that is taken leaves it to be placed under another.
     Placed putInPlace(const QString& path, Existing existing);
 
+    // Renames a file without ever replacing one of the new name: 0, or the
+    // system's error number (EEXIST when the name is taken).
+    static int renameKeeping(const QString& from, const QString& to);
+
     QString partPath() const { return m_partPath; }
     qint64 written() const { return m_written; }
     // errno of the first failure; 0 while there was none.

@@ -10,6 +10,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/data/NewDatabaseFile.h"
 #include "platform/data/NewJournalFiles.h"
 #include "platform/data/Query.h"
 #include "platform/settings/Settings.h"
@@ -21,6 +22,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +66,8 @@ void makeFile(const QString& path, const QString& kind)
     } else if (kind == QLatin1String("truncated")) {
         delivered({});
         QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == QLatin1String("a link to no file")) {
+        QVERIFY(QFile::link(QFileInfo(path).absoluteDir().filePath(QStringLiteral("nowhere.sqlite")), path));
     } else if (kind == QLatin1String("a folder")) {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == QLatin1String("foreign mnloc30")) {
@@ -183,6 +190,7 @@ private Q_SLOTS:
         QTest::newRow("held by another process, its rows not checkpointed")
             << "held by another process" << "is in use: another program holds it locked.\n\nClose the other program";
         QTest::newRow("a folder") << "a folder" << "is a folder, not a database file.";
+        QTest::newRow("a link to no file") << "a link to no file" << "could not be created.";
         QTest::newRow("foreign mnloc30") << "foreign mnloc30" << "has a table named mnloc30 that is not Tendrel's (it lacks FORMID, A0310A";
         QTest::newRow("mnloc30 a view") << "mnloc30 a view" << "has a view named mnloc30 that is not Tendrel's";
         QTest::newRow("read-only file") << "read-only file" << "cannot be written: the file is read-only for your user.";
@@ -403,6 +411,39 @@ private Q_SLOTS:
         QCOMPARE(modeOf(QDir(shared).filePath(QStringLiteral("data"))), QStringLiteral("0700"));
         QCOMPARE(modeOf(QDir(shared).filePath(QStringLiteral("data/nurse"))), QStringLiteral("0700"));
         QCOMPARE(modeOf(shared), QStringLiteral("0755"));
+    }
+
+    // A new database takes away the temporary files of makings that ended
+    // unfinished (killed), with their journals; never one whose making goes
+    // on (its maker holds its lock), nor anything else beside the database.
+    void aNewDatabaseTakesAwayOnlyWhatEndedMakingsLeft()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        const QString temporary = dir.filePath(NewDatabaseFile::temporaryPrefix(path));
+        const QStringList left {temporary + QStringLiteral("killed"), temporary + QStringLiteral("killed-journal")};
+        const QStringList kept {temporary + QStringLiteral("making"), temporary + QStringLiteral("killed.copy"),
+                                dir.filePath(QStringLiteral("notes.txt"))};
+        for (const QString& name : left + kept) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("made");
+        }
+        const int making = ::open(QFile::encodeName(kept.first()).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(making >= 0);
+        QCOMPARE(::flock(making, LOCK_EX | LOCK_NB), 0);
+        Settings settings(dir.filePath(QStringLiteral("config")));
+        settings.setDatabasePath(QString::fromLatin1(Settings::kLocalAlias), path);
+        {
+            const Connection local(settings, QString::fromLatin1(Settings::kLocalAlias));
+            QCOMPARE(Query::scalar(local, QStringLiteral("SELECT COUNT(*) FROM RN_NAME")).toInt(), 1);
+        }
+        ::close(making);
+        for (const QString& name : left)
+            QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+        QCOMPARE(modeOf(path), QStringLiteral("0600"));
     }
 
     void aDamagedFileIsSetAsideWithItsJournalsAndNeverOverwritten()

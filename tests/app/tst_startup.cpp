@@ -19,11 +19,13 @@
 #include "platform/data/Connection.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/data/LocalSchema.h"
+#include "platform/data/NewDatabaseFile.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
 #include "platform/session/Session.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/FileIdentity.h"
+#include "platform/system/ProgramLock.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -56,6 +58,9 @@ const QString kDealtWithAlready = QStringLiteral(
     "The damaged local database %1 has been dealt with already: another start of Tendrel has set it aside, or it was moved, "
     "since you were asked. Nothing was renamed.\n\nTendrel opens the database that is there now, or begins with an empty "
     "one if there is none.");
+const QString kAlreadyOpen = QStringLiteral(
+    "Tendrel is already open with the local database %1, so this start opens nothing: use the Tendrel window that is open "
+    "already.");
 constexpr int kBaseRows = 300;
 
 // Each of a database's files that exists, by suffix, with its bytes.
@@ -222,8 +227,13 @@ QStringList folderListing(const QString& path)
 {
     const QDir folder = QFileInfo(path).absoluteDir();
     QStringList listing;
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    const QString lockFile = QFileInfo(ProgramLock::lockFilePath(path)).fileName();
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        // The program's own lock file, made by its first start.
+        if (file.fileName() == lockFile)
+            continue;
         listing.append(QStringLiteral("%1 %2 %3").arg(file.fileName(), QString::number(file.size()), modeOf(file.filePath())));
+    }
     return listing;
 }
 
@@ -287,6 +297,24 @@ struct Start {
         return words;
     }
 };
+
+void say(const char* what)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+}
+
+bool told(const char* what)
+{
+    std::string line;
+    return std::getline(std::cin, line) && line == what;
+}
+
+void waitForTheEndOfInput()
+{
+    for (std::string rest; std::getline(std::cin, rest);) {
+    }
+}
 
 // A session of the program in a child process, on the test's database file.
 struct ChildSession {
@@ -368,14 +396,6 @@ int newAssessmentChild(const QString& databasePath)
 // and says "written". It keeps the database open until its input ends.
 int firstStartChild(const QString& databasePath)
 {
-    const auto say = [](const char* what) {
-        std::printf("%s\n", what);
-        std::fflush(stdout);
-    };
-    const auto told = [](const char* what) {
-        std::string line;
-        return std::getline(std::cin, line) && line == what;
-    };
     ChildSession child(databasePath);
     child.dialogs.expectContaining(Dialogs::Kind::Confirmation, QStringLiteral("Set it aside and begin with an empty database?"),
                                    Dialogs::Button::Yes, [&] {
@@ -383,6 +403,10 @@ int firstStartChild(const QString& databasePath)
                                        if (!told("yes"))
                                            std::_Exit(1);
                                    });
+    if (!claimLocalDatabaseAtStart(child.session, nullptr)) {
+        say("refused");
+        return 1;
+    }
     const Connection* local = openLocalDatabaseAtStart(child.session, nullptr);
     if (!local || !child.dialogs.verify()) {
         say("failed");
@@ -393,8 +417,7 @@ int firstStartChild(const QString& databasePath)
         return 1;
     addPending(*local, QStringLiteral("First"));
     say("written");
-    for (std::string rest; std::getline(std::cin, rest);) {
-    }
+    waitForTheEndOfInput();
     return 0;
 }
 
@@ -422,6 +445,136 @@ int setAsideChild(const QString& databasePath, int stopAt, bool wait)
         return aside.outcome == LocalDatabase::SetAside::Outcome::SetAside ? 0 : 1;
     }
     return 1;
+}
+
+// A start of the program as a double click on its icon makes it: its main
+// window, in a process of its own. It says "refused" when it was told that
+// another Tendrel has the database (and shows nothing), or "opened" once its
+// main window shows the database, where it then saves a Pending assessment
+// of `last` and says "written"; it keeps the database open until its input ends.
+int startChild(const QString& databasePath, const QString& last)
+{
+    ChildSession child(databasePath);
+    const std::unique_ptr<TTendrel> main = std::make_unique<TTendrel>(child.session);
+    Tendrel = main.get();
+    main->show();
+    if (!QTest::qWaitFor([&main] { return main->startupDone(); }, 60000)) {
+        say("failed: the start did not end");
+        return 1;
+    }
+    if (main->startRefused()) {
+        const bool toldInWords = child.dialogs.shown()
+            == QStringList {QStringLiteral("information \"%1\"").arg(kAlreadyOpen.arg(QDir::toNativeSeparators(databasePath)))};
+        say(toldInWords && !main->isVisible() ? "refused" : "failed: refused without its words");
+        return 0;
+    }
+    if (!main->isVisible()) {
+        say("failed: the main window is not shown");
+        return 1;
+    }
+    say("opened");
+    addPending(child.session.localConnection(), last);
+    say("written");
+    waitForTheEndOfInput();
+    return 0;
+}
+
+// A making of the local database in a process of its own, without the lock
+// that keeps a second Tendrel out: it is held where `step` names, says
+// "held" there and goes on when told "go". Then it saves a Pending assessment
+// of "Child", says "written" and keeps the database open until its input ends.
+int makingChild(const QString& databasePath, const QString& step)
+{
+    const NewDatabaseFile::Step heldAt = step == QLatin1String("whole") ? NewDatabaseFile::Step::Whole : NewDatabaseFile::Step::Named;
+    NewDatabaseFile::setStepHook([heldAt](NewDatabaseFile::Step reached) {
+        if (reached != heldAt)
+            return;
+        say("held");
+        if (!told("go"))
+            std::_Exit(1);
+    });
+    ChildSession child(databasePath);
+    try {
+        addPending(child.session.localConnection(), QStringLiteral("Child"));
+    } catch (const std::exception& e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    say("written");
+    waitForTheEndOfInput();
+    return 0;
+}
+
+// The test's side of a child process: what it says, line by line, and what it is told.
+class ChildProgram {
+public:
+    explicit ChildProgram(const QStringList& arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(), arguments);
+        m_process.waitForStarted();
+    }
+    ~ChildProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    QString heard()
+    {
+        const bool said = QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 120000);
+        return said && m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QStringLiteral("nothing");
+    }
+    void tell(const char* line) { m_process.write(QByteArray(line) + '\n'); }
+    // Ends its input and waits for it to end: "ended" when it ended well.
+    QString end()
+    {
+        m_process.closeWriteChannel();
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(120000))
+            return QStringLiteral("still running");
+        if (m_process.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("crashed");
+        const QString rest = QString::fromUtf8(m_process.readAll()).trimmed();
+        return m_process.exitCode() == 0 && rest.isEmpty() ? QStringLiteral("ended")
+                                                           : QStringLiteral("exit code %1, said \"%2\"").arg(m_process.exitCode()).arg(rest);
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The files a making leaves beside the database: none, whatever happened.
+QStringList temporaryFilesBeside(const QString& path)
+{
+    return QFileInfo(path).absoluteDir().entryList({NewDatabaseFile::temporaryPrefix(path) + QStringLiteral("*")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The database at the path: whole, every table there, and the Pending rows but the base's.
+QStringList wholeDatabaseRows(const QString& path)
+{
+    const Connection file(path, Connection::Mode::ReadOnly);
+    if (Query::scalar(file, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+        return {QStringLiteral("not whole")};
+    for (const QString& table : LocalSchema::tableNames()) {
+        if (file.columnNames(table).isEmpty())
+            return {QStringLiteral("no table ") + table};
+    }
+    QStringList names;
+    Query rows(file, QStringLiteral("SELECT A0500C FROM mnloc30 WHERE status = 'Pending' ORDER BY A0500C"));
+    rows.exec();
+    while (rows.next())
+        names.append(rows.value(0).toString());
+    return names;
 }
 
 }  // namespace
@@ -531,53 +684,174 @@ private Q_SLOTS:
         }
     }
 
-    // Two starts on one damaged file are both asked to set it aside, and both
-    // are answered Yes: the first sets it aside, begins a new database and its
-    // nurse works in it; the second, answered after that, finds another file
-    // at the name. It renames nothing, says so and opens what is there: the
-    // first's database with its rows stays where it is, and the damaged file
-    // alone is set aside, once.
-    void twoStartsAnsweredYesSetAsideOnlyTheDamagedFile()
+    // A second start while the first asks whether to set a damaged file
+    // aside is refused in words and touches nothing; the first sets the file
+    // aside, begins a new database and its nurse works in it. Once the first
+    // has ended, a start opens that database with her rows, and the damaged
+    // file alone is set aside, once.
+    void aSecondStartWhileTheFirstAsksAboutADamagedFileIsRefused()
     {
         Start second;
         const QString path = second.path();
         makeFiles(path, QStringLiteral("damaged"));
         const FileBytes damaged = bytesOf(path);
-        QProcess first;
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-start-child"), path});
-        QVERIFY(first.waitForStarted());
-        const auto heardFromFirst = [&first] {
-            const bool said = QTest::qWaitFor([&first] { return first.canReadLine() || first.state() == QProcess::NotRunning; }, 60000);
-            return said && first.canReadLine() ? QString::fromUtf8(first.readLine()).trimmed() : QStringLiteral("nothing");
-        };
-        QCOMPARE(heardFromFirst(), QStringLiteral("asked"));
+        ChildProgram first({QStringLiteral("--first-start-child"), path});
+        QCOMPARE(first.heard(), QStringLiteral("asked"));
 
-        second.dialogs.expectContaining(Dialogs::Kind::Confirmation,
-                                        QStringLiteral("Set it aside and begin with an empty database? The file is kept in its folder, "
-                                                       "renamed to mloc-damaged-2026-03-14.sqlite"),
-                                        Dialogs::Button::Yes, [&] {
-                                            first.write("yes\n");
-                                            QCOMPARE(heardFromFirst(), QStringLiteral("started"));
-                                            first.write("write\n");
-                                            QCOMPARE(heardFromFirst(), QStringLiteral("written"));
-                                        });
-        second.dialogs.expect(Dialogs::Kind::Information, kDealtWithAlready.arg(QDir::toNativeSeparators(path)));
-        second.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        second.dialogs.expect(Dialogs::Kind::Information, kAlreadyOpen.arg(QDir::toNativeSeparators(path)));
         second.run();
+        VERIFY_DIALOGS(second.dialogs);
+        QVERIFY(second.window->startRefused());
+        QVERIFY(!second.window->isVisible());
+        QCOMPARE(bytesOf(path), damaged);
+        second.stop();
+
+        first.tell("yes");
+        QCOMPARE(first.heard(), QStringLiteral("started"));
+        first.tell("write");
+        QCOMPARE(first.heard(), QStringLiteral("written"));
+        QCOMPARE(first.end(), QStringLiteral("ended"));
         QCOMPARE(QDir(second.dir.path()).entryList({QStringLiteral("*damaged*")}, QDir::Files),
                  QStringList {QStringLiteral("mloc-damaged-2026-03-14.sqlite")});
         QCOMPARE(bytesOf(second.setAsidePath()), damaged);
+
+        second.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        second.run();
+        VERIFY_DIALOGS(second.dialogs);
         QCOMPARE(second.window->Label5->text(), QStringLiteral("1"));
         QCOMPARE(second.pendingBeyondTheBase(), QStringList {QStringLiteral("First")});
+    }
+
+    // Two starts at once on a computer with no database yet, as a double
+    // click twice on the icon makes them: whichever comes first opens the
+    // database, the other says so in words and opens nothing. The file at the
+    // path is whole and holds what the one that opened saved.
+    void twoStartsAtOnceOpenOneDatabase()
+    {
+        for (int pair = 0; pair < 10; ++pair) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("Tendrel/mloc.sqlite"));
+            ChildProgram a({QStringLiteral("--start-child"), path, QStringLiteral("A")});
+            ChildProgram b({QStringLiteral("--start-child"), path, QStringLiteral("B")});
+            const QString saidByA = a.heard();
+            const QString saidByB = b.heard();
+            QCOMPARE(QStringList({saidByA, saidByB}).join(QLatin1Char(' ')),
+                     saidByA == QLatin1String("opened") ? QStringLiteral("opened refused") : QStringLiteral("refused opened"));
+            QCOMPARE((saidByA == QLatin1String("opened") ? a : b).heard(), QStringLiteral("written"));
+            QCOMPARE(a.end(), QStringLiteral("ended"));
+            QCOMPARE(b.end(), QStringLiteral("ended"));
+            QCOMPARE(wholeDatabaseRows(path), QStringList {saidByA == QLatin1String("opened") ? QStringLiteral("A") : QStringLiteral("B")});
+            QCOMPARE(temporaryFilesBeside(path), QStringList());
+        }
+    }
+
+    // A start while another Tendrel works in the database is refused in words,
+    // shows nothing and ends; what the first saved is there once it ended,
+    // closed or killed, and the next start opens the database as usual.
+    void aSecondStartWhileTheFirstIsOpenIsRefused_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the first closed") << false;
+        QTest::newRow("the first killed") << true;
+    }
+    void aSecondStartWhileTheFirstIsOpenIsRefused()
+    {
+        QFETCH(bool, killed);
+        Start second;
+        const QString path = second.path();
+        ChildProgram first({QStringLiteral("--start-child"), path, QStringLiteral("First")});
+        QCOMPARE(first.heard(), QStringLiteral("opened"));
+        QCOMPARE(first.heard(), QStringLiteral("written"));
+
+        second.dialogs.expect(Dialogs::Kind::Information, kAlreadyOpen.arg(QDir::toNativeSeparators(path)));
+        second.run();
         VERIFY_DIALOGS(second.dialogs);
+        QVERIFY(second.window->startRefused());
+        QVERIFY(!second.window->isVisible());
+        // The program ends as its main window closes.
+        QTRY_VERIFY(Tendrel.isNull());
         second.stop();
 
-        first.closeWriteChannel();
-        QVERIFY(first.waitForFinished());
-        QCOMPARE(first.exitCode(), 0);
-        const Connection file(path, Connection::Mode::ReadOnly);
-        QCOMPARE(Query::scalar(file, QStringLiteral("SELECT COUNT(*) FROM mnloc30 WHERE A0500C = 'First'")).toInt(), 1);
+        if (killed)
+            first.kill();
+        else
+            QCOMPARE(first.end(), QStringLiteral("ended"));
+        second.dialogs.expect(Dialogs::Kind::Confirmation, kRegistrationQuestion, Dialogs::Button::No);
+        second.run();
+        VERIFY_DIALOGS(second.dialogs);
+        QVERIFY(!second.window->startRefused());
+        QVERIFY(second.window->isVisible());
+        QCOMPARE(second.pendingBeyondTheBase(), QStringList {QStringLiteral("First")});
+    }
+
+    // Two makings of a new database at once, the lock that keeps a second
+    // Tendrel out left aside, one held while its file is whole and not yet
+    // named, or named and not yet opened: the other makes or opens the
+    // database meanwhile. Both work in the one database at the path, and
+    // neither removes a file the other made.
+    void twoMakingsAtOnceShareOneDatabase_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("held whole, before its name") << "whole";
+        QTest::newRow("held named, before its opening") << "named";
+    }
+    void twoMakingsAtOnceShareOneDatabase()
+    {
+        QFETCH(QString, step);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        ChildProgram child({QStringLiteral("--making-child"), path, step});
+        QCOMPARE(child.heard(), QStringLiteral("held"));
+        QCOMPARE(QFileInfo::exists(path), step == QLatin1String("named"));
+
+        ChildSession here(path);
+        addPending(here.session.localConnection(), QStringLiteral("Parent"));
+        // Into the file itself, as a checkpoint puts it at any moment: a -wal
+        // read by whatever file has the name would hide a file put in its place.
+        Query::scalar(here.session.localConnection(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        child.tell("go");
+        QCOMPARE(child.heard(), QStringLiteral("written"));
+        QCOMPARE(child.end(), QStringLiteral("ended"));
+        here.session.closeLocalConnection();
+        QCOMPARE(wholeDatabaseRows(path), QStringList({QStringLiteral("Child"), QStringLiteral("Parent")}));
+        QCOMPARE(temporaryFilesBeside(path), QStringList());
+    }
+
+    // A start killed while its database was whole and not yet named leaves
+    // no file at the path; the next start makes the database and takes away
+    // what the killed one left.
+    void aMakingKilledHalfWayLeavesNothingInTheWay()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        ChildProgram child({QStringLiteral("--making-child"), path, QStringLiteral("whole")});
+        QCOMPARE(child.heard(), QStringLiteral("held"));
+        child.kill();
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(temporaryFilesBeside(path).size(), 1);
+
+        ChildSession here(path);
+        addPending(here.session.localConnection(), QStringLiteral("Parent"));
+        here.session.closeLocalConnection();
+        QCOMPARE(wholeDatabaseRows(path), QStringList {QStringLiteral("Parent")});
+        QCOMPARE(temporaryFilesBeside(path), QStringList());
+    }
+
+    // The lock goes with the program that holds it, also while a program it
+    // started (the splash) runs on; the lock file is its owner's alone.
+    void theLockIsNotKeptByAProgramItStarted()
+    {
+        const UmaskScope usual(022);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mloc.sqlite"));
+        auto held = std::make_unique<ProgramLock>(path);
+        QCOMPARE(held->state(), ProgramLock::State::Held);
+        QCOMPARE(ProgramLock(path).state(), ProgramLock::State::HeldElsewhere);
+        ChildProgram started({QStringLiteral("--idle-child")});
+        held.reset();
+        QCOMPARE(ProgramLock(path).state(), ProgramLock::State::Held);
+        QCOMPARE(started.end(), QStringLiteral("ended"));
+        QCOMPARE(modeOf(ProgramLock::lockFilePath(path)), QStringLiteral("0600"));
     }
 
     // The damaged file the nurse was asked about is gone from its name before
@@ -822,6 +1096,7 @@ private Q_SLOTS:
         if (room == 0 && !opened)
             QVERIFY2(after == kept, "the files were written");
         QCOMPARE(QFileInfo::exists(path), !creating);
+        QCOMPARE(temporaryFilesBeside(path), QStringList());
 
         disk.unlimited();
         if (entries)
@@ -892,8 +1167,9 @@ private Q_SLOTS:
         QCOMPARE(start.pendingBeyondTheBase(), listed);
     }
 
-    // Another Tendrel that has a new assessment open: its row has no status
-    // yet, like one a crash left. This start leaves it to that program.
+    // Another program that has a new assessment open (a Tendrel of an earlier
+    // version, which takes no lock): its row has no status yet, like one a
+    // crash left. This start leaves it to that program.
     void aNewAssessmentOpenInAnotherTendrelIsLeftToIt()
     {
         Start start;
@@ -956,7 +1232,9 @@ private Q_SLOTS:
 // The test; with "--new-assessment-child <database>" the program the kill
 // test ends, with "--first-start-child <database>" the first of two starts,
 // with "--set-aside-child <database> <step> [wait]" a set-aside stopped or
-// held at a step.
+// held at a step, with "--start-child <database> <name>" a start as the icon
+// makes it, with "--making-child <database> <whole|named>" a making held at a
+// step, and with "--idle-child" a program that waits for the end of its input.
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -970,6 +1248,14 @@ int main(int argc, char** argv)
         return firstStartChild(QString::fromLocal8Bit(argv[2]));
     if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--set-aside-child") == 0)
         return setAsideChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), argc == 5 && qstrcmp(argv[4], "wait") == 0);
+    if (argc == 4 && qstrcmp(argv[1], "--start-child") == 0)
+        return startChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && qstrcmp(argv[1], "--making-child") == 0)
+        return makingChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 2 && qstrcmp(argv[1], "--idle-child") == 0) {
+        waitForTheEndOfInput();
+        return 0;
+    }
     TestStartup test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
