@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -47,18 +48,23 @@ struct List : IspFixture {
         return names;
     }
 };
-// Runs the action and closes each plan form it opens; the plans the forms showed.
-QStringList plansOpenedBy(const std::function<void()>& action)
+// Runs the action and closes each window it opens (the boxes apart): a plan
+// form is named "plan" and its key, another window by its title.
+QStringList windowsOpenedBy(const std::function<void()>& action)
 {
     QStringList opened;
     QObject scope;
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, &scope, [&opened] {
-        if (auto* form = qobject_cast<Tfrm2781*>(QApplication::activeModalWidget())) {
-            opened.append(form->autoid);
-            form->close();
-        }
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || qobject_cast<QMessageBox*>(window))
+            return;
+        if (auto* form = qobject_cast<Tfrm2781*>(window))
+            opened.append(QStringLiteral("plan ") + form->autoid);
+        else
+            opened.append(window->windowTitle());
+        window->close();
     });
     watch.start();
     action();
@@ -252,9 +258,9 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), target);
 
         QStringList met;
-        const QStringList opened = plansOpenedBy([&] { met = UserInput::pressThroughBoxes(target, key, modifiers); });
+        const QStringList opened = windowsOpenedBy([&] { met = UserInput::pressThroughBoxes(target, key, modifiers); });
         QCOMPARE(met, QStringList());
-        QCOMPARE(opened, focus == QLatin1String("DBGrid1") ? QStringList({QString::number(chosen)}) : QStringList());
+        QCOMPARE(opened, focus == QLatin1String("DBGrid1") ? QStringList({QStringLiteral("plan %1").arg(chosen)}) : QStringList());
         QCOMPARE(l.planCount(), 2);
         QCOMPARE(l.shown(0), QStringList({"Locked", "Locked"}));
     }
