@@ -315,19 +315,10 @@ void TFormLOC30::FormClose(HandlerCall& call)
     // number was written when it was locked.
     if (isLocked())
         return;
-    ensureEdit();
-    dsMNLOC30->updateRecord();
-    tblMNLOC30->field(QStringLiteral("DLN"))->setText(fieldText(QStringLiteral("A0600A")));
-    tblMNLOC30->post();
+    postClosingChanges();
     tblMNLOC30->edit();
-    if (rowHasIdentity()) {
-        if (fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
-            ensureEdit();
-            tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
-            tblMNLOC30->post();
-        }
+    if (rowHasIdentity())
         return;
-    }
     if (!confirmDeleteIncomplete()) {
         call.handled = true;  // the window stays open
         return;
@@ -344,13 +335,25 @@ void TFormLOC30::BtnExitClick()
     close();
 }
 
+void TFormLOC30::postClosingChanges()
+{
+    // What was typed, the copy of the social security number and the Pending
+    // status go in one post, so one statement: a close that fails on the way
+    // (a full disk) has stored none of them, and the window keeps them all.
+    ensureEdit();
+    dsMNLOC30->updateRecord();
+    // The copy is for a row the close keeps; one without identity is asked about first.
+    if (rowHasIdentity())
+        tblMNLOC30->field(QStringLiteral("DLN"))->setText(fieldText(QStringLiteral("A0600A")));
+    if (fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked))
+        tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
+    tblMNLOC30->post();
+}
+
 bool TFormLOC30::exitSteps()
 {
-    if (!isLocked() && fieldText(QStringLiteral("status")) != statusWord(RecordStatus::Locked)) {
-        ensureEdit();
-        tblMNLOC30->field(QStringLiteral("status"))->setText(statusWord(RecordStatus::Pending));
-        tblMNLOC30->post();
-    }
+    if (!isLocked())
+        postClosingChanges();
     if (!isLocked() && !rowHasIdentity()) {
         if (!confirmDeleteIncomplete()) {
             ensureEdit();
@@ -365,7 +368,8 @@ bool TFormLOC30::confirmDeleteIncomplete()
 {
     const QString question = QStringLiteral("First Name, Last Name, and Social Security Number are required to save this Assessment.")
         + QLatin1Char('\n') + QStringLiteral("Click OK to exit and delete this incomplete Assessment.");
-    return Dialogs::ask(Dialogs::Kind::Information, question, {Dialogs::Button::Ok, Dialogs::Button::Cancel}, this)
+    return Dialogs::askBeforeDestroying(Dialogs::Kind::Information, question, {Dialogs::Button::Ok, Dialogs::Button::Cancel},
+                                        Dialogs::Button::Cancel, this)
         == Dialogs::Button::Ok;
 }
 

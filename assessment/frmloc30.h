@@ -146,6 +146,8 @@ private:
     void BtnExitClick();
     // What EXIT does before the window closes; false when the nurse keeps it open.
     bool exitSteps();
+    // Everything a close writes, in one post.
+    void postClosingChanges();
     void RzComboBox1Change();
     void RzComboBox1CloseUp();
     void PageformChange();

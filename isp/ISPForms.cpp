@@ -11,6 +11,7 @@
 #include "platform/system/FormDates.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 
@@ -106,6 +107,8 @@ Tispviewer::Tispviewer(QWidget* popupParent)
         top += height + 8;
     }
     scrollWhenScreenIsSmaller(this);
+    // The list has no default button: Return in the grid opens the chosen plan, and never makes, sends or deletes one.
+    ListKeys::neverByReturn(buttons);
 
     for (QRadioButton* r : {RadioAll, RadioPending, RadioLocked})
         connect(r, &QRadioButton::clicked, this, [this] { RadioGroup1Click(); });
@@ -114,6 +117,7 @@ Tispviewer::Tispviewer(QWidget* popupParent)
     connect(Button2, &QPushButton::clicked, this, guard(this, [this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
     connect(DBGrid1, &QTableView::doubleClicked, this, guard(this, [this] { DBGrid1DblClick(); }));
+    ListKeys::openOnReturn(DBGrid1, [this] { guarded([this] { DBGrid1DblClick(); }, this); });
 }
 
 Tispviewer::~Tispviewer() = default;
@@ -288,7 +292,8 @@ void Tispviewer::Button3Click()
     if (autoid == 0)
         return;
     const QString question = QStringLiteral("Are you sure you want to delete this record?\r\nThis process is irreversable.");
-    if (Dialogs::ask(Dialogs::Kind::Warning, question, {Dialogs::Button::Yes, Dialogs::Button::No}, this) != Dialogs::Button::Yes)
+    if (Dialogs::askBeforeDestroying(Dialogs::Kind::Warning, question, {Dialogs::Button::Yes, Dialogs::Button::No}, Dialogs::Button::No, this)
+        != Dialogs::Button::Yes)
         return;
     ServicePlanStore::remove(Session::current().localConnection(), autoid);
     refresh();

@@ -4,6 +4,7 @@
 #include "platform/session/Session.h"
 #include "platform/system/FormDates.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHeaderView>
@@ -79,6 +80,8 @@ TImportMnloc::TImportMnloc(QWidget* popupParent)
         if (index.isValid())
             Button1Click();
     });
+    // In the grid, only a chosen row answers Return: an empty list makes no empty plan.
+    ListKeys::openOnReturn(DBGrid1, [this] { Button1Click(); });
 
     openQuery();
 }

@@ -9,6 +9,7 @@
 #include "platform/system/SystemFacts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 #include "server/MNLOC.h"
@@ -44,6 +45,10 @@ Tfrmcompletedforms::Tfrmcompletedforms(QWidget* owner)
         buttons.at(i)->setGeometry(18 + i * 100, 394, 90, 30);
     }
     scrollWhenScreenIsSmaller(this, {btnUnlock, btnOpen, btnSend, btnExit});
+    // Return opens the chosen row (the grid passes it on), also after the
+    // focus was on another button; it never unlocks or sends.
+    btnOpen->setDefault(true);
+    ListKeys::neverByReturn({btnUnlock, btnSend});
 
     connect(btnOpen, &QPushButton::clicked, this, guard(this, [this] { btnOpenClick(); }));
     connect(btnUnlock, &QPushButton::clicked, this, guard(this, [this] { btnUnlockClick(); }));
@@ -137,7 +142,8 @@ void Tfrmcompletedforms::btnUnlockClick()
     const qint64 formId = currentFormId();
     if (formId == 0)
         return;
-    if (Dialogs::ask(Dialogs::Kind::Confirmation, QStringLiteral("Confirmation"), {Dialogs::Button::Yes, Dialogs::Button::No}, this)
+    if (Dialogs::askBeforeDestroying(Dialogs::Kind::Confirmation, QStringLiteral("Confirmation"), {Dialogs::Button::Yes, Dialogs::Button::No},
+                                     Dialogs::Button::No, this)
         != Dialogs::Button::Yes)
         return;
     AssessmentRecords::of(Session::current()).unlock(formId);

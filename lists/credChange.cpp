@@ -8,6 +8,7 @@
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -124,6 +125,7 @@ TForm2::TForm2(QWidget* owner)
     Button2->setGeometry(204, 216, 75, 27);
     Button3->setGeometry(288, 216, 75, 27);
     Button1->setDefault(true);
+    ListKeys::neverByReturn({Button3});
     scrollWhenScreenIsSmaller(this, {Button1, Button2, Button3});
 
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
@@ -180,7 +182,8 @@ void TForm2::Button2Click() { close(); }
 
 void TForm2::Button3Click()
 {
-    if (Dialogs::confirm(QStringLiteral("Are you sure you want to clear your RN credentials?"), {Dialogs::Button::Yes, Dialogs::Button::No}, this)
+    if (Dialogs::askBeforeDestroying(Dialogs::Kind::Confirmation, QStringLiteral("Are you sure you want to clear your RN credentials?"),
+                                     {Dialogs::Button::Yes, Dialogs::Button::No}, Dialogs::Button::No, this)
         != Dialogs::Button::Yes)
         return;
     try {

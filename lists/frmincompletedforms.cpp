@@ -6,6 +6,7 @@
 #include "platform/session/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QPushButton>
@@ -34,6 +35,10 @@ TIncompletedForms::TIncompletedForms(QWidget* owner)
     Button1->setGeometry(167, 400, 90, 30);
     Button2->setGeometry(274, 400, 90, 30);
     scrollWhenScreenIsSmaller(this, {Button3, Button1, Button2});
+    // Return opens the chosen row (the grid passes it on), also after the
+    // focus was on another button; it never deletes.
+    Button1->setDefault(true);
+    ListKeys::neverByReturn({Button3});
 
     connect(Button1, &QPushButton::clicked, this, guard(this, [this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard(this, [this] { Button3Click(); }));
@@ -85,7 +90,8 @@ void TIncompletedForms::Button3Click()
         return;
     const QString question = QStringLiteral("Are you sure you want to delete this assessment.") + QLatin1Char('\n')
         + QStringLiteral("Deleting an assessment is an unrecoverable process.");
-    if (Dialogs::ask(Dialogs::Kind::Information, question, {Dialogs::Button::Yes, Dialogs::Button::No}, this) != Dialogs::Button::Yes)
+    if (Dialogs::askBeforeDestroying(Dialogs::Kind::Information, question, {Dialogs::Button::Yes, Dialogs::Button::No}, Dialogs::Button::No, this)
+        != Dialogs::Button::Yes)
         return;
 
     AssessmentRecords::of(Session::current()).deleteWithAudit(formId, AuditTrail::Action::Deleted);

@@ -30,6 +30,11 @@ Button ask(Kind kind, const QString& text, QList<Button> buttons, QWidget* paren
     return show(Request {kind, text, std::move(buttons), parent});
 }
 
+Button askBeforeDestroying(Kind kind, const QString& text, QList<Button> buttons, Button safe, QWidget* parent)
+{
+    return show(Request {kind, text, std::move(buttons), parent, safe});
+}
+
 void message(const QString& text, QWidget* parent) { ask(Kind::Plain, text, {Button::Ok}, parent); }
 void information(const QString& text, QWidget* parent) { ask(Kind::Information, text, {Button::Ok}, parent); }
 void warning(const QString& text, QWidget* parent) { ask(Kind::Warning, text, {Button::Ok}, parent); }

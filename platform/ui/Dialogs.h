@@ -19,6 +19,8 @@ struct Request {
     QString text;
     QList<Button> buttons;
     QWidget* parent = nullptr;
+    // The button Return presses; None leaves it to the box.
+    Button defaultButton = Button::None;
 };
 
 class Provider {
@@ -42,6 +44,8 @@ void error(const QString& text, QWidget* parent = nullptr);
 // A question; returns the button the user chose.
 Button confirm(const QString& text, QList<Button> buttons = {Button::Yes, Button::No}, QWidget* parent = nullptr);
 Button ask(Kind kind, const QString& text, QList<Button> buttons, QWidget* parent = nullptr);
+// A question whose yes destroys (deletes, unlocks, clears): Return alone answers `safe`.
+Button askBeforeDestroying(Kind kind, const QString& text, QList<Button> buttons, Button safe, QWidget* parent = nullptr);
 
 QString kindName(Kind kind);
 QString buttonName(Button button);

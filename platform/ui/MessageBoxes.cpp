@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -113,6 +114,8 @@ public:
         for (Button b : request.buttons)
             buttons |= toStandard(b);
         box.setStandardButtons(buttons ? buttons : QMessageBox::StandardButtons(QMessageBox::Ok));
+        if (QAbstractButton* chosen = box.button(toStandard(request.defaultButton)))
+            box.setDefaultButton(qobject_cast<QPushButton*>(chosen));
         return fromStandard(box.exec());
     }
 

@@ -424,6 +424,60 @@ private Q_SLOTS:
         QCOMPARE(w.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
+    // A close writes what was typed, the Pending status and the copy of the
+    // social security number together: wherever the disk fills up, the
+    // stored row is as it was (the words say nothing was saved, and what was
+    // typed stays on screen) or holds all of them (and nothing is said); the
+    // close that failed saves all of them once there is room.
+    void aCloseSavesAllOfItsChangesOrNone_data()
+    {
+        QTest::addColumn<qint64>("room");
+        for (const qint64 room : {0, 3000, 4200, 5000, 6000, 8300, 20000})
+            QTest::addRow("%lld bytes", room) << room;
+        QTest::newRow("room enough") << qint64(-1);
+    }
+    void aCloseSavesAllOfItsChangesOrNone()
+    {
+        QFETCH(qint64, room);
+        SqliteDiskSpace disk;
+        QVERIFY(disk.installed());
+        Window w;
+        const qint64 id = w.add(jane());  // no status and no copy of the number yet
+        TFormLOC30& f = w.open(OpenMode::Pending, id);
+        const QString before = w.wholeRow(id);
+        auto* last = w.c<DBEdit>(QStringLiteral("DBEdit6"));
+        last->setFocus(Qt::MouseFocusReason);
+        last->selectAll();
+        QTest::keyClicks(last, QStringLiteral("Roe"));
+        const auto savedWhole = [&] {
+            QCOMPARE(w.stored(QStringLiteral("A0500C"), id).toString(), QStringLiteral("Roe"));
+            QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Pending"));
+            QCOMPARE(w.stored(QStringLiteral("DLN"), id).toString(), QStringLiteral("123456789"));
+        };
+
+        if (room >= 0)
+            disk.setRoom(room);
+        f.close();
+        disk.unlimited();
+        if (!f.isVisible()) {
+            QCOMPARE(w.dialogs.shown(), QStringList());
+            savedWhole();
+            return;
+        }
+        QCOMPARE(w.dialogs.shown().size(), 1);
+        QVERIFY2(w.dialogs.shown().first().startsWith(QStringLiteral("error \"") + DbError::diskFullMessage()),
+                 qPrintable(w.dialogs.shown().first()));
+        QCOMPARE(w.wholeRow(id), before);
+        QCOMPARE(last->text(), QStringLiteral("Roe"));
+        QCOMPARE(w.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        w.dialogs.clear();
+
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(w.dialogs.shown(), QStringList());
+        savedWhole();
+    }
+
     void pageNavigation()
     {
         Window w;

@@ -2,6 +2,7 @@
 
 #include "IspFixture.h"
 #include "Region.h"
+#include "UserInput.h"
 #include "app/frmtendrel.h"
 #include "isp/ISPForms.h"
 #include "isp/frm278.h"
@@ -14,8 +15,10 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this record?\r\nThis process is irreversable.");
@@ -28,6 +31,13 @@ struct List : IspFixture {
         list = std::make_unique<Tispviewer>();
         list->show();
     }
+    // The list shown and active, as the nurse works in it.
+    void openActive()
+    {
+        open();
+        QApplication::setActiveWindow(list.get());
+        QVERIFY(QTest::qWaitForWindowActive(list.get()));
+    }
     // Clicks the filter's button on its round box, as a user does.
     void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2)); }
     QStringList shown(int column = 1) const
@@ -39,6 +49,28 @@ struct List : IspFixture {
         return names;
     }
 };
+// Runs the action and closes each window it opens (the boxes apart): a plan
+// form is named "plan" and its key, another window by its title.
+QStringList windowsOpenedBy(const std::function<void()>& action)
+{
+    QStringList opened;
+    QObject scope;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, &scope, [&opened] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || qobject_cast<QMessageBox*>(window))
+            return;
+        if (auto* form = qobject_cast<Tfrm2781*>(window))
+            opened.append(QStringLiteral("plan ") + form->autoid);
+        else
+            opened.append(window->windowTitle());
+        window->close();
+    });
+    watch.start();
+    action();
+    return opened;
+}
 }  // namespace
 
 class TestIspList : public QObject {
@@ -191,6 +223,95 @@ private Q_SLOTS:
         VERIFY_DIALOGS(l.dialogs);
         QCOMPARE(l.planCount(), 0);
         QCOMPARE(l.list->rowCount(), 0);
+    }
+
+    // Return, or Enter on the keypad, in the grid opens the chosen plan, as a
+    // double click does; on a button it does nothing: the list has no
+    // default button, so it never makes, sends or deletes a plan. Pressed
+    // again in whatever box opens, it changes nothing.
+    void returnOpensTheChosenPlanAndNeverDeletesOrSends_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char* focus : {"DBGrid1", "Button1", "Button4", "Button2", "Button3"}) {
+            QTest::addRow("Return on %s", focus) << focus << Qt::Key_Return << Qt::KeyboardModifiers();
+            QTest::addRow("keypad Enter on %s", focus) << focus << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        }
+        QTest::newRow("Return on the filter") << "RadioPending" << Qt::Key_Return << Qt::KeyboardModifiers();
+    }
+    void returnOpensTheChosenPlanAndNeverDeletesOrSends()
+    {
+        QFETCH(QString, focus);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        List l;
+        l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Locked"}});
+        const qint64 chosen = l.addPlan({{"LAST_NAME", "Baker"}, {"STATUS", "Locked"}});
+        l.db.insertAssessment({{"A0500C", "Clark"}, {"status", "Pending"}});
+        l.openActive();
+        l.list->DBGrid1->setCurrentIndex(l.list->DBGrid1->model()->index(1, 0));
+        // The focus has been on every button before.
+        for (QPushButton* button : l.list->findChildren<QPushButton*>())
+            button->setFocus(Qt::TabFocusReason);
+        auto* target = focus == QLatin1String("RadioPending") ? l.list->RadioPending : l.list->findChild<QWidget*>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        QStringList met;
+        const QStringList opened = windowsOpenedBy([&] { met = UserInput::pressThroughBoxes(target, key, modifiers); });
+        QCOMPARE(met, QStringList());
+        QCOMPARE(opened, focus == QLatin1String("DBGrid1") ? QStringList({QStringLiteral("plan %1").arg(chosen)}) : QStringList());
+        QCOMPARE(l.planCount(), 2);
+        QCOMPARE(l.shown(0), QStringList({"Locked", "Locked"}));
+    }
+
+    // Return in the delete question answers No: a second Return never deletes.
+    void returnInTheDeleteQuestionKeepsThePlan()
+    {
+        List l;
+        l.addPlan({{"LAST_NAME", "Adams"}, {"STATUS", "Pending"}});
+        l.openActive();
+        const QStringList met = UserInput::answerBoxesWith(Qt::Key_Return, [&] { QTest::mouseClick(l.list->Button3, Qt::LeftButton); });
+        QCOMPARE(met, QStringList({kDeleteQuestion}));
+        QCOMPARE(l.planCount(), 1);
+        QCOMPARE(l.list->rowCount(), 1);
+    }
+
+    // In the picker Return, or Enter on the keypad, chooses the row as a
+    // double click does; in an empty list it chooses nothing.
+    void returnInThePickerChoosesTheRow_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return on a row") << false << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter on a row") << false << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("Return in an empty list") << true << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter in an empty list") << true << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void returnInThePickerChoosesTheRow()
+    {
+        QFETCH(bool, empty);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        IspFixture f;
+        if (!empty) {
+            f.db.insertAssessment({{"A0500C", "Adams"}, {"status", "Pending"}});
+            f.db.insertAssessment({{"A0500C", "Baker"}, {"status", "Locked"}});
+        }
+        TImportMnloc picker;
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        if (!empty)
+            picker.DBGrid1->setCurrentIndex(picker.DBGrid1->model()->index(1, 0));
+        picker.DBGrid1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(UserInput::pressThroughBoxes(picker.DBGrid1, key, modifiers), QStringList());
+        QCOMPARE(picker.result, !empty);
+        QCOMPARE(picker.isVisible(), empty);
+        if (!empty)
+            QCOMPARE(picker.currentRecord()->value(QStringLiteral("A0500C")).toString(), QStringLiteral("Baker"));
     }
 
     void newIspAddsAPendingPlanAndOpensIt()

@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "SqliteDiskSpace.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 #include "assessment/AssessmentOpening.h"
 #include "assessment/AssessmentRecords.h"
 #include "lists/AssessmentListGrid.h"
@@ -40,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -1171,6 +1173,70 @@ private Q_SLOTS:
         QVERIFY(list->isVisible());
         QVERIFY(sameRecord(t.localRow(second), before));
         delete list.data();
+    }
+
+    // Return, or Enter on the keypad, opens the chosen row, as a double
+    // click does: in the grid, and on any button, Unlock and Send too;
+    // pressed again in whatever box opens, it never unlocks or sends.
+    void returnOpensTheChosenRowAndNeverUnlocksOrSends_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char* focus : {"DBGrid1", "btnUnlock", "btnSend", "btnOpen"}) {
+            QTest::addRow("Return on %s", focus) << focus << Qt::Key_Return << Qt::KeyboardModifiers();
+            QTest::addRow("keypad Enter on %s", focus) << focus << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        }
+    }
+    void returnOpensTheChosenRowAndNeverUnlocksOrSends()
+    {
+        QFETCH(QString, focus);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Locked t;
+        t.registerClient();
+        const qint64 first = t.addAssessment();
+        const qint64 chosen = t.addAssessment();
+        QList<OpenContext> opened;
+        AssessmentOpening::setOpener([&](const OpenContext& c, QWidget*) { opened.append(c); });
+        const auto noOpener = qScopeGuard([] { AssessmentOpening::setOpener({}); });
+        std::unique_ptr<Tfrmcompletedforms> list(new Tfrmcompletedforms);
+        list->show();
+        QApplication::setActiveWindow(list.get());
+        QVERIFY(QTest::qWaitForWindowActive(list.get()));
+        list->DBGrid1->setCurrentIndex(list->DBGrid1->model()->index(1, 0));
+        // The focus has been on every button before.
+        for (QPushButton* button : list->findChildren<QPushButton*>())
+            button->setFocus(Qt::TabFocusReason);
+        auto* target = list->findChild<QWidget*>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        QCOMPARE(UserInput::pressThroughBoxes(target, key, modifiers), QStringList());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().mode, OpenMode::Locked);
+        QCOMPARE(opened.first().formId, chosen);
+        for (qint64 formId : {first, chosen})
+            QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+        QCOMPARE(t.serverRows(), 0);
+        QCOMPARE(t.calendarRows(), 0);
+        QCOMPARE(list->rowCount(), 2);
+    }
+
+    // Return in the unlock question answers No: a second Return never unlocks.
+    void returnInTheUnlockQuestionKeepsTheAssessmentLocked()
+    {
+        Locked t;
+        const qint64 formId = t.addAssessment();
+        std::unique_ptr<Tfrmcompletedforms> list(new Tfrmcompletedforms);
+        list->show();
+        QApplication::setActiveWindow(list.get());
+        QVERIFY(QTest::qWaitForWindowActive(list.get()));
+        const QStringList met =
+            UserInput::answerBoxesWith(Qt::Key_Return, [&] { QTest::mouseClick(list->btnUnlock, Qt::LeftButton); });
+        QCOMPARE(met, QStringList({QStringLiteral("Confirmation")}));
+        QCOMPARE(t.db.scalar(kStatusOf, {formId}).toString(), QStringLiteral("Locked"));
+        QCOMPARE(list->rowCount(), 1);
     }
 
     void listDoesNotOpenWithoutTheServer()

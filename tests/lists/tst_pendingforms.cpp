@@ -5,6 +5,7 @@
 #include "Region.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 #include "assessment/AssessmentOpening.h"
 #include "lists/AssessmentListGrid.h"
 #include "lists/frmincompletedforms.h"
@@ -45,6 +46,14 @@ struct Pending {
         list = new TIncompletedForms;
         list->show();
     }
+    // The list shown and active, as the nurse works in it.
+    void openActive()
+    {
+        open();
+        QApplication::setActiveWindow(list);
+        QVERIFY(QTest::qWaitForWindowActive(list));
+    }
+    int rows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM mnloc30")).toInt(); }
     QStringList shownNames() const
     {
         QStringList names;
@@ -169,6 +178,65 @@ private Q_SLOTS:
         VERIFY_DIALOGS(p.dialogs);
     }
 
+    // Return, or Enter on the keypad, opens the chosen row, as a double
+    // click does: in the grid, and on any button, Delete too; pressed again
+    // in whatever box opens, it deletes nothing.
+    void returnOpensTheChosenRowAndNeverDeletes_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char* focus : {"DBGrid1", "Button3", "Button1"}) {
+            QTest::addRow("Return on %s", focus) << focus << Qt::Key_Return << Qt::KeyboardModifiers();
+            QTest::addRow("keypad Enter on %s", focus) << focus << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        }
+    }
+    void returnOpensTheChosenRowAndNeverDeletes()
+    {
+        QFETCH(QString, focus);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Pending p;
+        p.add(QStringLiteral("Adams"), QStringLiteral("Pending"));
+        const qint64 chosen = p.add(QStringLiteral("Baker"), QStringLiteral("Pending"));
+        p.openActive();
+        p.selectRow(1);
+        // The focus has been on every button before.
+        for (QPushButton* button : p.list->findChildren<QPushButton*>())
+            button->setFocus(Qt::TabFocusReason);
+        auto* target = p.list->findChild<QWidget*>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        QCOMPARE(UserInput::pressThroughBoxes(target, key, modifiers), QStringList());
+        QCOMPARE(p.rows(), 2);
+        QCOMPARE(p.opened.size(), 1);
+        QCOMPARE(p.opened.first().formId, chosen);
+        QTRY_VERIFY(!p.list);
+    }
+
+    // Return in the question answers No: a second Return never deletes.
+    void returnInTheDeleteQuestionKeepsTheAssessment_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void returnInTheDeleteQuestionKeepsTheAssessment()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Pending p;
+        p.add(QStringLiteral("Adams"), QStringLiteral("Pending"));
+        p.openActive();
+        const QStringList met = UserInput::answerBoxesWith(key, [&] { QTest::mouseClick(p.list->Button3, Qt::LeftButton); }, modifiers);
+        QCOMPARE(met, QStringList({kDeleteQuestion}));
+        QCOMPARE(p.rows(), 1);
+        QCOMPARE(p.shownNames(), QStringList({"Adams"}));
+        QVERIFY(p.opened.isEmpty());
+    }
+
     void anEmptyListDoesNothing()
     {
         Pending p;
@@ -176,6 +244,7 @@ private Q_SLOTS:
         QTest::mouseClick(p.list->Button1, Qt::LeftButton);
         QTest::mouseClick(p.list->Button3, Qt::LeftButton);
         QTest::mouseDClick(p.list->DBGrid1->viewport(), Qt::LeftButton);
+        QCOMPARE(UserInput::pressThroughBoxes(p.list->DBGrid1, Qt::Key_Return), QStringList());
         QVERIFY(p.opened.isEmpty());
         QVERIFY(p.list);
         VERIFY_DIALOGS(p.dialogs);

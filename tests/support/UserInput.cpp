@@ -1,6 +1,8 @@
 #include "UserInput.h"
 
 #include "platform/controls/EntryNotice.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,9 +11,12 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -218,5 +223,36 @@ void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
 void putText(QLineEdit* box, const QString& text, TextWay way) { offerText(box, text, way, true); }
 
 void tryText(QLineEdit* box, const QString& text, TextWay way) { offerText(box, text, way, false); }
+
+QStringList answerBoxesWith(Qt::Key key, const std::function<void()>& action, Qt::KeyboardModifiers modifiers)
+{
+    QStringList met;
+    QObject scope;  // the watch ends with this call
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, &scope, [&] {
+        const QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        met.append(box->text());
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), key, modifiers);
+        if (box && box->isVisible()) {
+            met.last() += QStringLiteral(" (stayed open)");
+            box->reject();
+        }
+    });
+    Dialogs::Provider* const script = Dialogs::setProvider(nullptr);
+    MessageBoxes::install();
+    watch.start();
+    action();
+    watch.stop();
+    Dialogs::setProvider(script);
+    return met;
+}
+
+QStringList pressThroughBoxes(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return answerBoxesWith(key, [&] { QTest::keyClick(widget, key, modifiers); }, modifiers);
+}
 
 }  // namespace UserInput

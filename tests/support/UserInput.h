@@ -2,11 +2,14 @@
 
 #include <Qt>
 
+#include <QStringList>
+
 #include <functional>
 
 class QComboBox;
 class QLineEdit;
 class QString;
+class QWidget;
 
 // What a nurse does with the mouse and the keyboard, for the steps that take
 // more than one click.
@@ -55,5 +58,14 @@ void putText(QLineEdit* box, const QString& text, TextWay way);
 // The same for a box that may be off: a context menu that does not open, or
 // whose Paste is off, is no failure (a menu shown is closed again).
 void tryText(QLineEdit* box, const QString& text, TextWay way);
+
+// Runs the action with the program's own message boxes in place of the
+// test's script, and answers each box that opens as a nurse who presses the
+// key in it: the key goes to the box's focused button. The texts of the boxes
+// met, in order; a box the key does not close is closed and its text
+// followed by " (stayed open)". Other windows that open are the test's.
+QStringList answerBoxesWith(Qt::Key key, const std::function<void()>& action, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses the key on the widget, and again in each box that opens.
+QStringList pressThroughBoxes(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 }  // namespace UserInput
