@@ -112,6 +112,43 @@ QString unprintable(const QString& text)
     return out;
 }
 
+QString notShownAlone(const QString& text)
+{
+    // An accent on the letter before it shows as one character with it ("é").
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    QString out;
+    for (qsizetype i = 0; i < composed.size();) {
+        const qsizetype units = unitsAt(composed, i);
+        const char32_t c = units == 2 ? QChar::surrogateToUcs4(composed[i], composed[i + 1]) : char32_t(composed[i].unicode());
+        if (!showsAlone(c))
+            out += QStringView(composed).mid(i, units);
+        i += units;
+    }
+    return out;
+}
+
+QString lastNotShownAlone(const QString& text)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    return notShownAlone(right(composed, 1));
+}
+
+QString quotable(const QString& text)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    QString out;
+    for (qsizetype i = 0; i < composed.size();) {
+        const qsizetype units = unitsAt(composed, i);
+        const char32_t c = units == 2 ? QChar::surrogateToUcs4(composed[i], composed[i + 1]) : char32_t(composed[i].unicode());
+        if (showsAlone(c))
+            out += QStringView(composed).mid(i, units);
+        else
+            out += QLatin1Char('<') + MessageText::codePoint(c) + QLatin1Char('>');
+        i += units;
+    }
+    return out;
+}
+
 QString named(const QString& text)
 {
     QStringList names;
