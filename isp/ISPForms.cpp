@@ -5,7 +5,6 @@
 #include "isp/ServicePlanRecord.h"
 #include "isp/frm278.h"
 #include "isp/frmimport.h"
-#include "platform/data/CodePoints.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/session/Session.h"
@@ -46,7 +45,7 @@ QVariant numberOf(const QString& text, const QString& what)
     bool ok = false;
     const qlonglong value = trimmed.toLongLong(&ok);
     if (!ok || value < 0)
-        throw DbError(QStringLiteral("The assessment's %1 \"%2\" is not a number.").arg(what, CodePoints::quotable(trimmed)));
+        throw DbError(QStringLiteral("The assessment's %1 \"%2\" is not a number.").arg(what, trimmed));
     return value;
 }
 

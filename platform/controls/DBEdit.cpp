@@ -184,12 +184,12 @@ QString DBEdit::wordedRefusal(const QString& technical) const
 QString DBEdit::notADateMessage(const QString& typed)
 {
     return QStringLiteral("\"%1\" is not a date. Please type the date as %2, for example %3.")
-        .arg(CodePoints::quotable(typed), Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
+        .arg(typed, Field::dateFormat().toUpper(), Field::formatDate(QDate(1950, 1, 31)));
 }
 
 QString DBEdit::notANumberMessage(const QString& typed)
 {
-    return QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(CodePoints::quotable(typed));
+    return QStringLiteral("\"%1\" is not a whole number. Please enter digits only.").arg(typed);
 }
 
 void DBEdit::refuseLeaving(const QString& message)

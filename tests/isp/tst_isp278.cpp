@@ -345,6 +345,9 @@ private Q_SLOTS:
                 << QStringLiteral("RUG: %1 cannot be part of a RUG group. Choose the group from the list.").arg(named)
                 << chosen("cmb13", "CC2") << "~UM*HS*R**99:B~";
         }
+        // A code too long for its list, quoted as it is, a no-break space named.
+        row("PLAN_CODE, a no-break space", "PLAN_CODE", QStringLiteral("H\u00A07"), "edt4", QStringLiteral("H\u00A07"),
+            "Plan Code: \"H<U+00A0>7\" is not a plan code. Choose the code from the list.", chosen("cmb4", "H7"), h7);
         for (const QChar c : {nul, soh}) {
             const QString code = QStringLiteral("U+%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
             const QString code2 = QStringLiteral("H") + c;

@@ -362,6 +362,22 @@ private Q_SLOTS:
         VERIFY_DIALOGS(b.dialogs);
     }
 
+    // Words quoting what a box would hold name what would read as nothing
+    // or as a blank in the quotes: an accent apart shown from the record.
+    void aQuotedTextNamesWhatDoesNotShow()
+    {
+        Boxes b;
+        QLineEdit* box = b.box(QStringLiteral("amount"));
+        box->setText(QStringLiteral("1234.56\u0301"));
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("1234.56\u0301"));
+        QCOMPARE(UserInput::noteBeside(box), QStringLiteral("Rate, row 4: \"1234.56<U+0301>5\" would be no amount. The box takes "
+                                                           "dollars with at most 13 digits before a point and two after it, such "
+                                                           "as 1234.50 or 1,234.50."));
+    }
+
     // The drag says over the box that it will not be taken, and the source is
     // told so at the drop and keeps its text; the drop is told in one message.
     void aRefusedDropIsRefusedToItsSource_data()
