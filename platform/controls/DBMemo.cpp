@@ -89,8 +89,6 @@ void DBMemo::tellLater(const QString& words)
     QMetaObject::invokeMethod(this, [this, words] { Dialogs::error(words, this); }, Qt::QueuedConnection);
 }
 
-bool DBMemo::fromHere(const QDropEvent* event) const { return event->source() == this || event->source() == viewport(); }
-
 void DBMemo::keyPressEvent(QKeyEvent* event)
 {
     QString typed = event->text();
@@ -137,7 +135,7 @@ void DBMemo::insertFromMimeData(const QMimeData* source)
     if (!source->hasText())
         return;
     QString text = source->text();
-    // A drop was judged as it came; text moved inside the memo came in judged.
+    // A drop was judged as it came.
     if (!std::exchange(m_dropJudged, false)) {
         if (const QString words = refusalOf(text); !words.isEmpty()) {
             tellLater(words);
@@ -156,16 +154,16 @@ void DBMemo::insertFromMimeData(const QMimeData* source)
 void DBMemo::dropEvent(QDropEvent* event)
 {
     if (!isReadOnly() && event->mimeData()->hasText()) {
-        if (!fromHere(event)) {
-            if (const QString words = refusalOf(event->mimeData()->text()); !words.isEmpty()) {
-                // The source is told nothing was taken, and keeps its text.
-                event->setDropAction(Qt::IgnoreAction);
-                event->ignore();
-                QDragLeaveEvent left;
-                QPlainTextEdit::dragLeaveEvent(&left);
-                tellLater(words);
-                return;
-            }
+        // Also text moved inside the memo: refused before the edit takes it
+        // from where it was, it stays there.
+        if (const QString words = refusalOf(event->mimeData()->text()); !words.isEmpty()) {
+            // The source is told nothing was taken, and keeps its text.
+            event->setDropAction(Qt::IgnoreAction);
+            event->ignore();
+            QDragLeaveEvent left;
+            QPlainTextEdit::dragLeaveEvent(&left);
+            tellLater(words);
+            return;
         }
         m_dropJudged = true;
     }

@@ -59,7 +59,6 @@ private:
     QString refusalOf(const QString& incoming) const;
     // Text in one piece refused: told in a message once the event that brought it is over.
     void tellLater(const QString& words);
-    bool fromHere(const QDropEvent* event) const;
 
     FieldLink m_link;
     int m_maxLength = 0;

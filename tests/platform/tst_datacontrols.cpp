@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QTextCursor>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -408,6 +410,33 @@ private Q_SLOTS:
         }
         w.table.post();
         QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QLatin1Char('\'') + w.memNote->text() + QLatin1Char('\''));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // An input method's composition takes the place of the selection at
+    // once; its text refused, the memo gets back what was selected.
+    void aRefusedCompositionGivesTheMemoBackItsSelection()
+    {
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        w.pages->setActivePage(1);
+        w.memNote->setFocus();
+        QTest::keyClicks(w.memNote, QStringLiteral("Note"));
+        QTextCursor selection = w.memNote->textCursor();
+        selection.setPosition(1);
+        selection.setPosition(3, QTextCursor::KeepAnchor);
+        w.memNote->setTextCursor(selection);
+        QInputMethodEvent composing(QStringLiteral("x\u200B"), {});
+        QApplication::sendEvent(w.memNote, &composing);
+        QCOMPARE(w.memNote->text(), QStringLiteral("Ne"));
+        QInputMethodEvent finished;
+        finished.setCommitString(QStringLiteral("x\u200By"));
+        QApplication::sendEvent(w.memNote, &finished);
+        QCOMPARE(w.memNote->text(), QStringLiteral("Note"));
+        QCOMPARE(w.memNote->textCursor().selectedText(), QStringLiteral("ot"));
+        QCOMPARE(UserInput::noteBeside(w.memNote),
+                 QStringLiteral("NOTE: U+200B cannot go into this box, which takes printable characters, tabs and line breaks."));
         VERIFY_DIALOGS(f.dialogs);
     }
 
