@@ -894,9 +894,9 @@ bool Tfrm2781::refuseOnExit(QWidget* box, const FocusExit& exit)
     const QString refusal = refusalOf(box);
     if (refusal.isEmpty())
         return false;
-    // The button pressed gets its click once the focus is back in the box.
-    const QWidget* pressed = QApplication::focusWidget();
-    const bool clickTellsIt = exit.reason == Qt::MouseFocusReason && (pressed == btnSave || pressed == btnValidate);
+    // Validate pressed gets its click once the focus is back in the box, and
+    // judges every box. (Save takes no focus from a click.)
+    const bool clickTellsIt = exit.reason == Qt::MouseFocusReason && QApplication::focusWidget() == btnValidate;
     if (!clickTellsIt)
         Dialogs::message(refusal, this);
     ControlState::focusToReplace(box);

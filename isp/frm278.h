@@ -184,8 +184,8 @@ private:
     // Where the nurse changes what the box shows: the box, or the list it is chosen from.
     QWidget* entryOf(QWidget* box) const;
     // Leaving a box that shows what would not be kept: a message, and back
-    // into it. Left by a click on Save or Validate, the click tells it: they
-    // judge every box, and one fault is told once.
+    // into it. Left by a click on Validate, the click tells it: it judges
+    // every box, and one fault is told once.
     bool refuseOnExit(QWidget* box, const FocusExit& exit);
     // Before a save or a validation: dates to their form, then every box as above.
     bool checkBoxes(bool storedToo);

@@ -522,8 +522,8 @@ private Q_SLOTS:
 
     // A click on Validate or Save while the box in the focus refuses its text
     // tells the fault once: the box left for the button leaves the telling to
-    // the click, and the focus goes back into the box. Left by Tab, the box
-    // tells it itself.
+    // the click, and the focus goes back into the box. Left by Tab, also for
+    // the button, the box tells it itself.
     void aClickTellsTheFocusedBoxsFaultOnce_data()
     {
         QTest::addColumn<QString>("leaving");  // the button clicked, or "Tab"
@@ -534,7 +534,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         const QString rowCost = QStringLiteral("Rate, row 4: units times rate come to more than the largest amount, 9,999,999,999,999.99.");
         const QString toDate = QStringLiteral("ISP To Date: \"11/31/2021\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
-        for (const char* leaving : {"btnValidate", "btnSave", "Tab"}) {
+        for (const char* leaving : {"btnValidate", "btnSave", "Tab", "btnValidate by Tab"}) {
             QTest::addRow("%s, units times rate", leaving) << leaving << 4 << "2" << "edt18d" << "9999999999999.99" << rowCost;
             QTest::addRow("%s, a To date", leaving) << leaving << 0 << "" << "dt6b" << "11/31/2021" << toDate;
         }
@@ -561,6 +561,8 @@ private Q_SLOTS:
         f.dialogs.expect(Dialogs::Kind::Plain, refusal);
         if (leaving == QLatin1String("Tab"))
             Form::leaveByTab(edit);
+        else if (leaving.endsWith(QLatin1String(" by Tab")))
+            form.findChild<QAbstractButton*>(leaving.section(QLatin1Char(' '), 0, 0))->setFocus(Qt::TabFocusReason);
         else
             QTest::mouseClick(form.findChild<QAbstractButton*>(leaving), Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
