@@ -171,8 +171,9 @@ QString X12Text::writtenTooLong(const QString& value, const QString& verb) const
         .arg(element->max);
 }
 
-QString X12Text::entryRefusal(const QString& text, const QString& after) const
+QString X12Text::entryRefusal(const QString& incoming, const QString& after) const
 {
+    const QString text = composed(incoming);
     const QString notCarried = refused(text);
     const QString noCapital = withoutCapital(text);
     QStringList words;

@@ -521,9 +521,9 @@ private Q_SLOTS:
     }
 
     // A click on Validate or Save while the box in the focus refuses its text
-    // tells the fault once: the box left for the button leaves the telling to
-    // the click, and the focus goes back into the box. Left by Tab, also for
-    // the button, the box tells it itself.
+    // tells the fault once, as that box words it, and the focus stays in the
+    // box: the box left for Validate leaves the telling to the click. Left by
+    // Tab, also for Validate, the box tells it itself.
     void aClickTellsTheFocusedBoxsFaultOnce_data()
     {
         QTest::addColumn<QString>("leaving");  // the button clicked, or "Tab"
