@@ -61,7 +61,7 @@ std::optional<QString> amountJudged(const QLineEdit* edit, const TextEntry::Offe
     const QString after = offer.result();
     if (IspEntries::mayBeTypedAsAmount(after))
         return std::nullopt;
-    return QStringLiteral("%1: \"%2\" would be no amount. The box takes %3.").arg(edit->toolTip(), after, kAmountTakes);
+    return QStringLiteral("%1: \"%2\" would be no amount. The box takes %3.").arg(edit->toolTip(), CodePoints::quotable(after), kAmountTakes);
 }
 
 }  // namespace
@@ -227,8 +227,10 @@ void acceptX12Text(QLineEdit* edit, const X12Text& rule)
             // A letter and its accent as two characters go in as the one they show.
             offer.text = X12Text::composed(offer.text);
             const QString after = offer.result();
-            const QString words = TextEntry::refusal(rule.box(), rule.entryRefusal(offer.text, after), rule.most(),
-                                                     CodePoints::length(after), QStringLiteral("character"));
+            QString words = TextEntry::refusal(rule.box(), rule.entryRefusal(offer.text, after), rule.most(),
+                                               CodePoints::length(after), QStringLiteral("character"));
+            if (words.isEmpty())
+                words = TextEntry::lastPlaceRefusal(rule.box(), after, rule.most());
             if (words.isEmpty())
                 return std::nullopt;
             return words;

@@ -13,11 +13,12 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// The characters of the text that a message cannot show as they are, named
-// ("U+0000 and U+0001"); empty when it can show them all.
+// The characters of the text that a message cannot show as they are (a
+// control character, a no-break space, an accent apart from its letter),
+// named ("U+0000 and U+00A0"); empty when it can show them all.
 QString unshownNamed(const QString& text)
 {
-    const QString unshown = CodePoints::unprintable(text);
+    const QString unshown = CodePoints::notShownAlone(text);
     return unshown.isEmpty() ? QString() : CodePoints::named(unshown);
 }
 

@@ -24,8 +24,9 @@ inline const QString kTypeAnAmount =
 // Typing an amount: digits, grouping commas and at most two decimals after a
 // point, at most kLargestAmountDigits whole digits.
 bool mayBeTypedAsAmount(const QString& text);
-// The text quoted, or, when it holds a character a message cannot show (a
-// NUL, a control character), those characters named; then `todo`.
+// The text quoted, or, when it holds a character a message cannot show as
+// it is (a NUL, a control character, a no-break space, an accent apart from
+// its letter), those characters named by number; then `todo`.
 QString amountRefusal(const QString& box, const QString& text, const QString& todo = kTypeAnAmount);
 
 // A date typed as MM/DD/YYYY, or with one-digit month or day (4/1/2021);

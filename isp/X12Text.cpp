@@ -117,7 +117,7 @@ QString X12Text::withoutBlanksAround(const QString& text)
 
 QString X12Text::written(const QString& value) const
 {
-    const QString text = withoutBlanksAround(value);
+    const QString text = withoutBlanksAround(composed(value));
     return m_capitals ? text.toUpper() : text;
 }
 
@@ -171,8 +171,9 @@ QString X12Text::writtenTooLong(const QString& value, const QString& verb) const
         .arg(element->max);
 }
 
-QString X12Text::entryRefusal(const QString& text, const QString& after) const
+QString X12Text::entryRefusal(const QString& incoming, const QString& after) const
 {
+    const QString text = composed(incoming);
     const QString notCarried = refused(text);
     const QString noCapital = withoutCapital(text);
     QStringList words;
@@ -189,8 +190,10 @@ QString X12Text::entryRefusal(const QString& text, const QString& after) const
     return writtenTooLong(after, QStringLiteral("would be"));
 }
 
-QString X12Text::valueRefusal(const QString& value) const
+QString X12Text::valueRefusal(const QString& held) const
 {
+    // Judged as the box would take it typed: a letter and its accent as the one character they show.
+    const QString value = composed(held);
     const QString notCarried = refused(value);
     const QString noCapital = withoutCapital(value);
     QStringList words;
@@ -217,7 +220,7 @@ QString X12Text::listCodeRefusal(const QString& box, const QString& code, int mo
     if (const QString odd = refused(code); !odd.isEmpty())
         return QStringLiteral("%1: %2 cannot be part of a %3.").arg(box, CodePoints::named(odd), noun) + chooseIt;
     if (CodePoints::length(code) > most)
-        return QStringLiteral("%1: \"%2\" is not a %3.").arg(box, code, noun) + chooseIt;
+        return QStringLiteral("%1: \"%2\" is not a %3.").arg(box, CodePoints::quotable(code), noun) + chooseIt;
     return {};
 }
 

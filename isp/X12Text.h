@@ -31,20 +31,20 @@ public:
     const QString& box() const { return m_box; }
     int most() const { return m_most; }
     const QString& element() const { return m_element; }
-    // The value as the request carries it: without blanks around it, a name in capitals.
+    // The value as the request carries it: composed, without blanks around it, a name in capitals.
     QString written(const QString& value) const;
     // The text without the blanks around it; any other character stays, to be named.
     static QString withoutBlanksAround(const QString& text);
 
-    // Text going into the box (`text`), after which it would hold `after`:
-    // what the box refuses of it, in words naming the box, the characters
-    // and what the box takes; empty when it takes it. How many characters
-    // the box holds is the box's own rule (most()).
-    QString entryRefusal(const QString& text, const QString& after) const;
-    // A value the box holds, stored or typed: why the request cannot carry
-    // it (a character, the box's length, the element's), in words naming the
-    // box; empty when it can.
-    QString valueRefusal(const QString& value) const;
+    // Text going into the box (`incoming`, judged composed), after which it
+    // would hold `after`: what the box refuses of it, in words naming the
+    // box, the characters and what the box takes; empty when it takes it.
+    // How many characters the box holds is the box's own rule (most()).
+    QString entryRefusal(const QString& incoming, const QString& after) const;
+    // A value the box holds, stored or typed, judged as it is typed
+    // (composed): why the request cannot carry it (a character, the box's
+    // length, the element's), in words naming the box; empty when it can.
+    QString valueRefusal(const QString& held) const;
 
     // What the boxes take, in the nurse's words.
     static const QString kTakes;

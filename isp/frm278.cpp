@@ -26,6 +26,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "server/AgencyConnection.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -401,32 +402,32 @@ void Tfrm2781::bindRules()
     m_focus = new FocusTracker(this);
     for (PlanDateEdit* picker : {dt5, dt6a, dt6b, dt7}) {
         connect(picker, &QLineEdit::textChanged, this, [this, picker] { dt5Change(picker); });
-        m_focus->onExit(picker, [this, picker](const FocusExit&) {
+        m_focus->onExit(picker, [this, picker](const FocusExit& exit) {
             // An unambiguous date such as 4/1/2021 takes the picker's form.
             const QDate typed = IspEntries::readDate(picker->text());
             if (typed.isValid() && picker->text() != PlanPeriod::format(typed))
                 picker->setDate(typed);
-            if (!refuseOnExit(picker))
+            if (!refuseOnExit(picker, exit))
                 dt5Exit();
         });
     }
     for (QLineEdit* edit : {edt2, edt8})
-        m_focus->onExit(edit, [this, edit](const FocusExit&) { refuseOnExit(edit); });
+        m_focus->onExit(edit, [this, edit](const FocusExit& exit) { refuseOnExit(edit, exit); });
     for (int n = 1; n <= kRows; ++n) {
         connect(chk15[n], &QCheckBox::toggled, this, [this, n] { guarded([this, n] { chk15aClick(n); }, this); });
-        m_focus->onExit(edt16[n], [this, n](const FocusExit&) { refuseOnExit(edt16[n]); });
+        m_focus->onExit(edt16[n], [this, n](const FocusExit& exit) { refuseOnExit(edt16[n], exit); });
         if (edt17[n]) {
             for (QLineEdit* edit : {static_cast<QLineEdit*>(edt17[n]), static_cast<QLineEdit*>(edt18[n])}) {
-                m_focus->onExit(edit, [this, n, edit](const FocusExit&) {
+                m_focus->onExit(edit, [this, n, edit](const FocusExit& exit) {
                     edt17aExit(n);
-                    refuseOnExit(edit);
+                    refuseOnExit(edit, exit);
                 });
             }
         }
-        m_focus->onExit(edt19[n], [this, n](const FocusExit&) {
+        m_focus->onExit(edt19[n], [this, n](const FocusExit& exit) {
             edt19aExit();
             if (!edt17[n])
-                refuseOnExit(edt19[n]);
+                refuseOnExit(edt19[n], exit);
         });
         connect(edt19[n], &QLineEdit::textChanged, this, [this] { edt19aChange(); });
     }
@@ -874,6 +875,10 @@ std::pair<QWidget*, QString> Tfrm2781::firstRefusal(bool storedToo) const
             boxes << edt17[n] << edt18[n];
         boxes << edt19[n];
     }
+    // The box in the focus first: a fault two boxes share (units times rate)
+    // is told as leaving it tells it, and the focus stays where she is.
+    if (const qsizetype focused = boxes.indexOf(focusWidget()); focused > 0)
+        boxes.move(focused, 0);
     for (QWidget* box : boxes) {
         // The MCO name is the installation's, not the nurse's: a save keeps her work whatever it is.
         if (!storedToo && (keepsStored(box) || box == edtmconm))
@@ -885,7 +890,7 @@ std::pair<QWidget*, QString> Tfrm2781::firstRefusal(bool storedToo) const
     return {nullptr, {}};
 }
 
-bool Tfrm2781::refuseOnExit(QWidget* box)
+bool Tfrm2781::refuseOnExit(QWidget* box, const FocusExit& exit)
 {
     // A stored value the box cannot take is named by the request and the lock, not when passed through.
     if (m_locked || keepsStored(box))
@@ -893,7 +898,11 @@ bool Tfrm2781::refuseOnExit(QWidget* box)
     const QString refusal = refusalOf(box);
     if (refusal.isEmpty())
         return false;
-    Dialogs::message(refusal, this);
+    // Validate pressed gets its click once the focus is back in the box, and
+    // judges every box. (Save takes no focus from a click.)
+    const bool clickTellsIt = exit.reason == Qt::MouseFocusReason && QApplication::focusWidget() == btnValidate;
+    if (!clickTellsIt)
+        Dialogs::message(refusal, this);
     ControlState::focusToReplace(box);
     return true;
 }

@@ -18,6 +18,7 @@
 class AgencyConnection;
 class CurrencyEdit;
 class FocusTracker;
+struct FocusExit;
 class IspFormPicture;
 class PlanDateEdit;
 class QCheckBox;
@@ -65,10 +66,11 @@ public:
     bool hasUnsavedChanges() const;
     // Why the box's text would not be kept as shown (naming the box); empty when it would.
     QString refusalOf(const QWidget* box) const;
-    // The first box, in the form's order, whose text would not be kept, and
-    // why; a box still showing a stored value it cannot take, and the MCO
-    // name the 278 cannot carry, only when `storedToo` (the request and the
-    // lock name them, a save keeps them).
+    // The first box whose text would not be kept, and why: the box in the
+    // focus, then the others in the form's order; a box still showing a
+    // stored value it cannot take, and the MCO name the 278 cannot carry,
+    // only when `storedToo` (the request and the lock name them, a save
+    // keeps them).
     std::pair<QWidget*, QString> firstRefusal(bool storedToo) const;
     // The box shows, untouched, a stored value it cannot show or take as it
     // is: a save leaves the column as the table holds it.
@@ -182,8 +184,10 @@ private:
     const X12Text* textRuleOf(const QWidget* box) const;
     // Where the nurse changes what the box shows: the box, or the list it is chosen from.
     QWidget* entryOf(QWidget* box) const;
-    // Leaving a box that shows what would not be kept: a message, and back into it.
-    bool refuseOnExit(QWidget* box);
+    // Leaving a box that shows what would not be kept: a message, and back
+    // into it. Left by a click on Validate, the click tells it: it judges
+    // every box, and one fault is told once.
+    bool refuseOnExit(QWidget* box, const FocusExit& exit);
     // Before a save or a validation: dates to their form, then every box as above.
     bool checkBoxes(bool storedToo);
     QStringList shownValues() const;

@@ -64,8 +64,10 @@ void judgeBox(QLineEdit* edit, const BoxRule& rule)
             QString takes;
             const QString others = rule.refused(offer, takes);
             const QString characters = others.isEmpty() ? QString() : TextEntry::charactersRefused(rule.item, others, takes);
-            const QString words = TextEntry::refusal(rule.item, characters, rule.most, CodePoints::length(offer.result()),
-                                                     QStringLiteral("character"));
+            QString words = TextEntry::refusal(rule.item, characters, rule.most, CodePoints::length(offer.result()),
+                                               QStringLiteral("character"));
+            if (words.isEmpty())
+                words = TextEntry::lastPlaceRefusal(rule.item, offer.result(), rule.most);
             return words.isEmpty() ? std::nullopt : std::optional<QString>(words);
         },
         Dialogs::Kind::Plain);

@@ -98,12 +98,14 @@ std::optional<QString> DBEdit::judgeEntry(TextEntry::Offer& offer)
     const int limit = effectiveTypingLimit();
     const qsizetype wouldHold = CodePoints::length(offer.result());
     const bool tooLong = limit > 0 && wouldHold > limit;
+    const QString box = dataField().isEmpty() ? objectName() : dataField();
     if (refused.isEmpty() && !tooLong) {
+        if (const QString lastPlace = TextEntry::lastPlaceRefusal(box, offer.result(), limit); !lastPlace.isEmpty())
+            return lastPlace;
         if (!offer.asking && m_link.isBound() && !m_link.ensureEditGuarded(this))
             return QString();  // the data set said why
         return std::nullopt;
     }
-    const QString box = dataField().isEmpty() ? objectName() : dataField();
     const QString characters = refused.isEmpty() ? QString() : TextEntry::charactersRefused(box, refused, takes.isEmpty() ? kindTakes() : takes);
     return TextEntry::refusal(box, characters, limit, wouldHold, QStringLiteral("character"));
 }

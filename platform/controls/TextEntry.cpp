@@ -25,27 +25,6 @@ QChar maskBlank(const QLineEdit* edit)
     return semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QLatin1Char(' ');
 }
 
-// Whether the edit would type the key's text, as Qt's own input control
-// decides it: format characters (a zero-width joiner, a direction mark) with
-// any modifiers, and printable and private-use characters unless Ctrl or
-// Ctrl+Shift make the key a shortcut (Qt's printable counts the line and
-// paragraph separators, which the judge then refuses). Control characters
-// (Backspace, Enter) edit, and are the edit's.
-bool typesText(const QKeyEvent* event)
-{
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    const QChar c = text.at(0);
-    if (c.category() == QChar::Other_Format)
-        return true;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
-    return c.isPrint() || c.category() == QChar::Other_PrivateUse
-        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
-}
-
 void refuseDrag(QDropEvent* event)
 {
     event->setDropAction(Qt::IgnoreAction);
@@ -104,6 +83,39 @@ QString TextEntry::refusal(const QString& box, const QString& characters, qsizet
         return characters;
     const QString length = QStringLiteral("box holds at most %1; with the text it would hold %2.").arg(counted(most, noun)).arg(wouldHold);
     return characters.isEmpty() ? QStringLiteral("%1: the %2").arg(box, length) : characters + QStringLiteral(" The ") + length;
+}
+
+// Whether the edit would type the key's text, as Qt's own input control
+// decides it: format characters (a zero-width joiner, a direction mark) with
+// any modifiers, and printable and private-use characters unless Ctrl or
+// Ctrl+Shift make the key a shortcut (Qt's printable counts the line and
+// paragraph separators, which the judge then refuses). Control characters
+// (Backspace, Enter) edit, and are the edit's.
+bool TextEntry::typesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+QString TextEntry::lastPlaceRefusal(const QString& box, const QString& after, qsizetype most)
+{
+    if (most <= 0 || CodePoints::length(after) != most)
+        return {};
+    const QString last = CodePoints::lastNotShownAlone(after);
+    if (last.isEmpty())
+        return {};
+    return QStringLiteral("%1: %2 cannot fill the last place of this box, which takes there a character that shows on its own, "
+                          "such as a letter.")
+        .arg(box, CodePoints::named(last));
 }
 
 QClipboard::Mode TextEntry::pasteSource(const QKeyEvent* event)

@@ -78,8 +78,18 @@ public:
     // naming the box, or empty), for holding more than `most` of `noun`
     // ("character", "digit"; 0: no limit), or both; empty when neither.
     static QString refusal(const QString& box, const QString& characters, qsizetype most, qsizetype wouldHold, const QString& noun);
+    // A box takes a character that does not show as itself (an accent apart
+    // from its letter, a space other than the blank) only where a letter can
+    // still follow it: the words for text after which the box (`most`
+    // characters) would be full with such a character last; empty otherwise.
+    static QString lastPlaceRefusal(const QString& box, const QString& after, qsizetype most);
     // "1 character", "9 characters".
     static QString counted(qsizetype n, const QString& noun);
+
+    // Whether a one-line or a multi-line edit types the key's text as Qt's
+    // own input control decides it: keys that edit (Backspace, Enter) and
+    // shortcuts type nothing.
+    static bool typesText(const QKeyEvent* event);
 
     // Where the edit takes the text of this paste key from: the clipboard,
     // or on X11 for Ctrl+Shift+Insert the selection.

@@ -52,6 +52,20 @@ qsizetype unitsOfFirst(QStringView text, qsizetype count)
     return i;
 }
 
+// Each whole character of the text with a letter and its accent composed
+// into the one they show ("e" and U+0301 as "é"), and its number.
+template <typename Visit>
+void eachComposed(const QString& text, Visit visit)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    for (qsizetype i = 0; i < composed.size();) {
+        const qsizetype units = unitsAt(composed, i);
+        const char32_t c = units == 2 ? QChar::surrogateToUcs4(composed[i], composed[i + 1]) : char32_t(composed[i].unicode());
+        visit(QStringView(composed).mid(i, units), c);
+        i += units;
+    }
+}
+
 }  // namespace
 
 qsizetype length(QStringView text)
@@ -109,6 +123,30 @@ QString unprintable(const QString& text)
             out += c;
         i += units;
     }
+    return out;
+}
+
+QString notShownAlone(const QString& text)
+{
+    QString out;
+    eachComposed(text, [&out](QStringView c, char32_t u) {
+        if (!showsAlone(u))
+            out += c;
+    });
+    return out;
+}
+
+QString lastNotShownAlone(const QString& text) { return notShownAlone(right(text.normalized(QString::NormalizationForm_C), 1)); }
+
+QString quotable(const QString& text)
+{
+    QString out;
+    eachComposed(text, [&out](QStringView c, char32_t u) {
+        if (showsAlone(u))
+            out += c;
+        else
+            out += QLatin1Char('<') + MessageText::codePoint(u) + QLatin1Char('>');
+    });
     return out;
 }
 

@@ -22,6 +22,20 @@ bool isPrintable(QStringView text);
 // private-use characters, and the like), whole, in order: what a one-line
 // box would hold without showing it.
 QString unprintable(const QString& text);
+// The characters of the text that do not show as themselves once a letter
+// and its accent are composed into one: those that are not printable, an
+// accent left apart from its letter, a space other than the blank. Whole,
+// in order: what a message quoting the text must name by number, as a quote
+// would show them as nothing or as a blank.
+QString notShownAlone(const QString& text);
+// The text's last character when it does not show as itself (as
+// notShownAlone judges it); empty otherwise.
+QString lastNotShownAlone(const QString& text);
+// The text as a message quotes it: a letter and its accent composed into
+// one, and each character that does not show as itself named by its number
+// in angle brackets, so that the quote shows what the text holds:
+// "1941-07-04<U+00A0>".
+QString quotable(const QString& text);
 // The distinct characters of the text, in order, as a message names them:
 // one that shows on its own in quotes, any other (a control or format
 // character, an accent apart from its letter, a space other than the blank)

@@ -241,17 +241,29 @@ private Q_SLOTS:
     // A line or paragraph separator shows as a blank and is no part of a
     // name: typed or pasted into the first name or the one-letter middle
     // initial it is refused and named by its number, the letter typed after
-    // it goes in, and the post stores the names as typed.
+    // it goes in, and the post stores the names as typed. The one place of
+    // the middle initial takes no accent apart from its letter and no
+    // no-break space either: neither shows as itself.
     void namesTakeNoLineOrParagraphSeparator_data()
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<QString>("told");
+        const auto named = [](char16_t c) { return QStringLiteral("U+") + QString::number(quint32(c), 16).toUpper().rightJustified(4, QLatin1Char('0')); };
         for (const char16_t separator : {u'\u2028', u'\u2029'}) {
             const QString c(QChar {separator});
-            QTest::addRow("first name, U+%04X", unsigned(separator)) << "DBEdit5" << "A0500A" << c << "Rodriguez";
-            QTest::addRow("middle initial, U+%04X", unsigned(separator)) << "edtA0500B" << "A0500B" << c << "Q";
+            const QString told = QStringLiteral(": %1 cannot go into this box, which takes printable characters only.").arg(named(separator));
+            QTest::addRow("first name, U+%04X", unsigned(separator)) << "DBEdit5" << "A0500A" << c << "Rodriguez" << "A0500A" + told;
+            QTest::addRow("middle initial, U+%04X", unsigned(separator)) << "edtA0500B" << "A0500B" << c << "Q" << "A0500B" + told;
+        }
+        for (const char16_t lone : {u'\u0301', u'\u00A0'}) {
+            QTest::addRow("middle initial, U+%04X", unsigned(lone))
+                << "edtA0500B" << "A0500B" << QString(QChar {lone}) << "Q"
+                << QStringLiteral("A0500B: %1 cannot fill the last place of this box, which takes there a character that shows on "
+                                  "its own, such as a letter.")
+                       .arg(named(lone));
         }
     }
     void namesTakeNoLineOrParagraphSeparator()
@@ -260,13 +272,11 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, separator);
         QFETCH(QString, typedAfter);
+        QFETCH(QString, told);
         RuleScenario s;
         s.showPage(1);
         s.typeInto(edit, QString());
         auto* box = s.c<QLineEdit>(edit);
-        const QString told = QStringLiteral("%1: U+%2 cannot go into this box, which takes printable characters only.")
-                                 .arg(item)
-                                 .arg(quint32(separator.at(0).unicode()), 4, 16, QLatin1Char('0'));
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, separator, Qt::NoModifier);
         QCOMPARE(box->text(), QString());
         QCOMPARE(box->displayText(), QString());

@@ -308,7 +308,20 @@ private Q_SLOTS:
         row("MID_INIT, é", "MID_INIT", QStringLiteral("é"), "edt3c", QStringLiteral("é"), "", {},
             QStringLiteral("~NM1*IL*1*GARCIA*ANA*É***MI*012345678~"));
 
+        // Stored as two characters, a letter and its accent are judged and written as the one they show, as typed.
+        row("LAST_NAME, an accent apart from its letter", "LAST_NAME", QStringLiteral("Rene\u0301"), "edt3a",
+            QStringLiteral("Rene\u0301"), "", {}, QStringLiteral("~NM1*IL*1*REN\u00C9*ANA*M***MI*012345678~"));
+
         row("DOB, with its time of day", "DOB", "1941-07-04 10:30:00", "dt7", "07/04/1941", "", {}, "~DMG*D8*19410704~");
+        // What would read as nothing or as a blank in quotes is named by its number.
+        row("DOB, a no-break space after the date", "DOB", QStringLiteral("1941-07-04\u00A0"), "dt7", QStringLiteral("1941-07-04\u00A0"),
+            "DOB: U+00A0 cannot be part of a date. Type the date as MM/DD/YYYY, or leave the box empty.", typed("07/04/1941"),
+            "~DMG*D8*19410704~");
+        row("RW2_UNITRATE, an accent after the amount", "RW2_UNITRATE", QStringLiteral("1234.56\u0301"), "edt18b",
+            QStringLiteral("1234.56\u0301"),
+            "Rate, row 2: U+0301 cannot be part of an amount. Type the dollars with at most two decimals after a point, such as 1234.50 "
+            "or 1,234.50.",
+            typed("5.25"), "~SV1*HC:S5125:U3:U5:99:UC*5.25*UN*10~");
 
         // An amount finer than a cent, which two decimals would round.
         row("RW2_UNITRATE, finer than a cent", "RW2_UNITRATE", qlonglong(52501), "edt18b", "5.2501",
@@ -332,6 +345,9 @@ private Q_SLOTS:
                 << QStringLiteral("RUG: %1 cannot be part of a RUG group. Choose the group from the list.").arg(named)
                 << chosen("cmb13", "CC2") << "~UM*HS*R**99:B~";
         }
+        // A code too long for its list, quoted as it is, a no-break space named.
+        row("PLAN_CODE, a no-break space", "PLAN_CODE", QStringLiteral("H\u00A07"), "edt4", QStringLiteral("H\u00A07"),
+            "Plan Code: \"H<U+00A0>7\" is not a plan code. Choose the code from the list.", chosen("cmb4", "H7"), h7);
         for (const QChar c : {nul, soh}) {
             const QString code = QStringLiteral("U+%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
             const QString code2 = QStringLiteral("H") + c;

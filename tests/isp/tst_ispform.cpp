@@ -404,8 +404,8 @@ private Q_SLOTS:
         QCOMPARE(form.edttotal->text(), QStringLiteral("0.00"));
         const QString refusal = QStringLiteral("Annual Cost, row 9: \"10,50\" is not an amount. Type the dollars with at "
                                                "most two decimals after a point, such as 1234.50 or 1,234.50.");
-        // The click leaves the box, which refuses the amount; Validate refuses it again.
-        f.dialogs.expect(Dialogs::Kind::Plain, refusal).expect(Dialogs::Kind::Plain, refusal);
+        // The click leaves the box, which refuses the amount; Validate tells it, once.
+        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
         QTest::mouseClick(form.btnValidate, Qt::LeftButton);
         VERIFY_DIALOGS(f.dialogs);
         QVERIFY(!form.isLocked());
@@ -518,6 +518,57 @@ private Q_SLOTS:
         UserInput::putText(edit, pasted, UserInput::TextWay::CtrlV);
         QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
         QCOMPARE(edit->text(), shown);
+    }
+
+    // A click on Validate or Save while the box in the focus refuses its text
+    // tells the fault once, as that box words it, and the focus stays in the
+    // box: the box left for Validate leaves the telling to the click. Left by
+    // Tab, also for Validate, the box tells it itself.
+    void aClickTellsTheFocusedBoxsFaultOnce_data()
+    {
+        QTest::addColumn<QString>("leaving");  // the button clicked, or "Tab"
+        QTest::addColumn<int>("row");          // the service row chosen first, 0: none
+        QTest::addColumn<QString>("units");    // typed into the row's units first
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString rowCost = QStringLiteral("Rate, row 4: units times rate come to more than the largest amount, 9,999,999,999,999.99.");
+        const QString toDate = QStringLiteral("ISP To Date: \"11/31/2021\" is not a date. Type the date as MM/DD/YYYY, or leave the box empty.");
+        for (const char* leaving : {"btnValidate", "btnSave", "Tab", "btnValidate by Tab"}) {
+            QTest::addRow("%s, units times rate", leaving) << leaving << 4 << "2" << "edt18d" << "9999999999999.99" << rowCost;
+            QTest::addRow("%s, a To date", leaving) << leaving << 0 << "" << "dt6b" << "11/31/2021" << toDate;
+        }
+    }
+    void aClickTellsTheFocusedBoxsFaultOnce()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(int, row);
+        QFETCH(QString, units);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        Form f;
+        Tfrm2781& form = f.openNew();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (row > 0) {
+            form.chk15[row]->setChecked(true);
+            Form::typeInto(form.edt17[row], units);
+            Form::leaveByTab(form.edt17[row]);
+        }
+        auto* edit = form.image1->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        Form::typeInto(edit, typed);
+        f.dialogs.expect(Dialogs::Kind::Plain, refusal);
+        if (leaving == QLatin1String("Tab"))
+            Form::leaveByTab(edit);
+        else if (leaving.endsWith(QLatin1String(" by Tab")))
+            form.findChild<QAbstractButton*>(leaving.section(QLatin1Char(' '), 0, 0))->setFocus(Qt::TabFocusReason);
+        else
+            QTest::mouseClick(form.findChild<QAbstractButton*>(leaving), Qt::LeftButton);
+        VERIFY_DIALOGS(f.dialogs);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(!form.isLocked());
+        QCOMPARE(f.plan(form.autoid.toLongLong()).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
     }
 
     // Units times rate above the largest amount is refused where it was typed.

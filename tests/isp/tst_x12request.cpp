@@ -360,7 +360,9 @@ private Q_SLOTS:
         refused("a direction mark", "First Name", QStringLiteral("Ana\u200F"), QStringLiteral("U+200F"));
         refused("a byte-order mark", "Middle Init.", QStringLiteral("\uFEFF"), QStringLiteral("U+FEFF"));
         refused("private use", "Last Name", QStringLiteral("Lee\uE000"), QStringLiteral("U+E000"));
-        refused("an accent on its own", "Last Name", QStringLiteral("Jose\u0301"), QStringLiteral("U+0301"));
+        refused("an accent on its own", "Last Name", QStringLiteral("Lee \u0301"), QStringLiteral("U+0301"));
+        // Entered or held, a letter and its accent as two characters are the one they show, as the box takes them.
+        taken("a letter and its accent as two", "Last Name", QStringLiteral("Jose\u0301"));
         refused("an em space", "Last Name", QStringLiteral("Mary\u2003Ann"), QStringLiteral("U+2003"));
         refused("a C1 control character", "Last Name", QStringLiteral("Lee\u0085"), QStringLiteral("U+0085"));
         refused("a tab", "Service Coordinator", QStringLiteral("Pat\tLee"), QStringLiteral("U+0009"));

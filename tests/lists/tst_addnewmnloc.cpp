@@ -358,7 +358,9 @@ private Q_SLOTS:
     // A line or paragraph separator shows as a blank and is no part of a
     // name or number: typed or pasted into any box it is refused and named
     // by its number, the one-letter box still takes the letter typed after
-    // it, and the Medicaid field keeps its digits.
+    // it, and the Medicaid field keeps its digits. A box's last place takes
+    // no accent apart from its letter and no no-break space: neither shows
+    // as itself, and the letter that should follow would find no place.
     void separatorsAreRefusedAndNamed_data()
     {
         QTest::addColumn<QString>("box");
@@ -381,6 +383,11 @@ private Q_SLOTS:
                 << "JvDBMaskEdit3" << "1234" << c
                 << "A0700: " + named + " cannot go into this box, which takes digits, or \"+\" or \"N\" alone." << "56";
         }
+        const QString lastPlace = QStringLiteral("%1: %2 cannot fill the last place of this box, which takes there a character that "
+                                                 "shows on its own, such as a letter.");
+        QTest::newRow("middle initial, U+0301") << "DBEdit7" << "" << QStringLiteral("\u0301") << lastPlace.arg("A0500B", "U+0301") << "Q";
+        QTest::newRow("middle initial, U+00A0") << "DBEdit7" << "" << QStringLiteral("\u00A0") << lastPlace.arg("A0500B", "U+00A0") << "Q";
+        QTest::newRow("suffix, U+00A0 last") << "DBEdit8" << "JR" << QStringLiteral("\u00A0") << lastPlace.arg("A0500D", "U+00A0") << "";
     }
     void separatorsAreRefusedAndNamed()
     {

@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QTextCursor>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -349,6 +351,92 @@ private Q_SLOTS:
         QCOMPARE(w.memNote->text().left(6), QStringLiteral("abc\n\n\n"));
         w.table.post();
         QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QStringLiteral("'abc\n\n\n%1'").arg(QString(14, QLatin1Char('d'))));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // What the memo shows is what it stores. A character that does not show
+    // (a zero-width space, a direction mark, a byte-order mark, a soft
+    // hyphen, a control character) is refused whole by every way in and
+    // named by its number: beside the memo when typed, in a message when it
+    // comes in one piece; the memo keeps its text. A no-break space goes in
+    // and is stored as one, as a one-line box takes it.
+    void theMemoStoresWhatItShows_data()
+    {
+        QTest::addColumn<int>("way");  // a UserInput::TextWay, or -1: typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told");  // empty: taken
+        const QString refused = QStringLiteral("NOTE: %1 cannot go into this box, which takes printable characters, tabs and line breaks.");
+        QList<std::pair<int, QByteArray>> ways {{-1, "typed"}};
+        for (const UserInput::TextWay way : UserInput::kTextWays)
+            ways.append({int(way), UserInput::nameOf(way)});
+        for (const auto& [way, name] : ways) {
+            for (const char16_t c : {u'\u200B', u'\u200F', u'\uFEFF', u'\u00AD', u'\u0001'}) {
+                // A control character is no key that types.
+                if (way < 0 && c == u'\u0001')
+                    continue;
+                const QString number = QStringLiteral("U+") + QString::number(quint32(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+                const QString text = way < 0 ? QString(QChar {c}) : QStringLiteral("x") + QChar {c} + QStringLiteral("y");
+                QTest::addRow("%s, %s", name.constData(), qPrintable(number)) << way << text << refused.arg(number);
+            }
+            const QString noBreak = way < 0 ? QStringLiteral("\u00A0") : QStringLiteral("x\u00A0y");
+            QTest::addRow("%s, U+00A0", name.constData()) << way << noBreak << QString();
+        }
+    }
+    void theMemoStoresWhatItShows()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, text);
+        QFETCH(QString, told);
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        w.pages->setActivePage(1);
+        w.memNote->setFocus();
+        QTest::keyClicks(w.memNote, QStringLiteral("Note"));
+        const bool beside = way < 0 || UserInput::toldBeside(UserInput::TextWay(way));
+        if (!told.isEmpty() && !beside)
+            f.dialogs.expect(Dialogs::Kind::Error, told);
+        if (way < 0)
+            QTest::sendKeyEvent(QTest::Click, w.memNote, Qt::Key_unknown, text, Qt::NoModifier);
+        else
+            UserInput::putText(w.memNote, text, UserInput::TextWay(way));
+        QTRY_VERIFY2(f.dialogs.verify(), qPrintable(f.dialogs.problems()));
+        QCOMPARE(UserInput::noteBeside(w.memNote), beside ? told : QString());
+        if (told.isEmpty()) {
+            QCOMPARE(w.memNote->text().size(), 4 + text.size());
+            QVERIFY(w.memNote->text().contains(text));
+        } else {
+            QCOMPARE(w.memNote->text(), QStringLiteral("Note"));
+        }
+        w.table.post();
+        QCOMPARE(f.stored(QStringLiteral("NOTE"), id), QLatin1Char('\'') + w.memNote->text() + QLatin1Char('\''));
+        VERIFY_DIALOGS(f.dialogs);
+    }
+
+    // An input method's composition takes the place of the selection at
+    // once; its text refused, the memo gets back what was selected.
+    void aRefusedCompositionGivesTheMemoBackItsSelection()
+    {
+        DemoFixture f;
+        const qint64 id = f.add();
+        DataDemoWindow& w = f.open(id);
+        w.pages->setActivePage(1);
+        w.memNote->setFocus();
+        QTest::keyClicks(w.memNote, QStringLiteral("Note"));
+        QTextCursor selection = w.memNote->textCursor();
+        selection.setPosition(1);
+        selection.setPosition(3, QTextCursor::KeepAnchor);
+        w.memNote->setTextCursor(selection);
+        QInputMethodEvent composing(QStringLiteral("x\u200B"), {});
+        QApplication::sendEvent(w.memNote, &composing);
+        QCOMPARE(w.memNote->text(), QStringLiteral("Ne"));
+        QInputMethodEvent finished;
+        finished.setCommitString(QStringLiteral("x\u200By"));
+        QApplication::sendEvent(w.memNote, &finished);
+        QCOMPARE(w.memNote->text(), QStringLiteral("Note"));
+        QCOMPARE(w.memNote->textCursor().selectedText(), QStringLiteral("ot"));
+        QCOMPARE(UserInput::noteBeside(w.memNote),
+                 QStringLiteral("NOTE: U+200B cannot go into this box, which takes printable characters, tabs and line breaks."));
         VERIFY_DIALOGS(f.dialogs);
     }
 

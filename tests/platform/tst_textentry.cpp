@@ -63,6 +63,8 @@ struct Boxes {
         acceptDigitsOnly(digits, 9);
         auto* name = add(QStringLiteral("x12 text"), new QLineEdit(group), QStringLiteral("Last Name"));
         acceptX12Text(name, X12Text::lastName());
+        auto* initial = add(QStringLiteral("x12 initial"), new QLineEdit(group), QStringLiteral("Middle Init."));
+        acceptX12Text(initial, X12Text::middleInitial());
         add(QStringLiteral("social security"), new SocialSecurityEdit(group), QStringLiteral("Social Security#"));
         add(QStringLiteral("amount"), new CurrencyEdit(group), QStringLiteral("Rate, row 4"));
         for (QLineEdit* box : std::as_const(boxes))
@@ -360,6 +362,22 @@ private Q_SLOTS:
         VERIFY_DIALOGS(b.dialogs);
     }
 
+    // Words quoting what a box would hold name what would read as nothing
+    // or as a blank in the quotes: an accent apart shown from the record.
+    void aQuotedTextNamesWhatDoesNotShow()
+    {
+        Boxes b;
+        QLineEdit* box = b.box(QStringLiteral("amount"));
+        box->setText(QStringLiteral("1234.56\u0301"));
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("1234.56\u0301"));
+        QCOMPARE(UserInput::noteBeside(box), QStringLiteral("Rate, row 4: \"1234.56<U+0301>5\" would be no amount. The box takes "
+                                                           "dollars with at most 13 digits before a point and two after it, such "
+                                                           "as 1234.50 or 1,234.50."));
+    }
+
     // The drag says over the box that it will not be taken, and the source is
     // told so at the drop and keeps its text; the drop is told in one message.
     void aRefusedDropIsRefusedToItsSource_data()
@@ -495,6 +513,62 @@ private Q_SLOTS:
             const QString column = bound->dataField();
             QCOMPARE(b.table.field(column)->asText(), before);
         }
+    }
+
+    // A character that does not show as itself (an accent apart from its
+    // letter, a no-break space) goes in only where a letter can still follow
+    // it: not into a one-character box, nor into the last place of a longer
+    // one; there the note names it by number, and a letter still goes in.
+    void theLastPlaceTakesWhatShowsOnItsOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("limit");  // 0: the box's own
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");  // empty: taken
+        const QString lastPlace = QStringLiteral("%1: %2 cannot fill the last place of this box, which takes there a character "
+                                                 "that shows on its own, such as a letter.");
+        const QString accent = QStringLiteral("\u0301");
+        const QString noBreak = QStringLiteral("\u00A0");
+        QTest::newRow("one place, an accent") << "text" << 1 << "" << accent << lastPlace.arg("NAME", "U+0301");
+        QTest::newRow("one place, a no-break space") << "text" << 1 << "" << noBreak << lastPlace.arg("NAME", "U+00A0");
+        QTest::newRow("one place, a letter") << "text" << 1 << "" << "Q" << "";
+        QTest::newRow("one place, the blank") << "text" << 1 << "" << " " << "";
+        QTest::newRow("room after it, an accent") << "text" << 3 << "" << accent << "";
+        QTest::newRow("room after it, a no-break space") << "text" << 3 << "J" << noBreak << "";
+        QTest::newRow("the last place, a no-break space") << "text" << 3 << "JR" << noBreak << lastPlace.arg("NAME", "U+00A0");
+        QTest::newRow("plan initial, a no-break space") << "x12 initial" << 0 << "" << noBreak << lastPlace.arg("Middle Init.", "U+00A0");
+        QTest::newRow("plan initial, a letter and its accent") << "x12 initial" << 0 << "" << QStringLiteral("e\u0301") << "";
+        QTest::newRow("plan name, a no-break space last") << "x12 text" << 0 << QString(19, QLatin1Char('x')) << noBreak
+                                                          << lastPlace.arg("Last Name", "U+00A0");
+        QTest::newRow("plan name, a no-break space before the last") << "x12 text" << 0 << QString(18, QLatin1Char('x')) << noBreak << "";
+    }
+    void theLastPlaceTakesWhatShowsOnItsOwn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, limit);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        Boxes b;
+        auto* bound = qobject_cast<DBEdit*>(b.box(kind));
+        if (limit > 0)
+            bound->setTypingLimit(limit);
+        QLineEdit* box = b.typedInto(kind, before);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, Qt::NoModifier);
+        // Taken as the box takes it: the plan's boxes compose a letter and its accent.
+        const QString taken = kind.startsWith(QLatin1String("x12")) ? typed.normalized(QString::NormalizationForm_C) : typed;
+        QCOMPARE(box->text(), told.isEmpty() ? before + taken : before);
+        QCOMPARE(UserInput::noteBeside(box), told);
+        if (told.isEmpty())
+            return;
+        b.dialogs.expect(bound ? Dialogs::Kind::Error : Dialogs::Kind::Plain, told);
+        UserInput::putText(box, typed, UserInput::TextWay::CtrlV);
+        QTRY_VERIFY2(b.dialogs.verify(), qPrintable(b.dialogs.problems()));
+        QCOMPARE(box->text(), before);
+        QTest::keyClicks(box, QStringLiteral("Q"));
+        QCOMPARE(box->text(), before + QStringLiteral("Q"));
+        VERIFY_DIALOGS(b.dialogs);
     }
 
     // A line or paragraph separator shows as a blank in a one-line box and

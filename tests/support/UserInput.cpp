@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -103,14 +104,26 @@ void addTextWayRows()
 
 bool toldBeside(TextWay way) { return way == TextWay::InputMethod; }
 
-QString noteBeside(const QLineEdit* box)
+QString noteBeside(const QWidget* box)
 {
     const EntryNotice* notice = EntryNotice::shownFor(box);
     return notice ? notice->text() : QString();
 }
 
-DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action)
+namespace {
+
+// Where the mouse and drops reach the box: a memo's viewport.
+QWidget* surfaceOf(QWidget* box)
 {
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    return area ? area->viewport() : box;
+}
+
+}  // namespace
+
+DragAnswer dragOnto(QWidget* target, const QString& text, Qt::DropAction action)
+{
+    QWidget* box = surfaceOf(target);
     const QPoint middle = box->visibleRegion().boundingRect().center();
     QMimeData dragged;
     dragged.setText(text);
@@ -151,7 +164,7 @@ bool dragAcross(QLineEdit* box, const QString& text, Qt::DropAction action, cons
 // Pastes with the box's context menu, opened with the right button through
 // the window as the desktop does it; a box that must take the text fails the
 // test when it shows no menu with a working Paste.
-void pasteFromContextMenu(QLineEdit* box, const QString& text, QPoint middle, bool mustOffer)
+void pasteFromContextMenu(QWidget* box, const QString& text, QPoint middle, bool mustOffer)
 {
     QGuiApplication::clipboard()->setText(text);
     const QPoint at = box->mapTo(box->window(), middle);
@@ -181,7 +194,7 @@ void pasteFromContextMenu(QLineEdit* box, const QString& text, QPoint middle, bo
         QTest::qFail("the box's context menu did not close", __FILE__, __LINE__);
 }
 
-void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
+void offerText(QWidget* box, const QString& text, TextWay way, bool mustOffer)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     // The nurse scrolls to the box first, and points at what she sees of it.
@@ -189,7 +202,8 @@ void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
         if (auto* scroll = qobject_cast<QScrollArea*>(w))
             scroll->ensureWidgetVisible(box);
     }
-    const QPoint middle = box->visibleRegion().boundingRect().center();
+    QWidget* surface = surfaceOf(box);
+    const QPoint middle = surface->visibleRegion().boundingRect().center();
     switch (way) {
     case TextWay::CtrlV:
         clipboard->setText(text);
@@ -199,14 +213,14 @@ void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
         clipboard->setText(text);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         break;
-    case TextWay::ContextMenuPaste: pasteFromContextMenu(box, text, middle, mustOffer); break;
+    case TextWay::ContextMenuPaste: pasteFromContextMenu(surface, text, middle, mustOffer); break;
     case TextWay::MiddleClick:
         if (!clipboard->supportsSelection()) {
             QTest::qFail(kNoSelection, __FILE__, __LINE__);
             return;
         }
         clipboard->setText(text, QClipboard::Selection);
-        QTest::mouseClick(box, Qt::MiddleButton, {}, middle);
+        QTest::mouseClick(surface, Qt::MiddleButton, {}, middle);
         break;
     case TextWay::Drop: dragOnto(box, text); break;
     case TextWay::InputMethod: {
@@ -220,9 +234,9 @@ void offerText(QLineEdit* box, const QString& text, TextWay way, bool mustOffer)
     }
 }
 
-void putText(QLineEdit* box, const QString& text, TextWay way) { offerText(box, text, way, true); }
+void putText(QWidget* box, const QString& text, TextWay way) { offerText(box, text, way, true); }
 
-void tryText(QLineEdit* box, const QString& text, TextWay way) { offerText(box, text, way, false); }
+void tryText(QWidget* box, const QString& text, TextWay way) { offerText(box, text, way, false); }
 
 QStringList answerBoxesWith(Qt::Key key, const std::function<void()>& action, Qt::KeyboardModifiers modifiers)
 {

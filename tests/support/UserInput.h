@@ -38,26 +38,26 @@ inline constexpr char kNoSelection[] = "this platform has no selection to paste 
 // for typed keys (an input method's text is typed), not in a message box.
 bool toldBeside(TextWay way);
 // The words told beside the box now; empty when nothing is.
-QString noteBeside(const QLineEdit* box);
+QString noteBeside(const QWidget* box);
 // What a box answered a drag of text from another program over its middle.
 struct DragAnswer {
     bool moveAccepted = false;   // the drag's cursor says the drop would be taken
     bool dropAccepted = false;   // the source is told the text was taken
     Qt::DropAction dropAction = Qt::IgnoreAction;  // what the source is told was done with it
 };
-DragAnswer dragOnto(QLineEdit* box, const QString& text, Qt::DropAction action = Qt::CopyAction);
+DragAnswer dragOnto(QWidget* box, const QString& text, Qt::DropAction action = Qt::CopyAction);
 // Drags text from another program into the box at its left end, across it to
 // its right end and away, without dropping it; `whileOver` runs at each point
 // of the way. Whether any move over the box was answered as taken.
 bool dragAcross(QLineEdit* box, const QString& text, Qt::DropAction action, const std::function<void()>& whileOver = {});
 // Puts the text into the box the way a nurse does it: copied and pasted
 // with the keys, the box's context menu or a middle click, dragged in from
-// another program, or finished in an input method. The box has the focus
-// and its window is active.
-void putText(QLineEdit* box, const QString& text, TextWay way);
+// another program, or finished in an input method. The box (a one-line box
+// or a memo) has the focus and its window is active.
+void putText(QWidget* box, const QString& text, TextWay way);
 // The same for a box that may be off: a context menu that does not open, or
 // whose Paste is off, is no failure (a menu shown is closed again).
-void tryText(QLineEdit* box, const QString& text, TextWay way);
+void tryText(QWidget* box, const QString& text, TextWay way);
 
 // Runs the action with the program's own message boxes in place of the
 // test's script, and answers each box that opens as a nurse who presses the
