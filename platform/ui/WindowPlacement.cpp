@@ -69,6 +69,21 @@ QRect inside(QRect frame, const QRect& free)
     return frame;
 }
 
+// Moves a window's frame to a point. Until the window manager has told the
+// frame of a window it is about to show, Qt places the window itself there
+// (on X11), and a window manager that keeps no tool window on the screen puts
+// the title bar above it: the window goes below the point by the frame it
+// will get.
+void moveFrameTo(QWidget* window, const QPoint& frameTopLeft)
+{
+    if (window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() == window->geometry()) {
+        const QMargins frame = frameMargins(window);
+        window->move(frameTopLeft + QPoint(frame.left(), frame.top()));
+    } else {
+        window->move(frameTopLeft);
+    }
+}
+
 // Where a window of this size goes: over the window it is opened from (the
 // middle of the free area without one), as far as it can, whole inside the free area.
 QPoint overOpener(const QWidget* window, const QSize& size, const QRect& free)
@@ -119,7 +134,7 @@ private:
         else
             m_window->resize(size);
         if (size != m_designed)
-            m_window->move(overOpener(m_window, size, free));
+            moveFrameTo(m_window, overOpener(m_window, size, free));
     }
 
     QWidget* m_window;
