@@ -292,11 +292,11 @@ void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInVie
         keptTop = std::min(keptTop, std::max(0, kept->geometry().top()));
     int contentBottom = 0;
     for (const QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        // A widget hidden now takes no room: it shows whole in its window only where it is placed inside it.
+        // A widget hidden now takes no room (the validation's list, when all is found).
         if (!child->isWindow() && !keptInView.contains(child) && !explicitlyHidden(child))
             contentBottom = std::max(contentBottom, child->geometry().bottom() + 1);
     }
-    const int bandTop = std::clamp(contentBottom, std::max(0, keptTop - kBandGap), keptTop);
+    const int bandTop = keptInView.isEmpty() ? designed.height() : std::clamp(contentBottom, std::max(0, keptTop - kBandGap), keptTop);
     QWidget* content = transparentArea(QStringLiteral("content"));
     QWidget* band = transparentArea(QStringLiteral("keptInView"));
     // The window's own layout, and the widgets it places itself, move over as they are.
