@@ -172,9 +172,9 @@ private:
         QWidget* content = m_area->widget();
         if (!focused || !content || QApplication::mouseButtons() != Qt::NoButton || !content->isAncestorOf(focused))
             return;
+        // The focused widget is the whole box: Qt's boxes made of parts (a
+        // spin box, a combo box) keep the focus themselves.
         QWidget* box = focused;
-        while (box->parentWidget() != content && box->parentWidget()->focusProxy() == box)
-            box = box->parentWidget();
         // A margin shows that the box ends there, and its frame.
         constexpr int kMargin = 4;
         const QRect view(-content->pos(), m_area->viewport()->size());

@@ -52,7 +52,6 @@ QPoint scrolledToShow(const QRect& box, const QRect& view, int margin);
 // its buttons too, as Tab, a shortcut or the program moves the focus there
 // (Qt itself brings only the text cursor into view, and only on Tab). Not
 // while a mouse button is down: a click leaves the view where she clicked.
-// A box is the focused widget with those it stands in for (their focus proxy).
 void keepFocusedBoxInView(QScrollArea* area);
 
 // Where a window's frame goes so that it lies clear of an area that shows

@@ -136,16 +136,6 @@ QString scrollBarsShown(QWidget* window)
     return problems.join(QLatin1Char('\n'));
 }
 
-// The box that has the focus, as the nurse sees it: the focused widget and
-// those it stands in for (a spin box around its edit).
-QWidget* boxOf(QWidget* focused)
-{
-    QWidget* box = focused;
-    while (box && box->parentWidget() && !box->isWindow() && box->parentWidget()->focusProxy() == box)
-        box = box->parentWidget();
-    return box;
-}
-
 // Where a box lies out of the views of the scroll areas around it: on each
 // axis it lies whole in the view, or, longer than the view, its start shows.
 QString outOfView(QWidget* box)
@@ -191,14 +181,14 @@ QString boxesOutOfViewOnTab(QWidget* window)
     QList<const QWidget*> seen;
     for (int i = 0; i < 400 && QApplication::focusWidget(); ++i) {
         QWidget* focused = QApplication::focusWidget();
-        QWidget* box = boxOf(focused);
+        QWidget* box = focused;
         if (focused->window() != window || seen.contains(box))
             break;
         seen << box;
         if (const QString out = outOfView(box); !out.isEmpty())
             problems << out;
         QTest::keyClick(focused, Qt::Key_Tab);
-        if (boxOf(QApplication::focusWidget()) == box) {
+        if (QApplication::focusWidget() == box) {
             // A grid moves between its cells: the next box, as Tab reaches it from the last cell.
             QWidget* next = box;
             do
@@ -376,6 +366,32 @@ private Q_SLOTS:
         QString problems = QStringLiteral("the window did not show");
         QVERIFY(windows.open(window, opener, [&](QWidget* w) { problems = boxesOutOfViewOnTab(w); }));
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // A click on a box that shows only in part gives it the focus and leaves
+    // the view where it is: the box does not move away under the pointer.
+    void aClickLeavesTheViewWhereItIs()
+    {
+        IspFixture f;
+        QWidget opener;
+        QVERIFY(showOpener(opener, screenNamed(QStringLiteral("laptop at 2")), QSize(200, 100)));
+        auto* form = new Tfrm2781(&opener);
+        form->autoid = QString::number(f.addPlan({{"STATUS", "Pending"}}));
+        std::unique_ptr<Tfrm2781> owned(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        // The view scrolled so that the right half of the Effective Date lies past its edge.
+        QWidget* box = form->dt5;
+        QScrollBar* across = form->ScrollBox1->horizontalScrollBar();
+        across->setValue(box->mapTo(form->ScrollBox1->widget(), QPoint()).x() + box->width() / 2 - form->ScrollBox1->viewport()->width());
+        const QRect shown = box->visibleRegion().boundingRect();
+        QVERIFY2(!shown.isEmpty() && shown != box->rect(), "the Effective Date shows whole, or not at all");
+        const QPoint view(form->ScrollBox1->horizontalScrollBar()->value(), form->ScrollBox1->verticalScrollBar()->value());
+        QTest::mouseClick(box, Qt::LeftButton, {}, shown.center());
+        QVERIFY(box->hasFocus());
+        QCOMPARE(QPoint(form->ScrollBox1->horizontalScrollBar()->value(), form->ScrollBox1->verticalScrollBar()->value()), view);
+        f.dialogs.clear();
     }
 
     // A message box never reaches past the screen, however long its text,

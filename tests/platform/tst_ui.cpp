@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <stdexcept>
@@ -256,6 +259,29 @@ private Q_SLOTS:
         QFETCH(QPoint, start);
         const QRect view(100, 200, 400, 300);
         QCOMPARE(scrolledToShow(box, view, 4), start);
+    }
+
+    // A box that takes the focus comes whole into view: a spin box with its
+    // arrows, not only the text cursor in its edit.
+    void aFocusedBoxComesWholeIntoView()
+    {
+        QScrollArea area;
+        area.resize(200, 100);
+        auto* content = new QWidget;
+        content->setFixedSize(600, 400);
+        auto* first = new QLineEdit(content);
+        first->setGeometry(10, 10, 100, 24);
+        auto* spin = new QSpinBox(content);
+        spin->setGeometry(440, 300, 120, 24);
+        area.setWidget(content);
+        keepFocusedBoxInView(&area);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        first->setFocus(Qt::TabFocusReason);
+        spin->setFocus(Qt::TabFocusReason);
+        QVERIFY(spin->hasFocus());
+        QCOMPARE(spin->visibleRegion().boundingRect(), spin->rect());
     }
 
     void startupEndsInCyanDusk()
