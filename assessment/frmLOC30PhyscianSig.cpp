@@ -138,6 +138,7 @@ void TformLOC30PhysicianSig::buildPage()
     white.setColor(QPalette::Window, Qt::white);
     PanelPage1->setPalette(white);
     scroll->setWidget(PanelPage1);
+    keepFocusedBoxInView(scroll);
     QWidget* const p = PanelPage1;
 
     auto label = [&](const QString& name, int x, int y, const QString& text, int pixels, bool bold = false) {

@@ -238,6 +238,7 @@ void Tfrm2781::buildPage()
     image1 = new IspFormPicture;
     image1->setStyleSheet(kPageStyle);
     ScrollBox1->setWidget(image1);
+    keepFocusedBoxInView(ScrollBox1);
     pageLayout->addWidget(ScrollBox1);
     static_cast<QVBoxLayout*>(layout())->addWidget(pages, 1);
 

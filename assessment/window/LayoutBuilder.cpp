@@ -20,6 +20,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/StyleManager.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -235,6 +236,7 @@ QWidget* LayoutBuilder::create(const LayoutElement& e, QWidget* parent, int page
         }
         scroll->setWidgetResizable(false);
         scroll->setFrameShape(QFrame::NoFrame);
+        keepFocusedBoxInView(scroll);
         if (parent->layout())
             parent->layout()->addWidget(scroll);
         return scroll;

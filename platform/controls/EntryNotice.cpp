@@ -7,9 +7,10 @@ EntryNotice::EntryNotice(QWidget* box)
     // A window of its own that the window system passes every click through
     // (an empty input shape on X11): what it covers is clicked as if it were
     // not there. Qt's own transparency only steers clicks inside a window.
-    // On top and unmanaged from the start, as X11 has a tool tip anyway:
-    // else Qt makes the X window anew as it shows, and the new one takes clicks.
-    : QLabel(box, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
+    // On top from the start, as X11 has a tool tip anyway: else Qt makes the
+    // X window anew as it shows, and the new one takes clicks. Qt leaves every
+    // tool tip unmanaged on X11 by itself.
+    : QLabel(box, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                       | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
     , m_box(box)
 {

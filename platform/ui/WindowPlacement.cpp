@@ -69,6 +69,21 @@ QRect inside(QRect frame, const QRect& free)
     return frame;
 }
 
+// Moves a window's frame to a point. Until the window manager has told the
+// frame of a window it is about to show, Qt places the window itself there
+// (on X11), and a window manager that keeps no tool window on the screen puts
+// the title bar above it: the window goes below the point by the frame it
+// will get.
+void moveFrameTo(QWidget* window, const QPoint& frameTopLeft)
+{
+    if (window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() == window->geometry()) {
+        const QMargins frame = frameMargins(window);
+        window->move(frameTopLeft + QPoint(frame.left(), frame.top()));
+    } else {
+        window->move(frameTopLeft);
+    }
+}
+
 // Where a window of this size goes: over the window it is opened from (the
 // middle of the free area without one), as far as it can, whole inside the free area.
 QPoint overOpener(const QWidget* window, const QSize& size, const QRect& free)
@@ -119,13 +134,56 @@ private:
         else
             m_window->resize(size);
         if (size != m_designed)
-            m_window->move(overOpener(m_window, size, free));
+            moveFrameTo(m_window, overOpener(m_window, size, free));
     }
 
     QWidget* m_window;
     QScrollArea* m_scroll;
     QSize m_designed;
     bool m_fixed;
+};
+
+// One axis of scrolledToShow: where a view of `length` starts to show [start, start + size).
+int scrolledTo(int viewStart, int length, int start, int size, int margin)
+{
+    if (size > length)
+        return start;
+    const int room = std::min(margin, (length - size) / 2);
+    if (start - room < viewStart)
+        return start - room;
+    if (start + size + room > viewStart + length)
+        return start + size + room - length;
+    return viewStart;
+}
+
+// Scrolls a focused box of a scroll area's content whole into view.
+class FocusedBoxInView final : public QObject {
+public:
+    explicit FocusedBoxInView(QScrollArea* area)
+        : QObject(area)
+        , m_area(area)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { show(now); });
+    }
+
+private:
+    void show(QWidget* focused)
+    {
+        QWidget* content = m_area->widget();
+        if (!focused || !content || QApplication::mouseButtons() != Qt::NoButton || !content->isAncestorOf(focused))
+            return;
+        // The focused widget is the whole box: Qt's boxes made of parts (a
+        // spin box, a combo box) keep the focus themselves.
+        QWidget* box = focused;
+        // A margin shows that the box ends there, and its frame.
+        constexpr int kMargin = 4;
+        const QRect view(-content->pos(), m_area->viewport()->size());
+        const QPoint start = scrolledToShow(QRect(box->mapTo(content, QPoint()), box->size()), view, kMargin);
+        m_area->horizontalScrollBar()->setValue(start.x());
+        m_area->verticalScrollBar()->setValue(start.y());
+    }
+
+    QScrollArea* m_area;
 };
 
 // A widget through which the window's own background shows.
@@ -222,14 +280,25 @@ void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInVie
 {
     const QSize designed = window->size();
     const bool fixed = window->minimumSize() == window->maximumSize();
-    // The band at the bottom that holds what stays in view, from a little above its highest widget.
+    const auto explicitlyHidden = [](const QWidget* child) {
+        return child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    };
+    // The band at the bottom that holds what stays in view, from a little above
+    // its highest widget, or from where the content ends when that is lower:
+    // the content, at its designed size, then shows whole above the band.
     constexpr int kBandGap = 6;
-    int bandTop = designed.height();
+    int keptTop = designed.height();
     for (const QWidget* kept : keptInView)
-        bandTop = std::min(bandTop, std::max(0, kept->geometry().top() - kBandGap));
+        keptTop = std::min(keptTop, std::max(0, kept->geometry().top()));
+    int contentBottom = 0;
+    for (const QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A widget hidden now takes no room (the validation's list, when all is found).
+        if (!child->isWindow() && !keptInView.contains(child) && !explicitlyHidden(child))
+            contentBottom = std::max(contentBottom, child->geometry().bottom() + 1);
+    }
+    const int bandTop = keptInView.isEmpty() ? designed.height() : std::clamp(contentBottom, std::max(0, keptTop - kBandGap), keptTop);
     QWidget* content = transparentArea(QStringLiteral("content"));
     QWidget* band = transparentArea(QStringLiteral("keptInView"));
-    int contentHeight = bandTop;
     // The window's own layout, and the widgets it places itself, move over as they are.
     const bool laidOut = window->layout() != nullptr;
     if (laidOut)
@@ -238,13 +307,12 @@ void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInVie
         if (child->isWindow())
             continue;
         QRect geometry = child->geometry();
-        const bool hidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        const bool hidden = explicitlyHidden(child);
         if (keptInView.contains(child)) {
             child->setParent(band);
             geometry.translate(0, -bandTop);
         } else {
             child->setParent(content);
-            contentHeight = std::max(contentHeight, geometry.bottom() + 1);
         }
         child->setGeometry(geometry);
         if (hidden)
@@ -252,13 +320,14 @@ void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInVie
         else if (window->isVisible())
             child->show();
     }
-    content->setFixedSize(designed.width(), laidOut ? designed.height() : contentHeight);
+    content->setFixedSize(designed.width(), laidOut ? designed.height() : std::max(bandTop, contentBottom));
     band->setFixedSize(designed.width(), designed.height() - bandTop);
 
     auto* frame = new QVBoxLayout(window);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     QScrollArea* scroll = scrollingArea(QStringLiteral("contentScroll"), content);
+    keepFocusedBoxInView(scroll);
     frame->addWidget(scroll, 1);
     if (!keptInView.isEmpty()) {
         // The band scrolls sideways with the content and never up or down.
@@ -275,6 +344,14 @@ void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInVie
         window->setFixedSize(designed);
     new ScreenFit(window, scroll, designed, fixed);
 }
+
+QPoint scrolledToShow(const QRect& box, const QRect& view, int margin)
+{
+    return {scrolledTo(view.left(), view.width(), box.left(), box.width(), margin),
+            scrolledTo(view.top(), view.height(), box.top(), box.height(), margin)};
+}
+
+void keepFocusedBoxInView(QScrollArea* area) { new FocusedBoxInView(area); }
 
 QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free)
 {

@@ -4,6 +4,7 @@
 
 class QPoint;
 class QRect;
+class QScrollArea;
 class QScreen;
 class QSize;
 class QWidget;
@@ -41,6 +42,17 @@ void keepOnScreen(QWidget* window);
 // in a band of their own, and only scroll sideways with it. Call it once the
 // content is built, at the designed size; a fixed size stays fixed.
 void scrollWhenScreenIsSmaller(QWidget* window, const QList<QWidget*>& keptInView = {});
+
+// Where the view of a scrolled content starts (its top left, in the content)
+// so that a box of the content lies whole in it: moved along each axis as
+// little as it takes, a margin beside the box where the view has room; the
+// box's start shown where the box is longer than the view.
+QPoint scrolledToShow(const QRect& box, const QRect& view, int margin);
+// Brings each box that takes the focus inside the area whole into its view,
+// its buttons too, as Tab, a shortcut or the program moves the focus there
+// (Qt itself brings only the text cursor into view, and only on Tab). Not
+// while a mouse button is down: a click leaves the view where she clicked.
+void keepFocusedBoxInView(QScrollArea* area);
 
 // Where a window's frame goes so that it lies clear of an area that shows
 // over it: where it is when it already lies clear; else just below the area,

@@ -2,28 +2,16 @@
 // screen, the physician sheet and the ISP form, opened from a window on a
 // 1366 x 768 screen and from one on a 1920 x 1080 screen: each fits the
 // screen it opens on, and its lowest control is reached with the Tab key.
-// Every window and message box on a 960 x 540 screen (1920 x 1080 at a
-// display scale of 2): it lies whole on the screen, and each of its buttons
-// can be brought into sight.
+// Every window at a display scale of 1 on those two screens: where the
+// screen holds it, it shows whole, with no scroll bar. Every window on a
+// screen smaller than itself: each box the Tab key reaches comes whole into
+// view. Every window and message box on a 960 x 540 screen (1920 x 1080 at
+// a display scale of 2): it lies whole on the screen, and each of its
+// buttons can be brought into sight.
 
 #include "TestMain.h"
 
-#include "BuildPaths.h"
-#include "IspFixture.h"
-#include "app/TransactionLog.h"
-#include "app/frminfo.h"
-#include "assessment/Registration.h"
-#include "assessment/formICD10Lookup.h"
-#include "assessment/formMeds.h"
-#include "assessment/frmLOC30PhyscianSig.h"
-#include "assessment/frmloc30.h"
-#include "assessment/frmvalidate.h"
-#include "isp/ISPForms.h"
-#include "isp/frmimport.h"
-#include "lists/CompletedForms.h"
-#include "lists/credChange.h"
-#include "lists/frmbeforemnloc.h"
-#include "lists/frmincompletedforms.h"
+#include "EveryWindow.h"
 #include "lists/WatchedEdit.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/ui/Dialogs.h"
@@ -35,8 +23,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -49,16 +39,6 @@ QScreen* screenNamed(const QString& name)
             return screen;
     }
     return nullptr;
-}
-
-// Shows the window the nurse opens the others from, of that size in the
-// middle of the screen, and makes it the active one.
-bool showOpener(QWidget& opener, QScreen* on, QSize size)
-{
-    opener.setGeometry(QRect(on->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2), size));
-    opener.show();
-    QApplication::setActiveWindow(&opener);
-    return QTest::qWaitForWindowActive(&opener);
 }
 
 // Tab from the focused control until the target has the focus.
@@ -99,6 +79,123 @@ QString outOfReach(QWidget* window)
             problems << name + QStringLiteral(" lies outside the window");
         else if (button->visibleRegion().boundingRect() != button->rect())
             problems << name + QStringLiteral(" is cut off");
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+// The Add New window's lowest box, below what the window shows at first,
+// comes into sight with the Tab key; what keeps it out of sight.
+QString lowestBoxComesIntoSight(Tformbeforemnloc* addNew)
+{
+    QApplication::setActiveWindow(addNew);
+    if (!QTest::qWaitForWindowActive(addNew))
+        return QStringLiteral("Add New did not become active");
+    addNew->cmbA0310A->setFocus(Qt::MouseFocusReason);
+    QWidget* lowest = addNew->JvDBMaskEdit3;
+    if (lowest->visibleRegion().boundingRect() == lowest->rect())
+        return QStringLiteral("the lowest box shows before it is reached");
+    if (!tabTo(lowest) || lowest->visibleRegion().boundingRect() != lowest->rect())
+        return QStringLiteral("the Tab key leaves the lowest box out of sight");
+    return {};
+}
+
+// The area the screen's fit adds around a window's content, which scrolls
+// only where the screen is smaller than the window.
+bool addedForTheScreen(const QScrollArea* area)
+{
+    return area->objectName() == QLatin1String("contentScroll") || area->objectName() == QLatin1String("keptInViewScroll");
+}
+
+// The scroll bars that show in the window, and what of its content is cut.
+// A page longer than its window by design may scroll up and down; nothing
+// else scrolls.
+QString scrollBarsShown(QWidget* window)
+{
+    QStringList problems;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isVisibleTo(window) || !area->widget())
+            continue;
+        const QString name = area->objectName() + QLatin1Char(' ');
+        const QSize view = area->viewport()->size();
+        const QSize content = area->widget()->size();
+        if (area->horizontalScrollBar()->isVisible())
+            problems << name + QStringLiteral("shows a horizontal scroll bar");
+        if (content.width() > view.width())
+            problems << name + QStringLiteral("is %1 wide, its view %2").arg(content.width()).arg(view.width());
+        if (!addedForTheScreen(area))
+            continue;
+        if (area->verticalScrollBar()->isVisible())
+            problems << name + QStringLiteral("shows a vertical scroll bar");
+        if (content.height() > view.height())
+            problems << name + QStringLiteral("is %1 high, its view %2").arg(content.height()).arg(view.height());
+        for (const QWidget* child : area->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(window) && !QRect(QPoint(), content).contains(child->geometry()))
+                problems << child->objectName() + QStringLiteral(" reaches past the content");
+        }
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+// Where a box lies out of the views of the scroll areas around it: on each
+// axis it lies whole in the view, or, longer than the view, its start shows.
+QString outOfView(QWidget* box)
+{
+    const QRect rect(box->mapToGlobal(QPoint()), box->size());
+    for (QWidget* up = box->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (!area)
+            continue;
+        const QRect view(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+        const bool wide = rect.width() > view.width();
+        const bool tall = rect.height() > view.height();
+        if (rect.left() < view.left() || (!wide && rect.right() > view.right()) || rect.top() < view.top()
+            || (!tall && rect.bottom() > view.bottom()))
+            return QStringLiteral("%1 (%2 x %3 at %4, %5 of the view) lies out of the view of %6 (%7 x %8)")
+                .arg(box->objectName()).arg(rect.width()).arg(rect.height()).arg(rect.x() - view.x()).arg(rect.y() - view.y())
+                .arg(area->objectName()).arg(view.width()).arg(view.height());
+    }
+    return {};
+}
+
+// A widget the Tab key stops at in the window.
+bool tabStop(const QWidget* w, const QWidget* window)
+{
+    return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
+        && !w->focusProxy();
+}
+
+// The boxes that the Tab key, from the focused one round to it again, leaves
+// out of view; and a window that does not scroll at all.
+QString boxesOutOfViewOnTab(QWidget* window)
+{
+    QStringList problems;
+    const QList<QScrollArea*> areas = window->findChildren<QScrollArea*>();
+    if (std::none_of(areas.cbegin(), areas.cend(), [](const QScrollArea* area) {
+            return area->isVisible() && area->widget()
+                && (area->widget()->width() > area->viewport()->width() || area->widget()->height() > area->viewport()->height());
+        }))
+        problems << QStringLiteral("nothing scrolls: the window shows whole on a screen smaller than itself");
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return QStringLiteral("the window did not become active");
+    QList<const QWidget*> seen;
+    for (int i = 0; i < 400 && QApplication::focusWidget(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* box = focused;
+        if (focused->window() != window || seen.contains(box))
+            break;
+        seen << box;
+        if (const QString out = outOfView(box); !out.isEmpty())
+            problems << out;
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (QApplication::focusWidget() == box) {
+            // A grid moves between its cells: the next box, as Tab reaches it from the last cell.
+            QWidget* next = box;
+            do
+                next = next->nextInFocusChain();
+            while (next != box && (box->isAncestorOf(next) || !tabStop(next, window)));
+            next->setFocus(Qt::TabFocusReason);
+        }
     }
     return problems.join(QLatin1Char('\n'));
 }
@@ -182,101 +279,119 @@ private Q_SLOTS:
     void everyButtonIsInReachOnAScaledScreen_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"Add New MNLOC", "Pending Forms", "Locked Forms", "assessment", "validation", "physician sheet",
-                                   "medications", "ICD-10 lookup", "ISP list", "import picker", "ISP form", "About",
-                                   "Program Options", "Transaction Log"})
-            QTest::newRow(window) << QString::fromLatin1(window);
+        for (const QString& window : EveryWindow::names())
+            QTest::newRow(qPrintable(window)) << window;
     }
     void everyButtonIsInReachOnAScaledScreen()
     {
         QFETCH(QString, window);
-        IspFixture f;
-        f.db.settings().setDatabasePath(QStringLiteral("mRefDB"), buildPath("TENDREL_SAMPLE_REFDB"));
-        Registration::save(f.db.connection(), QStringLiteral("Smith"), QStringLiteral("RN1"), QStringLiteral("TX"));
-        const QVariantMap identity {{QStringLiteral("A0310A"), QStringLiteral("01")}, {QStringLiteral("A0500A"), QStringLiteral("Jane")},
-                                    {QStringLiteral("A0500C"), QStringLiteral("Doe")}, {QStringLiteral("A0600A"), QStringLiteral("123456789")},
-                                    {QStringLiteral("A2300"), QStringLiteral("2026-03-05")}, {QStringLiteral("Z0500B"), QStringLiteral("2026-03-05")}};
-        QVariantMap locked = identity;
-        locked.insert(QStringLiteral("status"), QStringLiteral("Locked"));
-        f.db.insertAssessment(locked);
-        QVariantMap pending = identity;
-        pending.insert(QStringLiteral("status"), QStringLiteral("Pending"));
-        const qint64 id = f.db.insertAssessment(pending);
-        const qint64 plan = f.addPlan({{"STATUS", "Pending"}, {"LAST_NAME", "Adams"}});
-
+        EveryWindow windows;
         QScreen* on = screenNamed(QStringLiteral("scaled"));
         QWidget opener;
         QVERIFY(showOpener(opener, on, QSize(400, 300)));
-
-        // Shown as its opener shows it; the validation dialog is modal and is looked at while it runs.
-        std::unique_ptr<TFormLOC30> assessment;
-        const auto openAssessment = [&]() -> TFormLOC30* {
-            assessment = std::make_unique<TFormLOC30>(*f.session, OpenContext {OpenMode::Pending, id}, &opener);
-            return assessment->loadRecord() ? assessment.get() : nullptr;
-        };
-        const std::map<QString, std::function<QWidget*()>> windows {
-            {QStringLiteral("Add New MNLOC"), [&] { return new Tformbeforemnloc(&opener); }},
-            {QStringLiteral("Pending Forms"), [&] { return new TIncompletedForms(&opener); }},
-            {QStringLiteral("Locked Forms"), [&] { return new Tfrmcompletedforms(&opener); }},
-            {QStringLiteral("assessment"), [&] { return openAssessment(); }},
-            {QStringLiteral("physician sheet"), [&] {
-                 auto* sheet = new TformLOC30PhysicianSig(&opener);
-                 sheet->formid = QString::number(id);
-                 return sheet;
-             }},
-            {QStringLiteral("medications"), [&] { return new TfrmMeds(f.db.settings(), &opener); }},
-            {QStringLiteral("ICD-10 lookup"), [&] { return new TfrmICD10Lookup(f.db.settings(), &opener); }},
-            {QStringLiteral("ISP list"), [&] { return new Tispviewer(&opener); }},
-            {QStringLiteral("import picker"), [&] { return new TImportMnloc(&opener); }},
-            {QStringLiteral("ISP form"), [&] {
-                 auto* form = new Tfrm2781(&opener);
-                 form->autoid = QString::number(plan);
-                 return form;
-             }},
-            {QStringLiteral("About"), [&] { return new Tforminfo(&opener); }},
-            {QStringLiteral("Program Options"), [&] { return new TForm2(&opener); }},
-            {QStringLiteral("Transaction Log"), [&] { return new TTransLog(&opener); }},
-        };
-        if (window == QLatin1String("validation")) {
-            TFormLOC30* form = openAssessment();
-            QVERIFY(form);
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form));
-            QString problems = QStringLiteral("the dialog did not show");
-            QTimer::singleShot(0, form, [&problems] {
-                if (!VAL || !QTest::qWaitForWindowExposed(VAL.data()))
-                    return;
-                problems = outOfReach(VAL.data());
-                VAL->done(QDialog::Rejected);
-            });
-            {
-                TVAL dialog(*form);
-                dialog.run();
-            }
-            QVERIFY2(problems.isEmpty(), qPrintable(problems));
-            return;
-        }
-        QPointer<QWidget> w = windows.at(window)();
-        QVERIFY(w);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        // The medications open in the middle of the primary screen, the others over their opener.
-        QCOMPARE(w->screen(), window == QLatin1String("medications") ? QGuiApplication::primaryScreen() : on);
-        const QString problems = outOfReach(w);
+        QString problems = QStringLiteral("the window did not show");
+        QVERIFY(windows.open(window, opener, [&](QWidget* w) {
+            // The medications open in the middle of the primary screen, the others over their opener.
+            problems = w->screen() == (window == QLatin1String("medications") ? QGuiApplication::primaryScreen() : on)
+                ? outOfReach(w)
+                : QStringLiteral("on the screen %1").arg(w->screen()->name());
+            if (auto* addNew = qobject_cast<Tformbeforemnloc*>(w))
+                problems += lowestBoxComesIntoSight(addNew);
+        }));
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
-        if (auto* addNew = qobject_cast<Tformbeforemnloc*>(w.data())) {
-            // The lowest box, below what the window shows at first, comes into sight with the Tab key.
-            QApplication::setActiveWindow(addNew);
-            QVERIFY(QTest::qWaitForWindowActive(addNew));
-            addNew->cmbA0310A->setFocus(Qt::MouseFocusReason);
-            QWidget* lowest = addNew->JvDBMaskEdit3;
-            QVERIFY(lowest->visibleRegion().boundingRect() != lowest->rect());
-            QVERIFY(tabTo(lowest));
-            QCOMPARE(lowest->visibleRegion().boundingRect(), lowest->rect());
+    }
+
+    // At a display scale of 1 the screens hold every window but the two
+    // taller than a laptop's: it shows at its designed size, whole, and no
+    // scroll bar shows. A page that is longer than its window by design
+    // still scrolls up and down, and only so.
+    void noScrollBarWhereTheScreenHoldsTheWindow_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("window");
+        for (const char* screen : {"laptop", "desktop"}) {
+            for (const QString& window : EveryWindow::names()) {
+                if (QLatin1String(screen) == QLatin1String("laptop")
+                    && (window == QLatin1String("ISP form") || window == QLatin1String("physician sheet")))
+                    continue;  // taller than the screen: tabBringsEveryBoxIntoView
+                QTest::addRow("%s, %s", qPrintable(window), screen) << QString::fromLatin1(screen) << window;
+            }
         }
-        if (w != assessment.get())
-            delete w.data();
+    }
+    void noScrollBarWhereTheScreenHoldsTheWindow()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, window);
+        EveryWindow windows;
+        QWidget opener;
+        QVERIFY(showOpener(opener, screenNamed(screen), QSize(600, 400)));
+        QString problems = QStringLiteral("the window did not show");
+        QVERIFY(windows.open(window, opener, [&](QWidget* w) { problems = scrollBarsShown(w); }));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // On a screen smaller than the window, its content scrolls; the Tab key,
+    // from the first box round to it again, brings each box it reaches
+    // whole into view, with its buttons (a box longer than the view shows
+    // its start).
+    void tabBringsEveryBoxIntoView_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("window");
+        // The largest of the screens that is smaller than the window.
+        const std::map<QString, QStringList> smaller {
+            {QStringLiteral("laptop"), {QStringLiteral("physician sheet"), QStringLiteral("ISP form")}},
+            {QStringLiteral("scaled"), {QStringLiteral("Add New MNLOC")}},
+            {QStringLiteral("laptop at 1.5"), {QStringLiteral("ISP form")}},
+            {QStringLiteral("laptop at 2"),
+             {QStringLiteral("Pending Forms"), QStringLiteral("Locked Forms"), QStringLiteral("assessment"),
+              QStringLiteral("validation, items missing"), QStringLiteral("ICD-10 lookup"),
+              QStringLiteral("import picker"), QStringLiteral("ISP form")}},
+            {QStringLiteral("tiny"),
+             {QStringLiteral("validation, all found"), QStringLiteral("medications"), QStringLiteral("ISP list"), QStringLiteral("About"),
+              QStringLiteral("Program Options"), QStringLiteral("Transaction Log")}},
+        };
+        for (const auto& [screen, names] : smaller) {
+            for (const QString& window : names)
+                QTest::addRow("%s, %s", qPrintable(window), qPrintable(screen)) << screen << window;
+        }
+    }
+    void tabBringsEveryBoxIntoView()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, window);
+        EveryWindow windows;
+        QWidget opener;
+        QVERIFY(showOpener(opener, screenNamed(screen), QSize(200, 100)));
+        QString problems = QStringLiteral("the window did not show");
+        QVERIFY(windows.open(window, opener, [&](QWidget* w) { problems = boxesOutOfViewOnTab(w); }));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // A click on a box that shows only in part gives it the focus and leaves
+    // the view where it is: the box does not move away under the pointer.
+    void aClickLeavesTheViewWhereItIs()
+    {
+        IspFixture f;
+        QWidget opener;
+        QVERIFY(showOpener(opener, screenNamed(QStringLiteral("laptop at 2")), QSize(200, 100)));
+        auto* form = new Tfrm2781(&opener);
+        form->autoid = QString::number(f.addPlan({{"STATUS", "Pending"}}));
+        std::unique_ptr<Tfrm2781> owned(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        // The view scrolled so that the right half of the Effective Date lies past its edge.
+        QWidget* box = form->dt5;
+        QScrollBar* across = form->ScrollBox1->horizontalScrollBar();
+        across->setValue(box->mapTo(form->ScrollBox1->widget(), QPoint()).x() + box->width() / 2 - form->ScrollBox1->viewport()->width());
+        const QRect shown = box->visibleRegion().boundingRect();
+        QVERIFY2(!shown.isEmpty() && shown != box->rect(), "the Effective Date shows whole, or not at all");
+        const QPoint view(form->ScrollBox1->horizontalScrollBar()->value(), form->ScrollBox1->verticalScrollBar()->value());
+        QTest::mouseClick(box, Qt::LeftButton, {}, shown.center());
+        QVERIFY(box->hasFocus());
+        QCOMPARE(QPoint(form->ScrollBox1->horizontalScrollBar()->value(), form->ScrollBox1->verticalScrollBar()->value()), view);
+        f.dialogs.clear();
     }
 
     // A message box never reaches past the screen, however long its text,

@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <stdexcept>
@@ -230,6 +233,55 @@ private Q_SLOTS:
         const QPoint at = clearOf(frame, keepClear, free);
         QCOMPARE(at, placed);
         QVERIFY(free.contains(QRect(at, frame.size())));
+    }
+
+    // The view of a scrolled content moves as little as it takes to show a
+    // box whole, with a margin where the view has room for one; a box longer
+    // than the view shows its start.
+    void aBoxIsScrolledWholeIntoView_data()
+    {
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QPoint>("start");
+        // The view: 400 x 300 of the content, from (100, 200).
+        QTest::newRow("in view: stays") << QRect(150, 250, 100, 24) << QPoint(100, 200);
+        QTest::newRow("below: its foot and the margin at the bottom") << QRect(150, 600, 100, 24) << QPoint(100, 328);
+        QTest::newRow("above: its top and the margin at the top") << QRect(150, 50, 100, 24) << QPoint(100, 46);
+        QTest::newRow("past the right edge by its button") << QRect(420, 250, 120, 24) << QPoint(144, 200);
+        QTest::newRow("left of the view") << QRect(10, 250, 120, 24) << QPoint(6, 200);
+        QTest::newRow("below and right") << QRect(450, 520, 100, 24) << QPoint(154, 248);
+        QTest::newRow("as high as the view: no margin") << QRect(150, 520, 100, 300) << QPoint(100, 520);
+        QTest::newRow("one pixel less: half of it each side") << QRect(150, 520, 100, 298) << QPoint(100, 519);
+        QTest::newRow("wider than the view: its start") << QRect(20, 250, 700, 24) << QPoint(20, 200);
+    }
+    void aBoxIsScrolledWholeIntoView()
+    {
+        QFETCH(QRect, box);
+        QFETCH(QPoint, start);
+        const QRect view(100, 200, 400, 300);
+        QCOMPARE(scrolledToShow(box, view, 4), start);
+    }
+
+    // A box that takes the focus comes whole into view: a spin box with its
+    // arrows, not only the text cursor in its edit.
+    void aFocusedBoxComesWholeIntoView()
+    {
+        QScrollArea area;
+        area.resize(200, 100);
+        auto* content = new QWidget;
+        content->setFixedSize(600, 400);
+        auto* first = new QLineEdit(content);
+        first->setGeometry(10, 10, 100, 24);
+        auto* spin = new QSpinBox(content);
+        spin->setGeometry(440, 300, 120, 24);
+        area.setWidget(content);
+        keepFocusedBoxInView(&area);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        first->setFocus(Qt::TabFocusReason);
+        spin->setFocus(Qt::TabFocusReason);
+        QVERIFY(spin->hasFocus());
+        QCOMPARE(spin->visibleRegion().boundingRect(), spin->rect());
     }
 
     void startupEndsInCyanDusk()
