@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 class TestWindowFrames : public QObject {
     Q_OBJECT
@@ -36,16 +37,21 @@ private Q_SLOTS:
         QVERIFY(showOpener(opener, QGuiApplication::primaryScreen(), QSize(400, 300)));
         QString problems = QStringLiteral("the window did not show");
         QVERIFY(windows.open(window, opener, [&](QWidget* w) {
-            // The window manager tells the frame once it has framed the window.
-            if (!(w->windowFlags() & Qt::FramelessWindowHint) && !QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 20000)) {
+            // The window manager tells the frame once it has framed the window. Asked
+            // of the window itself: a widget learns its frame only as it is next
+            // moved or resized, which a busy machine may never bring about here.
+            const QWindow* window = w->windowHandle();
+            const auto frameOf = [window] { return window ? window->frameGeometry() : QRect(); };
+            if (!(w->windowFlags() & Qt::FramelessWindowHint)
+                && !QTest::qWaitFor([&] { return window && frameOf() != window->geometry(); }, 20000)) {
                 problems = QStringLiteral("the window manager put no frame around the window");
                 return;
             }
             // Qt rounds the frame the window manager tells to whole pixels of the
             // scaled screen: a frame that fills the screen may end one pixel past it.
             const QRect free = w->screen()->availableGeometry().adjusted(0, 0, 1, 1);
-            (void)QTest::qWaitFor([&] { return free.contains(w->frameGeometry()); }, 2000);
-            const QRect frame = w->frameGeometry();
+            (void)QTest::qWaitFor([&] { return free.contains(frameOf()); }, 2000);
+            const QRect frame = frameOf();
             problems = free.contains(frame) ? QString()
                                             : QStringLiteral("the frame (%1 x %2 at %3, %4) leaves the screen's free area (%5 x %6 at %7, %8)")
                                                   .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
