@@ -51,6 +51,21 @@ struct Form : IspFixture {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Stores `first`, then what the lock asks of the plan `id` besides (the
+    // reassessment's Effective Date and row 13's cost); false where a value
+    // was not stored.
+    bool complete(qint64 id, const QList<std::pair<QString, QVariant>>& first = {})
+    {
+        QList<std::pair<QString, QVariant>> values = first;
+        values.append({QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)});
+        values.append({QStringLiteral("RW13_ACOST"), qlonglong(800000)});
+        for (const auto& [column, value] : values) {
+            if (db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {value, id}) != 1)
+                return false;
+        }
+        return true;
+    }
+
     // The plan `id` in a window of its own, as the nurse opens it.
     bool open(qint64 id)
     {
@@ -594,10 +609,7 @@ private Q_SLOTS:
         f.dialogs.setStrict(true);
         const qint64 id = f.form->autoid.toLongLong();
         delete f.form.data();
-        // Complete: the reassessment's Effective Date and row 13's cost as well.
-        for (const auto& [name, value] : {std::pair<QString, QVariant> {column, stored}, {QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)},
-                                          {QStringLiteral("RW13_ACOST"), qlonglong(800000)}})
-            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(name), {value, id}), 1);
+        QVERIFY(f.complete(id, {{column, stored}}));
         QVERIFY(f.open(id));
         auto* edit = f.form->image1->findChild<QLineEdit*>(box);
         QCOMPARE(edit->text(), stored);
@@ -660,10 +672,7 @@ private Q_SLOTS:
         f.dialogs.setStrict(true);
         const qint64 id = f.form->autoid.toLongLong();
         delete f.form.data();
-        // Complete: the reassessment's Effective Date and row 13's cost as well.
-        for (const auto& [column, value] : {std::pair<QString, QVariant> {QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)},
-                                            {QStringLiteral("RW13_ACOST"), qlonglong(800000)}})
-            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {value, id}), 1);
+        QVERIFY(f.complete(id));
         f.db.settings().setValue(QStringLiteral("isp/mcoName"), name);
         f.db.settings().sync();
         QVERIFY(f.open(id));
