@@ -94,6 +94,15 @@ struct Window {
     template <typename T>
     T* c(const QString& name) { return form->controlAs<T>(name); }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The last name typed over whole, as the nurse replaces it; returns its box.
+    DBEdit* retypeLastName(const QString& name)
+    {
+        auto* last = c<DBEdit>(QStringLiteral("DBEdit6"));
+        last->setFocus(Qt::MouseFocusReason);
+        last->selectAll();
+        QTest::keyClicks(last, name);
+        return last;
+    }
 };
 }  // namespace
 
@@ -396,10 +405,7 @@ private Q_SLOTS:
         const qint64 id = w.add(jane({{QStringLiteral("status"), QStringLiteral("Pending")}}));
         TFormLOC30& f = w.open(OpenMode::Pending, id);
         const QString before = w.wholeRow(id);
-        auto* last = w.c<DBEdit>(QStringLiteral("DBEdit6"));
-        last->setFocus(Qt::MouseFocusReason);
-        last->selectAll();
-        QTest::keyClicks(last, QStringLiteral("Roe"));
+        auto* last = w.retypeLastName(QStringLiteral("Roe"));
 
         disk.setRoom(room);
         const auto failsWithTheFullDisk = [&](const std::function<void()>& action) {
@@ -445,10 +451,7 @@ private Q_SLOTS:
         const qint64 id = w.add(jane());  // no status and no copy of the number yet
         TFormLOC30& f = w.open(OpenMode::Pending, id);
         const QString before = w.wholeRow(id);
-        auto* last = w.c<DBEdit>(QStringLiteral("DBEdit6"));
-        last->setFocus(Qt::MouseFocusReason);
-        last->selectAll();
-        QTest::keyClicks(last, QStringLiteral("Roe"));
+        auto* last = w.retypeLastName(QStringLiteral("Roe"));
         const auto savedWhole = [&] {
             QCOMPARE(w.stored(QStringLiteral("A0500C"), id).toString(), QStringLiteral("Roe"));
             QCOMPARE(w.stored(QStringLiteral("status"), id).toString(), QStringLiteral("Pending"));

@@ -50,6 +50,65 @@ struct Form : IspFixture {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    // Stores `first`, then what the lock asks of the plan `id` besides (the
+    // reassessment's Effective Date and row 13's cost); false where a value
+    // was not stored.
+    bool complete(qint64 id, const QList<std::pair<QString, QVariant>>& first = {})
+    {
+        QList<std::pair<QString, QVariant>> values = first;
+        values.append({QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)});
+        values.append({QStringLiteral("RW13_ACOST"), qlonglong(800000)});
+        for (const auto& [column, value] : values) {
+            if (db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {value, id}) != 1)
+                return false;
+        }
+        return true;
+    }
+
+    // The plan `id` in a window of its own, as the nurse opens it.
+    bool open(qint64 id)
+    {
+        delete form.data();
+        form = new Tfrm2781;
+        form->autoid = QString::number(id);
+        form->show();
+        return QTest::qWaitForWindowActive(form);
+    }
+
+    // Validate locks the plan, the nurse answering Yes; the 278 then written
+    // holds `written` and keeps every element's rule. The test's last checks.
+    void validateLockAndWrite(const QByteArray& written)
+    {
+        dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
+        QTest::mouseClick(form->btnValidate, Qt::LeftButton);
+        VERIFY_DIALOGS(dialogs);
+        QVERIFY(form->isLocked());
+        const QByteArray x12 = file(form->make278());
+        QVERIFY2(x12.contains(written), x12.constData());
+        QCOMPARE(X12Plans::elementProblems(x12), QStringList());
+    }
+
+    // Validate refuses in `refusal`'s words and leaves the plan Pending.
+    void validateRefuses(qint64 id, const QString& refusal)
+    {
+        dialogs.expect(Dialogs::Kind::Plain, refusal);
+        QTest::mouseClick(form->btnValidate, Qt::LeftButton);
+        VERIFY_DIALOGS(dialogs);
+        QVERIFY(!form->isLocked());
+        QCOMPARE(plan(id).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+    }
+
+    // Why make278 writes nothing; empty where it wrote.
+    QString refusalOf278()
+    {
+        try {
+            form->make278();
+        } catch (const X12ValueError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
 };
 
 // How the nurse replaces a value shown as stored (the box is given).
@@ -186,21 +245,10 @@ private Q_SLOTS:
                                      {"ISP_FROM", QDate(2026, 4, 1)}, {"ISP_TO", QDate(2027, 3, 31)}, {"DOB", QDate(1941, 7, 4)},
                                      {"SS", 123456789}, {"COUNTY", 7}, {"SVC_COORD", "Pat Lee"}});
         delete f.form.data();
-        f.form = new Tfrm2781;
-        f.form->autoid = QString::number(id);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        QVERIFY(f.open(id));
         QCOMPARE(f.form->edt3a->text(), QStringLiteral("O*Neil|Smith"));
         QCOMPARE(f.form->edt3c->text(), QStringLiteral("~"));
-        const auto refusal = [&f] {
-            try {
-                f.form->make278();
-            } catch (const X12ValueError& e) {
-                return QString::fromUtf8(e.what());
-            }
-            return QString();
-        };
-        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Last Name: \"*\" and \"|\" are not among what the box "
+        QCOMPARE(f.refusalOf278(), QStringLiteral("The 278 request was not written: Last Name: \"*\" and \"|\" are not among what the box "
                                            "takes: ") + kTakes);
         // Typing into the box keeps what was stored, and the writer goes on naming it.
         f.form->edt3a->setFocus();
@@ -210,7 +258,7 @@ private Q_SLOTS:
         QTest::keyClick(f.form->edt3a, Qt::Key_Backspace);
         f.form->edt3a->selectAll();
         QTest::keyClicks(f.form->edt3a, QStringLiteral("O'Neil Smith"));
-        QCOMPARE(refusal(), QStringLiteral("The 278 request was not written: Middle Init.: \"~\" is not among what the box takes: ")
+        QCOMPARE(f.refusalOf278(), QStringLiteral("The 278 request was not written: Middle Init.: \"~\" is not among what the box takes: ")
                                 + kTakes);
         f.form->edt3c->setFocus();
         QTest::keyClick(f.form->edt3c, Qt::Key_Backspace);
@@ -431,13 +479,6 @@ private Q_SLOTS:
         const bool isText = stored.typeId() == QMetaType::QString;
         QCOMPARE(asStored, (isText ? QStringLiteral("text:") : QStringLiteral("integer:"))
                                + QString::fromLatin1(stored.toString().toUtf8().toHex().toUpper()));
-        const auto open = [&f, id] {
-            delete f.form.data();
-            f.form = new Tfrm2781;
-            f.form->autoid = QString::number(id);
-            f.form->show();
-            QVERIFY(QTest::qWaitForWindowActive(f.form));
-        };
         int files = 0;
         const auto request = [&f, &files]() -> QString {
             f.clock.current = f.clock.current.addSecs(60);  // each file a name of its own
@@ -451,7 +492,7 @@ private Q_SLOTS:
         };
         const auto isWritten = [&written](const QString& x12) { return x12.startsWith(QLatin1String("ISA*")) && x12.contains(written); };
         const QString stopped = QStringLiteral("The 278 request was not written: ") + refusal;
-        open();
+        QVERIFY(f.open(id));
         auto* edit = f.form->image1->findChild<QLineEdit*>(box);
         QCOMPARE(edit->text(), shown);
         QString x12 = request();
@@ -465,7 +506,7 @@ private Q_SLOTS:
         VERIFY_DIALOGS(f.dialogs);
         QCOMPARE(f.plan(id).text(QStringLiteral("SVC_COORD")), QStringLiteral("Kim Ray"));
         QCOMPARE(bytes(), asStored);
-        open();
+        QVERIFY(f.open(id));
         edit = f.form->image1->findChild<QLineEdit*>(box);
         QCOMPARE(edit->text(), shown);
         x12 = request();
@@ -568,40 +609,21 @@ private Q_SLOTS:
         f.dialogs.setStrict(true);
         const qint64 id = f.form->autoid.toLongLong();
         delete f.form.data();
-        // Complete: the reassessment's Effective Date and row 13's cost as well.
-        for (const auto& [name, value] : {std::pair<QString, QVariant> {column, stored}, {QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)},
-                                          {QStringLiteral("RW13_ACOST"), qlonglong(800000)}})
-            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(name), {value, id}), 1);
-        f.form = new Tfrm2781;
-        f.form->autoid = QString::number(id);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        QVERIFY(f.complete(id, {{column, stored}}));
+        QVERIFY(f.open(id));
         auto* edit = f.form->image1->findChild<QLineEdit*>(box);
         QCOMPARE(edit->text(), stored);
         if (!refusal.isEmpty()) {
-            f.dialogs.expect(Dialogs::Kind::Plain, refusal);
-            QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
-            VERIFY_DIALOGS(f.dialogs);
-            QVERIFY(!f.form->isLocked());
-            QCOMPARE(f.plan(id).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
+            f.validateRefuses(id, refusal);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(QApplication::focusWidget(), edit);
             QCOMPARE(edit->selectedText(), stored);
-            try {
-                f.form->make278();
-                QFAIL("written");
-            } catch (const X12ValueError& e) {
-                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + refusal);
-            }
+            QCOMPARE(f.refusalOf278(), QStringLiteral("The 278 request was not written: ") + refusal);
             QTest::keyClicks(edit, retyped);
             QCOMPARE(edit->text(), retyped);
         }
-        f.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
-        QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
-        VERIFY_DIALOGS(f.dialogs);
-        QVERIFY(f.form->isLocked());
-        const QByteArray x12 = f.file(f.form->make278());
-        QVERIFY2(x12.contains(written), x12.constData());
-        QCOMPARE(X12Plans::elementProblems(x12), QStringList());
+        f.validateLockAndWrite(written);
     }
 
     // The MCO name is the installation's setting, shown in its box: Validate
@@ -650,29 +672,16 @@ private Q_SLOTS:
         f.dialogs.setStrict(true);
         const qint64 id = f.form->autoid.toLongLong();
         delete f.form.data();
-        // Complete: the reassessment's Effective Date and row 13's cost as well.
-        for (const auto& [column, value] : {std::pair<QString, QVariant> {QStringLiteral("EFF_DATE"), QDate(2026, 4, 1)},
-                                            {QStringLiteral("RW13_ACOST"), qlonglong(800000)}})
-            QCOMPARE(f.db.run(QStringLiteral("UPDATE frmH1700 SET %1 = ? WHERE AUTOID = ?").arg(column), {value, id}), 1);
+        QVERIFY(f.complete(id));
         f.db.settings().setValue(QStringLiteral("isp/mcoName"), name);
         f.db.settings().sync();
-        f.form = new Tfrm2781;
-        f.form->autoid = QString::number(id);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        QVERIFY(f.open(id));
         QCOMPARE(f.form->edtmconm->text(), name);
         if (!refusal.isEmpty()) {
-            f.dialogs.expect(Dialogs::Kind::Plain, refusal);
-            QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
-            VERIFY_DIALOGS(f.dialogs);
-            QVERIFY(!f.form->isLocked());
-            QCOMPARE(f.plan(id).text(QStringLiteral("STATUS")), QStringLiteral("Pending"));
-            try {
-                f.form->make278();
-                QFAIL("written");
-            } catch (const X12ValueError& e) {
-                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The 278 request was not written: ") + refusal);
-            }
+            f.validateRefuses(id, refusal);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(f.refusalOf278(), QStringLiteral("The 278 request was not written: ") + refusal);
             QVERIFY(QDir(f.out.path()).entryList(QDir::Files).isEmpty());
             f.form->edtSC->setText(QStringLiteral("Kim Ray"));
             QTest::mouseClick(f.form->btnSave, Qt::LeftButton);
@@ -680,13 +689,7 @@ private Q_SLOTS:
             QCOMPARE(f.plan(id).text(QStringLiteral("SVC_COORD")), QStringLiteral("Kim Ray"));
             return;
         }
-        f.dialogs.expect(Dialogs::Kind::Information, IspValidation::kLockQuestion, Dialogs::Button::Yes);
-        QTest::mouseClick(f.form->btnValidate, Qt::LeftButton);
-        VERIFY_DIALOGS(f.dialogs);
-        QVERIFY(f.form->isLocked());
-        const QByteArray x12 = f.file(f.form->make278());
-        QVERIFY2(x12.contains(written), x12.constData());
-        QCOMPARE(X12Plans::elementProblems(x12), QStringList());
+        f.validateLockAndWrite(written);
     }
 
     void badSettingsWriteNothing()

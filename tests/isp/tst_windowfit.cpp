@@ -200,6 +200,20 @@ QString boxesOutOfViewOnTab(QWidget* window)
     return problems.join(QLatin1Char('\n'));
 }
 
+// What `check` finds wrong with `window`, opened from an opener of
+// `openerSize` in the middle of the screen `on`; empty where nothing is.
+QString problemsOf(const QString& window, QScreen* on, QSize openerSize, const std::function<QString(QWidget*)>& check)
+{
+    EveryWindow windows;
+    QWidget opener;
+    if (!showOpener(opener, on, openerSize))
+        return QStringLiteral("the opener did not become active");
+    QString problems = QStringLiteral("the window did not show");
+    if (!windows.open(window, opener, [&](QWidget* w) { problems = check(w); }))
+        return QStringLiteral("the window did not open");
+    return problems;
+}
+
 }  // namespace
 
 class TestWindowFit : public QObject {
@@ -285,19 +299,16 @@ private Q_SLOTS:
     void everyButtonIsInReachOnAScaledScreen()
     {
         QFETCH(QString, window);
-        EveryWindow windows;
         QScreen* on = screenNamed(QStringLiteral("scaled"));
-        QWidget opener;
-        QVERIFY(showOpener(opener, on, QSize(400, 300)));
-        QString problems = QStringLiteral("the window did not show");
-        QVERIFY(windows.open(window, opener, [&](QWidget* w) {
+        const QString problems = problemsOf(window, on, QSize(400, 300), [&](QWidget* w) {
             // The medications open in the middle of the primary screen, the others over their opener.
-            problems = w->screen() == (window == QLatin1String("medications") ? QGuiApplication::primaryScreen() : on)
+            QString found = w->screen() == (window == QLatin1String("medications") ? QGuiApplication::primaryScreen() : on)
                 ? outOfReach(w)
                 : QStringLiteral("on the screen %1").arg(w->screen()->name());
             if (auto* addNew = qobject_cast<Tformbeforemnloc*>(w))
-                problems += lowestBoxComesIntoSight(addNew);
-        }));
+                found += lowestBoxComesIntoSight(addNew);
+            return found;
+        });
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
@@ -322,11 +333,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         QFETCH(QString, window);
-        EveryWindow windows;
-        QWidget opener;
-        QVERIFY(showOpener(opener, screenNamed(screen), QSize(600, 400)));
-        QString problems = QStringLiteral("the window did not show");
-        QVERIFY(windows.open(window, opener, [&](QWidget* w) { problems = scrollBarsShown(w); }));
+        const QString problems = problemsOf(window, screenNamed(screen), QSize(600, 400), scrollBarsShown);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
@@ -360,11 +367,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         QFETCH(QString, window);
-        EveryWindow windows;
-        QWidget opener;
-        QVERIFY(showOpener(opener, screenNamed(screen), QSize(200, 100)));
-        QString problems = QStringLiteral("the window did not show");
-        QVERIFY(windows.open(window, opener, [&](QWidget* w) { problems = boxesOutOfViewOnTab(w); }));
+        const QString problems = problemsOf(window, screenNamed(screen), QSize(200, 100), boxesOutOfViewOnTab);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 

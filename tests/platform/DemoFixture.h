@@ -32,6 +32,14 @@ struct DemoFixture {
         window->open(id);
         return *window;
     }
+    // The memo focused on its page, as the nurse goes to type into it.
+    DataDemoWindow& openAtMemo(qint64 id)
+    {
+        DataDemoWindow& w = open(id);
+        w.pages->setActivePage(1);
+        w.memNote->setFocus();
+        return w;
+    }
     QString stored(const QString& column, qint64 id)
     {
         return db.scalar(QStringLiteral("SELECT quote(%1) FROM answers WHERE ID = ?").arg(column), {id}).toString();

@@ -338,9 +338,7 @@ private Q_SLOTS:
     {
         DemoFixture f;
         const qint64 id = f.add();
-        DataDemoWindow& w = f.open(id);
-        w.pages->setActivePage(1);
-        w.memNote->setFocus();
+        DataDemoWindow& w = f.openAtMemo(id);
         QTest::keyClicks(w.memNote, QStringLiteral("abc"));
         QTest::keyClick(w.memNote, Qt::Key_Return);
         // A typed line or paragraph separator breaks the line as Enter does, and counts as much.
@@ -389,9 +387,7 @@ private Q_SLOTS:
         QFETCH(QString, told);
         DemoFixture f;
         const qint64 id = f.add();
-        DataDemoWindow& w = f.open(id);
-        w.pages->setActivePage(1);
-        w.memNote->setFocus();
+        DataDemoWindow& w = f.openAtMemo(id);
         QTest::keyClicks(w.memNote, QStringLiteral("Note"));
         const bool beside = way < 0 || UserInput::toldBeside(UserInput::TextWay(way));
         if (!told.isEmpty() && !beside)
@@ -419,9 +415,7 @@ private Q_SLOTS:
     {
         DemoFixture f;
         const qint64 id = f.add();
-        DataDemoWindow& w = f.open(id);
-        w.pages->setActivePage(1);
-        w.memNote->setFocus();
+        DataDemoWindow& w = f.openAtMemo(id);
         QTest::keyClicks(w.memNote, QStringLiteral("Note"));
         QTextCursor selection = w.memNote->textCursor();
         selection.setPosition(1);

@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -117,6 +118,40 @@ void recordFivePages(TMWPrintObject& po)
 using PdfReader::pageText;
 
 int pdfPages(const QString& pdf) { return PdfReader::pageCount(pdf); }
+
+// What stands under the given file's name before a print that must leave it as it was.
+const QByteArray kEarlier("earlier");
+
+bool writeEarlierFile(const QString& path)
+{
+    QFile earlier(path);
+    return earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlier) == kEarlier.size();
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A print into a new file in `folder`, or into the one file `given`.
+std::unique_ptr<QtPrinterBackend> pdfBackend(const QString& given, const QString& folder, bool intoFolder)
+{
+    auto backend = std::make_unique<QtPrinterBackend>(given);
+    if (intoFolder)
+        backend->setPdfFolder(folder);
+    return backend;
+}
+
+// Five pages printed without progress; `told` gets the file the print names as written.
+void printFivePages(QStringList& told)
+{
+    TMWPrintObject po;
+    po.setShowProgress(false);
+    recordFivePages(po);
+    po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
+    po.Quit();
+}
 
 }  // namespace
 
@@ -481,15 +516,11 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("Documents"));
         QVERIFY(QDir().mkdir(folder));
         const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
-        if (!intoFolder) {
-            QFile earlier(given);
-            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-        }
-        QtPrinterBackend backend(given);
-        if (intoFolder)
-            backend.setPdfFolder(folder);
+        if (!intoFolder)
+            QVERIFY(writeEarlierFile(given));
+        const auto backend = pdfBackend(given, folder, intoFolder);
         FakePrintUi ui;
-        PrintEnvironmentScope env(&backend, &ui);
+        PrintEnvironmentScope env(backend.get(), &ui);
         ScriptedDialogs dialogs;
         dialogs.expect(Dialogs::Kind::Confirmation, QStringLiteral("Abort printing?"), Dialogs::Button::Yes);
         ui.onProgressPosition = [](FakeProgressView& view) {
@@ -507,14 +538,11 @@ private Q_SLOTS:
         }
         VERIFY_DIALOGS(dialogs);
         QCOMPARE(told, QStringList {QString()});
-        QCOMPARE(backend.writtenFile(), QString());
-        QCOMPARE(backend.failure(), QString());
+        QCOMPARE(backend->writtenFile(), QString());
+        QCOMPARE(backend->failure(), QString());
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
-        if (!intoFolder) {
-            QFile earlier(given);
-            QVERIFY(earlier.open(QIODevice::ReadOnly));
-            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
-        }
+        if (!intoFolder)
+            QCOMPARE(contentsOf(given), kEarlier);
     }
 
     // A PDF is on the disk before it takes its name, so that a loss of power
@@ -540,24 +568,17 @@ private Q_SLOTS:
         FileSyncs syncs;
         ScriptedDialogs dialogs;
         QStringList told;
-        const auto print = [&] {
-            TMWPrintObject po;
-            po.setShowProgress(false);
-            recordFivePages(po);
-            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
-            po.Quit();
-        };
 
         syncs.failIn(folder, systemError);
         dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, systemError));
-        print();
+        printFivePages(told);
         VERIFY_DIALOGS(dialogs);
         QCOMPARE(told, QStringList {QString()});
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 
         syncs.failIn(folder, 0);
         told.clear();
-        print();
+        printFivePages(told);
         VERIFY_DIALOGS(dialogs);
         QCOMPARE(told.size(), 1);
         QCOMPARE(pdfPages(told.first()), 5);
@@ -594,24 +615,13 @@ private Q_SLOTS:
         const QString given = QDir(folder).filePath(QStringLiteral("plan.pdf"));
         if (folderThere)
             QVERIFY(QDir().mkdir(folder));
-        if (folderThere && !intoFolder) {
-            QFile earlier(given);
-            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-        }
-        QtPrinterBackend backend(given);
-        if (intoFolder)
-            backend.setPdfFolder(folder);
+        if (folderThere && !intoFolder)
+            QVERIFY(writeEarlierFile(given));
+        const auto backend = pdfBackend(given, folder, intoFolder);
         FakePrintUi ui;
-        PrintEnvironmentScope env(&backend, &ui);
+        PrintEnvironmentScope env(backend.get(), &ui);
         ScriptedDialogs dialogs;
         QStringList told;
-        const auto print = [&] {
-            TMWPrintObject po;
-            po.setShowProgress(false);
-            recordFivePages(po);
-            po.AfterPrint = [&](TMWPrintObject& p) { told << p.printerBackend().writtenFile(); };
-            po.Quit();
-        };
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
         if (room < 0)
@@ -619,21 +629,18 @@ private Q_SLOTS:
         else
             disk.fill(room);
         dialogs.expect(Dialogs::Kind::Error, PdfFiles::notWrittenMessage(folder, ENOSPC));
-        print();
+        printFivePages(told);
         VERIFY_DIALOGS(dialogs);
         QCOMPARE(told.join(QString()), QString());  // no file named by the print, if it began at all
-        QCOMPARE(backend.writtenFile(), QString());
+        QCOMPARE(backend->writtenFile(), QString());
         QCOMPARE(QFileInfo::exists(folder), folderThere);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
-        if (folderThere && !intoFolder) {
-            QFile earlier(given);
-            QVERIFY(earlier.open(QIODevice::ReadOnly));
-            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
-        }
+        if (folderThere && !intoFolder)
+            QCOMPARE(contentsOf(given), kEarlier);
 
         disk.free();
         told.clear();
-        print();
+        printFivePages(told);
         VERIFY_DIALOGS(dialogs);
         QCOMPARE(told.size(), 1);
         QVERIFY(!told.first().isEmpty());
