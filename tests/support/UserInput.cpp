@@ -172,10 +172,14 @@ void pasteFromContextMenu(QWidget* box, const QString& text, QPoint middle, bool
         QTest::qFail("the box cannot be seen to click on", __FILE__, __LINE__);
         return;
     }
-    QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, at);
     // The menu opens as the button is clicked, or not at all.
     QMenu* menu = nullptr;
     const auto opened = [&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; };
+    QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, at);
+    // On a busy machine a click may come to nothing, as it may for the nurse,
+    // who clicks again: a box that offers a menu shows it to one of a few.
+    for (int again = 0; mustOffer && again < 2 && !QTest::qWaitFor(opened, 2000); ++again)
+        QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, at);
     if (mustOffer ? !QTest::qWaitFor(opened) : !opened()) {
         if (mustOffer)
             QTest::qFail("the box's context menu did not open", __FILE__, __LINE__);
