@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
@@ -156,34 +157,55 @@ int scrolledTo(int viewStart, int length, int start, int size, int margin)
     return viewStart;
 }
 
-// Scrolls a focused box of a scroll area's content whole into view.
+// The mark of a scroll area that brings each focused box of its content whole into view.
+constexpr char kKeepsFocusedBoxInView[] = "keepsFocusedBoxInView";
+
+// Scrolls a focused box whole into view in each marked scroll area around it,
+// the innermost first. One for the program: a focus change looks up the
+// box's own parents, however many areas its windows have.
 class FocusedBoxInView final : public QObject {
 public:
-    explicit FocusedBoxInView(QScrollArea* area)
-        : QObject(area)
-        , m_area(area)
+    static void start()
     {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { show(now); });
+        static QPointer<FocusedBoxInView> one;
+        if (!one)
+            one = new FocusedBoxInView;
     }
 
 private:
-    void show(QWidget* focused)
+    FocusedBoxInView()
+        : QObject(qApp)
     {
-        QWidget* content = m_area->widget();
-        if (!focused || !content || QApplication::mouseButtons() != Qt::NoButton || !content->isAncestorOf(focused))
-            return;
-        // The focused widget is the whole box: Qt's boxes made of parts (a
-        // spin box, a combo box) keep the focus themselves.
-        QWidget* box = focused;
-        // A margin shows that the box ends there, and its frame.
-        constexpr int kMargin = 4;
-        const QRect view(-content->pos(), m_area->viewport()->size());
-        const QPoint start = scrolledToShow(QRect(box->mapTo(content, QPoint()), box->size()), view, kMargin);
-        m_area->horizontalScrollBar()->setValue(start.x());
-        m_area->verticalScrollBar()->setValue(start.y());
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) { show(now); });
     }
 
-    QScrollArea* m_area;
+    static void show(QWidget* focused)
+    {
+        if (!focused || QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        // Up to the box's window, which may be a scroll area itself.
+        for (QWidget* w = focused; !w->isWindow();) {
+            w = w->parentWidget();
+            auto* area = qobject_cast<QScrollArea*>(w);
+            if (area && area->property(kKeepsFocusedBoxInView).toBool())
+                scrollToShow(area, focused);
+        }
+    }
+
+    // The focused widget is the whole box: Qt's boxes made of parts (a spin
+    // box, a combo box) keep the focus themselves.
+    static void scrollToShow(QScrollArea* area, QWidget* box)
+    {
+        QWidget* content = area->widget();
+        if (!content || !content->isAncestorOf(box))
+            return;
+        // A margin shows that the box ends there, and its frame.
+        constexpr int kMargin = 4;
+        const QRect view(-content->pos(), area->viewport()->size());
+        const QPoint start = scrolledToShow(QRect(box->mapTo(content, QPoint()), box->size()), view, kMargin);
+        area->horizontalScrollBar()->setValue(start.x());
+        area->verticalScrollBar()->setValue(start.y());
+    }
 };
 
 // A widget through which the window's own background shows.
@@ -351,7 +373,11 @@ QPoint scrolledToShow(const QRect& box, const QRect& view, int margin)
             scrolledTo(view.top(), view.height(), box.top(), box.height(), margin)};
 }
 
-void keepFocusedBoxInView(QScrollArea* area) { new FocusedBoxInView(area); }
+void keepFocusedBoxInView(QScrollArea* area)
+{
+    area->setProperty(kKeepsFocusedBoxInView, true);
+    FocusedBoxInView::start();
+}
 
 QPoint clearOf(const QRect& frame, const QRect& keepClear, const QRect& free)
 {

@@ -213,10 +213,10 @@ private Q_SLOTS:
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         const QString name = QStringLiteral("Abcdefghijklmnopqrs") + emoji;
         QCOMPARE(CodePoints::length(name), 20);
-        QCOMPARE(IspEntries::firstCharacters(name, 20), name);
-        QCOMPARE(IspEntries::firstCharacters(name + QStringLiteral("x"), 20), name);
-        QCOMPARE(IspEntries::firstCharacters(name, 19), name.left(19));
-        QCOMPARE(IspEntries::firstCharacters(QStringLiteral("Ab"), 5), QStringLiteral("Ab"));
+        QCOMPARE(CodePoints::left(name, 20), name);
+        QCOMPARE(CodePoints::left(name + QStringLiteral("x"), 20), name);
+        QCOMPARE(CodePoints::left(name, 19), name.left(19));
+        QCOMPARE(CodePoints::left(QStringLiteral("Ab"), 5), QStringLiteral("Ab"));
     }
 
     void rowCostIsUnitsTimesRate_data()
