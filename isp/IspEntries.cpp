@@ -156,12 +156,4 @@ QString rowCostRefusal(const QString& box)
         .arg(box, kLargestAmount.toString());
 }
 
-QString firstCharacters(const QString& text, qsizetype n)
-{
-    qsizetype units = 0;
-    for (qsizetype seen = 0; units < text.size() && seen < n; ++seen)
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate()) ? 2 : 1;
-    return text.left(units);
-}
-
 }  // namespace IspEntries

@@ -56,7 +56,4 @@ QString numberRefusal(const QString& box, const QString& text);
 std::optional<Money> rowCost(qint64 units, Money rate);
 QString rowCostRefusal(const QString& box);
 
-// The first n whole characters (code points), not UTF-16 units.
-QString firstCharacters(const QString& text, qsizetype n);
-
 }  // namespace IspEntries

@@ -6,7 +6,6 @@
 #include "isp/Money.h"
 #include "isp/PlanPeriod.h"
 #include "isp/ServiceRows.h"
-#include "platform/data/CodePoints.h"
 
 using Ventilator = CostLimitTable::Ventilator;
 
@@ -206,17 +205,6 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             total += largest;
         QCOMPARE(Money::parse(total.toString()), std::optional<Money>(total));
-    }
-
-    void charactersAreCountedWhole()
-    {
-        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-        const QString name = QStringLiteral("Abcdefghijklmnopqrs") + emoji;
-        QCOMPARE(CodePoints::length(name), 20);
-        QCOMPARE(IspEntries::firstCharacters(name, 20), name);
-        QCOMPARE(IspEntries::firstCharacters(name + QStringLiteral("x"), 20), name);
-        QCOMPARE(IspEntries::firstCharacters(name, 19), name.left(19));
-        QCOMPARE(IspEntries::firstCharacters(QStringLiteral("Ab"), 5), QStringLiteral("Ab"));
     }
 
     void rowCostIsUnitsTimesRate_data()
