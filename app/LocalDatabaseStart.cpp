@@ -4,7 +4,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/LocalDatabase.h"
 #include "platform/session/Session.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -17,7 +16,7 @@ bool claimLocalDatabaseAtStart(Session& session, QWidget* parent)
         return true;
     Dialogs::information(QStringLiteral("Tendrel is already open with the local database %1, so this start opens nothing: use "
                                         "the Tendrel window that is open already.")
-                             .arg(QDir::toNativeSeparators(session.settings().databasePath(QString::fromLatin1(Settings::kLocalAlias)))),
+                             .arg(QDir::toNativeSeparators(session.localDatabasePath())),
                          parent);
     return false;
 }
@@ -30,7 +29,7 @@ Connection* openLocalDatabaseAtStart(Session& session, QWidget* parent)
         AssessmentRecords(alone, session.user(), session.clock()).recoverUnfinished();
     });
     // What a set-aside that was stopped midway left at the name, before anything opens it.
-    LocalDatabase::rejoinSetAside(session.settings().databasePath(QString::fromLatin1(Settings::kLocalAlias)));
+    LocalDatabase::rejoinSetAside(session.localDatabasePath());
     // Until a file opens or the nurse keeps a damaged one: the file at the
     // name may be another damaged one by the time she answers.
     for (;;) {

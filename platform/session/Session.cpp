@@ -34,10 +34,12 @@ Session& Session::current()
     return *g_current;
 }
 
+QString Session::localDatabasePath() const { return m_settings.databasePath(QString::fromLatin1(Settings::kLocalAlias)); }
+
 bool Session::claimLocalDatabase()
 {
     if (!m_claim)
-        m_claim = std::make_unique<ProgramLock>(m_settings.databasePath(QString::fromLatin1(Settings::kLocalAlias)));
+        m_claim = std::make_unique<ProgramLock>(localDatabasePath());
     return m_claim->state() != ProgramLock::State::HeldElsewhere;
 }
 

@@ -32,6 +32,9 @@ public:
     QString user() const { return m_user; }
     void setUser(const QString& user) { m_user = user; }
 
+    // The local database's file, as the settings name it.
+    QString localDatabasePath() const;
+
     // Only one program at a time works in the local database: the lock beside
     // its file is asked for once and held until the session ends. False when
     // another program (another Tendrel) holds it; true when this one does, or

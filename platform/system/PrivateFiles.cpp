@@ -7,9 +7,7 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace PrivateFiles {
 
@@ -35,21 +33,6 @@ bool makeFolder(const QString& path)
     if (QFileInfo(path).isDir())
         return true;
     // Why the first folder could not be made, not what looking for it found.
-    errno = failure;
-    return false;
-}
-
-bool createFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    const bool restricted = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    const int failure = errno;
-    ::close(fd);
-    if (restricted)
-        return true;
-    ::unlink(QFile::encodeName(path).constData());
     errno = failure;
     return false;
 }

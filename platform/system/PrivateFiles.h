@@ -15,10 +15,6 @@ inline constexpr QFileDevice::Permissions kFolder = kFile | QFileDevice::ExeOwne
 // folder is there afterwards, made now or before; else errno says why.
 bool makeFolder(const QString& path);
 
-// Creates a new, empty file, owner-only. False when a file of that name is
-// there already (it is never opened) or none can be created; errno says why.
-bool createFile(const QString& path);
-
 // Makes a file owner-only; false when it cannot be.
 bool restrict(const QString& path);
 
