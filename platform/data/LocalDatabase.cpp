@@ -29,6 +29,13 @@
 #include <unistd.h>
 
 namespace LocalDatabase {
+
+const QStringList& journalSuffixes()
+{
+    static const QStringList suffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
+    return suffixes;
+}
+
 namespace {
 
 // The checks at opening wait this long for another program's lock: a file
@@ -40,7 +47,7 @@ constexpr int kBusy = 5;
 constexpr int kLocked = 6;
 constexpr int kReadOnly = 8;
 
-const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
+const QStringList& kJournalSuffixes = journalSuffixes();
 
 int primaryCode(const QSqlError& error)
 {

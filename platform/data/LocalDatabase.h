@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +16,9 @@
 // another program holds, or that cannot be written, is healthy and is never
 // advised away; only a damaged one may be set aside.
 namespace LocalDatabase {
+
+// The files SQLite keeps beside a database: "-wal", "-journal", "-shm".
+const QStringList& journalSuffixes();
 
 // The file is damaged or is no database at all.
 class DamagedDatabase : public DbError {

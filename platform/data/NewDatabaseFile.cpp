@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/LocalDatabase.h"
 #include "platform/data/Query.h"
 #include "platform/system/DiskSpace.h"
 #include "platform/system/PrivateFiles.h"
@@ -23,7 +24,6 @@
 namespace NewDatabaseFile {
 namespace {
 
-const QStringList kJournalSuffixes {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 // Names tried before a making gives up: another start's clean-up may take one.
 constexpr int kTries = 8;
 
@@ -61,7 +61,7 @@ DbError notCreated(const QString& path, int error)
 
 void removeJournals(const QString& path)
 {
-    for (const QString& suffix : kJournalSuffixes)
+    for (const QString& suffix : LocalDatabase::journalSuffixes())
         QFile::remove(path + suffix);
 }
 
